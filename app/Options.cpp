@@ -1,0 +1,40 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace td {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
+    CLI::App app{"Thumb Duel: a two-player duel for one phone lying flat between two players."};
+    std::string logLevel = "warning";
+    app.add_flag("--headless", out.headless, "Run without a window or audio device");
+    app.add_option("--scene", out.scene, "Scene to start in (default: the start-up scene)");
+    app.add_option("--frames", out.frames, "Stop after N frames (headless default 600)")->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
+    auto* dt = app.add_option("--dt", out.dt, "Fixed frame step in seconds")->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--seed", out.seed, "Seed of the random source");
+    app.add_option("--input", out.inputFile, "Scripted touches (JSON)");
+    app.add_option("--bots", out.bots, "Seeded bots that play by touch: p1, p2 or p1,p2");
+    app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
+    app.add_option("--data-dir", out.dataDir, "Folder of the local store");
+    app.add_option("--report", out.report, "Write a JSON report of the run to FILE, or - for standard output");
+    app.add_option("--log-level", logLevel, "Lowest level echoed to stderr: info, warning or error")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
+    app.add_option("--width", out.width, "Window width")->check(CLI::Range(160, 8192));
+    app.add_option("--height", out.height, "Window height")->check(CLI::Range(120, 8192));
+    app.add_flag("--fullscreen", out.fullscreen, "Start in full screen");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "thumbduel: " << e.what() << "\n" << "Run 'thumbduel --help' for the options.\n";
+        return 2;
+    }
+    out.dtGiven = dt->count() > 0;
+    LogBook::ParseLevel(logLevel, out.logLevel);
+    return std::nullopt;
+}
+
+}  // namespace td

@@ -1,0 +1,130 @@
+// Running the program: set up a world with the chosen backend, play, report.
+#include "app/Bots.h"
+#include "app/Options.h"
+#include "app/Report.h"
+#include "platform/core/World.h"
+#include "platform/headless/ScriptedInput.h"
+#include "platform/sound/SoundBank.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/store/LocalStore.h"
+#include "scenes/Scenes.h"
+
+#ifdef TD_HAVE_SDL
+#include "platform/sdl/DesktopApp.h"
+#endif
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace td {
+
+namespace {
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/thumbduel";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/thumbduel";
+    return ".thumbduel";
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string out;
+    for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+}  // namespace
+
+int RunThumbDuel(const Options& options) {
+    World world(options.seed);
+    world.log().echoLevel = options.logLevel;
+    RegisterScenes(world.scenes());
+
+    std::string scene = options.scene.empty() ? kStartupScene : options.scene;
+    if (!world.scenes().IsRegistered(scene)) {
+        std::cerr << "thumbduel: unknown scene '" << scene << "'. Scenes: " << Join(world.scenes().RegisteredNames()) << "\n";
+        return 2;
+    }
+
+    ScriptedInput script;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        if (!script.LoadFile(options.inputFile, error)) {
+            std::cerr << "thumbduel: " << error << "\n";
+            return 2;
+        }
+        world.AddInputSource(&script);
+    }
+    std::vector<std::unique_ptr<InputSource>> bots;
+    if (!options.bots.empty()) {
+        std::string error;
+        if (!MakeBots(options.bots, options.seed, world, bots, error)) {
+            std::cerr << "thumbduel: --bots: " << error << "\n";
+            return 2;
+        }
+        for (auto& b : bots) world.AddInputSource(b.get());
+    }
+
+    // Headless runs keep the store in memory unless a data folder is named, so the
+    // same seed and input always give the same run.
+    if (!options.dataDir.empty() || !options.headless)
+        world.SetStore(LocalStore::Open((options.dataDir.empty() ? DefaultDataDir() : options.dataDir) + "/store.sqlite", world.log()));
+    auto bank = SoundBank::Load(SoundBank::DefaultPath(), world.log());
+
+    RunRecord record;
+    world.scenes().sceneLoaded.AddListener([&](const Scene& s, LoadSceneMode mode) {
+        record.sceneLoads.push_back({s.name, mode == LoadSceneMode::Single ? "single" : "additive"});
+    });
+
+    auto wallStart = std::chrono::steady_clock::now();
+    int exitCode = 0;
+    if (options.headless) {
+        world.SetSoundEngine(std::make_unique<RecordingSoundEngine>(world.log(), world.time(), bank));
+        world.input().screenWidth = 1080;
+        world.input().screenHeight = 1920;
+        world.scenes().LoadSceneNow(scene);
+        int64_t frames = options.frames < 0 ? 600 : options.frames;
+        for (int64_t i = 0; i < frames && !world.app().quitRequested(); ++i) {
+            world.Step(options.dt);
+            ++record.frames;
+        }
+        if (!options.screenshot.empty())
+            std::cerr << "thumbduel: --screenshot needs a window; nothing is drawn with --headless\n";
+    } else {
+#ifdef TD_HAVE_SDL
+        DesktopOptions d;
+        d.width = options.width;
+        d.height = options.height;
+        d.frames = options.frames < 0 ? 0 : options.frames;
+        d.fixedDt = options.dtGiven ? options.dt : 0;
+        d.screenshotPath = options.screenshot;
+        d.fullscreen = options.fullscreen;
+        d.startScene = scene;
+        d.bank = bank;
+        exitCode = RunDesktop(world, d);
+        record.frames = world.time().frameCount;
+#else
+        std::cerr << "thumbduel: this build has no window support; run with --headless\n";
+        return 2;
+#endif
+    }
+    world.NotifyApplicationQuit();
+    world.store().Save();
+    record.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    if (!options.report.empty()) {
+        std::string text = BuildReport(world, record).dump(2);
+        if (options.report == "-") {
+            std::cout << text << "\n";
+        } else {
+            std::ofstream out(options.report);
+            if (!out) {
+                std::cerr << "thumbduel: cannot write the report to '" << options.report << "'\n";
+                return 2;
+            }
+            out << text << "\n";
+        }
+    }
+    return exitCode;
+}
+
+}  // namespace td

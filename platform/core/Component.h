@@ -1,0 +1,105 @@
+// Component: the base of all behaviour. Lifecycle, in the order a component meets it:
+//   Awake      once, when created (for scene and prefab builds: after the whole build,
+//              so the builder's field values are in place); delayed until the object
+//              is first active in the hierarchy
+//   OnEnable   each time it becomes enabled and active
+//   Start      once, before its first Update (at step 2 of the frame)
+//   Update     every frame, in creation order       LateUpdate  after routines
+//   OnDisable  each time it stops being enabled and active
+//   OnDestroy  once, at the end of the frame in which it was destroyed (if it woke)
+// plus OnTriggerEnter on contact and the application pause/focus/quit notifications.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+#include <string_view>
+#include <vector>
+
+namespace td {
+
+class World;
+class GameObject;
+class Transform;
+class Collider;
+struct GameTime;
+class InputState;
+class RandomSource;
+class LogBook;
+class SceneManager;
+class SoundEngine;
+class LocalStore;
+struct Prefab;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Timed routines owned by this component (see Routine.h).
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+protected:
+    // Engine services, reached through the owning world.
+    GameTime& Time() const;
+    InputState& Input() const;
+    RandomSource& Random() const;
+    LogBook& Log() const;
+    SceneManager& Scenes() const;
+    SoundEngine& Sound() const;
+    LocalStore& Store() const;
+
+    // Queries over the loaded scenes (active objects only, in creation order).
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Builds a copy of the prefab; its components wake before this returns and
+    // first update on the next frame.
+    GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent = nullptr) const;
+
+    // Deferred to the end of the frame.
+    void Destroy(GameObject& target) const;
+    void Destroy(Component& target) const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    uint64_t serial_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace td

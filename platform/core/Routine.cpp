@@ -1,0 +1,217 @@
+#include "platform/core/Routine.h"
+
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+namespace td {
+
+namespace {
+// Time waits end when the clock is within this of the target: summed frame times
+// (0.1 ten times) fall a hair short of the exact sum.
+constexpr double kTimeEpsilon = 1e-6;
+
+RoutineWait& WaitOf(Routine::Handle h) { return h.promise().wait; }
+}  // namespace
+
+// Awaitables -----------------------------------------------------------------
+
+bool RoutineHandle::IsRunning() const { return id != 0 && world && world->routines().IsRunning(id); }
+
+void RoutineHandle::await_suspend(Routine::Handle h) const noexcept {
+    RoutineWait& w = WaitOf(h);
+    w.kind = WaitKind::Routine;
+    w.routineId = id;
+    w.frame = h.promise().world->time().frameCount;
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+    RoutineWait& w = WaitOf(h);
+    const GameTime& t = h.promise().world->time();
+    w.kind = WaitKind::GameSeconds;
+    w.until = t.time + seconds;
+    w.frame = t.frameCount;
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
+    RoutineWait& w = WaitOf(h);
+    const GameTime& t = h.promise().world->time();
+    w.kind = WaitKind::UnscaledSeconds;
+    w.until = t.unscaledTime + seconds;
+    w.frame = t.frameCount;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    RoutineWait& w = WaitOf(h);
+    w.kind = WaitKind::NextFrame;
+    w.frame = h.promise().world->time().frameCount;
+}
+
+void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
+    RoutineWait& w = WaitOf(h);
+    World* world = h.promise().world;
+    w.kind = WaitKind::EndOfFrame;
+    w.frame = world->time().frameCount;
+    // The pass it registered in: a routine that waits again during an end-of-frame
+    // pass resumes in the next frame's pass, not twice in one.
+    w.routineId = world->routines().EndOfFramePass();
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) noexcept {
+    RoutineWait& w = WaitOf(h);
+    w.kind = WaitKind::Until;
+    w.frame = h.promise().world->time().frameCount;
+    w.predicate = std::move(predicate);
+}
+
+// Scheduler ------------------------------------------------------------------
+
+RoutineScheduler::~RoutineScheduler() { DestroyAll(); }
+
+void RoutineScheduler::DestroyAll() {
+    for (auto& r : records_)
+        if (r.handle) { r.handle.destroy(); r.handle = {}; }
+    records_.clear();
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (!owner.gameObject().activeInHierarchy()) {
+        world_.log().Warning("A routine could not start because '" + owner.gameObject().name + "' is inactive.");
+        h.destroy();
+        return {};
+    }
+    uint64_t id = ++lastId_;
+    h.promise().world = &world_;
+    h.promise().id = id;
+    records_.push_back({h, &owner, id});
+    Resume(records_.size() - 1);
+    return {id, &world_};
+}
+
+void RoutineScheduler::Resume(size_t index) {
+    Routine::Handle h = records_[index].handle;
+    uint64_t id = records_[index].id;
+    records_[index].running = true;
+    WaitOf(h) = RoutineWait{};
+    ++depth_;
+    h.resume();
+    --depth_;
+    // The vector may have grown while the routine ran: index again.
+    Record& r = records_[index];
+    r.running = false;
+    if (h.done()) {
+        Finish(index);
+    } else if (r.dropped) {
+        h.destroy();
+        r.handle = {};
+        r.done = true;
+        WakeWaitersOf(id);
+    }
+}
+
+void RoutineScheduler::Finish(size_t index) {
+    Record& r = records_[index];
+    uint64_t id = r.id;
+    r.handle.destroy();
+    r.handle = {};
+    r.done = true;
+    WakeWaitersOf(id);
+}
+
+void RoutineScheduler::WakeWaitersOf(uint64_t id) {
+    for (size_t j = 0; j < records_.size(); ++j) {
+        Record& w = records_[j];
+        if (w.done || w.dropped || w.running || !w.handle) continue;
+        const RoutineWait& wait = WaitOf(w.handle);
+        if (wait.kind == WaitKind::Routine && wait.routineId == id) Resume(j);
+    }
+}
+
+void RoutineScheduler::Stop(uint64_t id) {
+    for (size_t i = 0; i < records_.size(); ++i) {
+        Record& r = records_[i];
+        if (r.id != id || r.done) continue;
+        r.dropped = true;
+        // A routine cannot be destroyed while it runs; whoever resumed it does that.
+        if (r.running) return;
+        r.handle.destroy();
+        r.handle = {};
+        r.done = true;
+        // Routines that waited for it carry on at the next resume point.
+        for (auto& w : records_) {
+            if (w.done || !w.handle) continue;
+            RoutineWait& wait = WaitOf(w.handle);
+            if (wait.kind == WaitKind::Routine && wait.routineId == id) {
+                wait.kind = WaitKind::NextFrame;
+                wait.frame = world_.time().frameCount - 1;
+            }
+        }
+        return;
+    }
+}
+
+void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].owner == owner && !records_[i].done) Stop(records_[i].id);
+}
+
+bool RoutineScheduler::IsRunning(uint64_t id) const {
+    for (auto& r : records_)
+        if (r.id == id) return !r.done && !r.dropped;
+    return false;
+}
+
+size_t RoutineScheduler::LiveCount() const {
+    size_t n = 0;
+    for (auto& r : records_) n += !r.done;
+    return n;
+}
+
+void RoutineScheduler::ResumeDue() {
+    const GameTime& t = world_.time();
+    size_t count = records_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Record& r = records_[i];
+        if (r.done || r.dropped || r.running || !r.handle) continue;
+        RoutineWait& w = WaitOf(r.handle);
+        if (w.frame >= t.frameCount) continue;  // began waiting during this pass
+        bool due = false;
+        switch (w.kind) {
+            case WaitKind::GameSeconds: due = t.time >= w.until - kTimeEpsilon; break;
+            case WaitKind::UnscaledSeconds: due = t.unscaledTime >= w.until - kTimeEpsilon; break;
+            case WaitKind::NextFrame: due = true; break;
+            case WaitKind::Until: {
+                // The predicate may start routines (growing the vector): hold it in a
+                // local while it runs, then put it back.
+                auto predicate = std::move(w.predicate);
+                due = predicate && predicate();
+                Record& again = records_[i];
+                if (again.handle && !again.done) WaitOf(again.handle).predicate = std::move(predicate);
+                break;
+            }
+            default: break;
+        }
+        if (due && !records_[i].dropped && !records_[i].done) Resume(i);
+    }
+    if (depth_ == 0) Compact();
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    uint64_t pass = ++endOfFramePass_;
+    size_t count = records_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Record& r = records_[i];
+        if (r.done || r.dropped || r.running || !r.handle) continue;
+        const RoutineWait& w = WaitOf(r.handle);
+        if (w.kind == WaitKind::EndOfFrame && w.routineId < pass) Resume(i);
+    }
+    if (depth_ == 0) Compact();
+}
+
+void RoutineScheduler::Compact() {
+    std::erase_if(records_, [](const Record& r) { return r.done; });
+}
+
+}  // namespace td

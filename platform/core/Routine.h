@@ -1,0 +1,172 @@
+// Timed routines: C++20 coroutines that run across frames.
+//
+//   Routine Blink(...) {
+//       co_await WaitForSeconds(0.5f);        // game seconds (follows the time scale)
+//       co_await WaitForSecondsRealtime(1);   // unscaled seconds
+//       co_await NextFrame();                 // after the next frame's Update
+//       co_await EndOfFrame();                // after rendering, this frame
+//       co_await WaitUntil([&] { return ready; });
+//       co_await StartCoroutine(Other());     // until that routine has ended
+//   }
+//
+// A routine is started with Component::StartCoroutine; its first step runs inside
+// that call. It belongs to the component that started it and is dropped (its frame
+// destroyed, locals and all) when that component's object is deactivated or
+// destroyed; disabling the component alone does not stop it. Every wait returns
+// to the scheduler, which resumes due routines at fixed points of the frame, so
+// chains of routines never grow the stack.
+//
+// A routine frame keeps `this` of the method it came from: after each wait, test
+// the Refs it holds before using them.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace td {
+
+class World;
+class Component;
+
+enum class WaitKind : uint8_t { None, GameSeconds, UnscaledSeconds, NextFrame, EndOfFrame, Until, Routine };
+
+struct RoutineWait {
+    WaitKind kind = WaitKind::None;
+    double until = 0;             // target time of the two time waits
+    int64_t frame = 0;            // frame in which the wait began
+    uint64_t routineId = 0;       // the routine waited for
+    std::function<bool()> predicate;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        World* world = nullptr;
+        uint64_t id = 0;
+        RoutineWait wait;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) { if (h_) h_.destroy(); h_ = std::exchange(o.h_, {}); }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    // A routine that was never started is freed here.
+    ~Routine() { if (h_) h_.destroy(); }
+
+    Handle Release() { return std::exchange(h_, {}); }
+    explicit operator bool() const { return static_cast<bool>(h_); }
+
+private:
+    Handle h_;
+};
+
+// Names a started routine. Awaiting it waits until that routine has ended (or was
+// dropped). A default handle names nothing and is never running.
+struct RoutineHandle {
+    uint64_t id = 0;
+    World* world = nullptr;
+
+    bool IsRunning() const;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.id == b.id; }
+
+    bool await_ready() const noexcept { return !IsRunning(); }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct WaitForSeconds {
+    float seconds;
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+    float seconds;
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+    std::function<bool()> predicate;
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Owns every started routine of a world and resumes them at the frame's fixed points.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(World& world) : world_(world) {}
+    ~RoutineScheduler();
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(uint64_t id);
+    void StopAllOwnedBy(const Component* owner);
+    bool IsRunning(uint64_t id) const;
+
+    // Step 4 of the frame: time waits, next-frame waits and conditions.
+    void ResumeDue();
+    // Step 7 of the frame: end-of-frame waits.
+    void ResumeEndOfFrame();
+
+    size_t LiveCount() const;
+    uint64_t EndOfFramePass() const { return endOfFramePass_; }
+    void DestroyAll();
+
+private:
+    struct Record {
+        Routine::Handle handle;
+        const Component* owner;
+        uint64_t id;
+        bool running = false;
+        bool done = false;
+        bool dropped = false;
+    };
+    void Resume(size_t index);
+    void Finish(size_t index);
+    void WakeWaitersOf(uint64_t id);
+    bool IsDue(const Record& r) const;
+    void Compact();
+
+    World& world_;
+    std::vector<Record> records_;
+    uint64_t lastId_ = 0;
+    uint64_t endOfFramePass_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace td

@@ -1,0 +1,331 @@
+// World: object lifetime, activation, the frame order and application notifications.
+//
+// Sections: construction | frame | objects | activation and lifecycle | destroys | queries
+#include "platform/core/World.h"
+
+#include "platform/core/Ticker.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/store/LocalStore.h"
+#include "platform/ui/UI.h"
+
+#include <algorithm>
+
+namespace td {
+
+// Construction ---------------------------------------------------------------
+
+World::World(uint64_t seed)
+    : random_(seed),
+      sound_(std::make_unique<RecordingSoundEngine>(log_, time_)),
+      store_(LocalStore::InMemory(log_)),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      ui_(std::make_unique<UiSystem>(*this)),
+      renderSettings_(std::make_unique<RenderSettings>()) {}
+
+World::~World() {
+    tearingDown_ = true;
+    // Routine frames hold Refs and `this` of components: free them first.
+    routines_.DestroyAll();
+    for (auto& go : objects_)
+        for (auto& c : go->components_) c->destroying_ = true;
+    objects_.clear();
+}
+
+void World::SetSoundEngine(std::unique_ptr<SoundEngine> engine) { sound_ = std::move(engine); }
+void World::SetStore(std::unique_ptr<LocalStore> store) { store_ = std::move(store); }
+
+void World::RemoveInputSource(InputSource* source) { std::erase(inputSources_, source); }
+
+// Frame ------------------------------------------------------------------------
+
+void World::Step(double dt) {
+    // 1. Time, queued completions, input, UI pointer events.
+    time_.Advance(dt);
+    log_.frame = time_.frameCount;
+    mainThread_.Drain();
+    for (InputSource* source : inputSources_) source->Feed(tracker_, input_, time_);
+    tracker_.Commit(input_, time_.unscaledTime);
+    ui_->DispatchPointerEvents();
+
+    // 2. Start, over the snapshot that steps 3 and 5 also walk.
+    snapshot_.clear();
+    for (Component* c : components_)
+        if (c) snapshot_.push_back(c);
+    for (Component* c : snapshot_) {
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+
+    // 3. Update.
+    for (Component* c : snapshot_)
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+
+    // 4. Routines, then animators and other engine tickers.
+    routines_.ResumeDue();
+    for (size_t i = 0; i < tickers_.size(); ++i)
+        if (Ticker* t = tickers_[i]; t && t->isActiveAndEnabled()) t->Tick(time_);
+
+    // 5. LateUpdate, then contacts.
+    for (Component* c : snapshot_)
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    physics_->DetectContacts();
+
+    // 6. Render.
+    if (renderer_) renderer_->Render(*this);
+
+    // 7. End-of-frame routines, destroys, scene loads.
+    routines_.ResumeEndOfFrame();
+    ProcessDestroys();
+    scenes_.ProcessPending();
+    if (componentsDirty_) {
+        std::erase(components_, nullptr);
+        std::erase(tickers_, nullptr);
+        componentsDirty_ = false;
+    }
+}
+
+void World::NotifyApplicationFocus(bool focused) {
+    std::vector<Component*> targets;
+    for (Component* c : components_)
+        if (c && c->isActiveAndEnabled()) targets.push_back(c);
+    for (Component* c : targets)
+        if (c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+}
+
+void World::NotifyApplicationPause(bool paused) {
+    std::vector<Component*> targets;
+    for (Component* c : components_)
+        if (c && c->isActiveAndEnabled()) targets.push_back(c);
+    for (Component* c : targets)
+        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void World::NotifyApplicationQuit() {
+    std::vector<Component*> targets;
+    for (Component* c : components_)
+        if (c && c->isActiveAndEnabled()) targets.push_back(c);
+    for (Component* c : targets) c->OnApplicationQuit();
+}
+
+// Objects ----------------------------------------------------------------------
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    int handle = scenes_.BuildingHandle() ? scenes_.BuildingHandle() : scenes_.ActiveSceneHandle();
+    if (parent) handle = parent->gameObject().sceneHandle();
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), handle, nextSerial_++));
+    GameObject& go = *objects_.back();
+    if (parent) {
+        go.transform.parent_ = &parent->gameObject().transform;
+        parent->children_.push_back(&go.transform);
+        go.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    }
+    return go;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent) {
+    BeginBuild();
+    GameObject& root = CreateObject(prefab.name.empty() ? "Prefab" : prefab.name, parent);
+    root.transform.SetPosition(position);
+    root.transform.SetRotation(rotation);
+    if (prefab.build) prefab.build(root);
+    else log_.Error("Instantiate: the prefab '" + prefab.name + "' has no builder.");
+    EndBuild();
+    return root;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
+    Vec3 pos = parent ? parent->position() : Vec3(0);
+    Quat rot = parent ? parent->rotation() : Quat(1, 0, 0, 0);
+    return Instantiate(prefab, pos, rot, parent);
+}
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+    TD_ASSERT(buildDepth_ > 0, "EndBuild without a matching BeginBuild");
+    if (--buildDepth_ > 0) return;
+    // Waking may build more (prefabs made in Awake): those wake in their own EndBuild.
+    std::vector<Component*> batch;
+    batch.swap(pendingWake_);
+    for (Component* c : batch) WakeComponent(*c);
+}
+
+void World::DontDestroyOnLoad(GameObject& target) {
+    GameObject* root = &target;
+    while (root->transform.parent()) root = &root->transform.parent()->gameObject();
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->sceneHandle_ = SceneManager::PersistentHandle;
+        for (Transform* c : go->transform.children()) stack.push_back(&c->gameObject());
+    }
+}
+
+// Activation and lifecycle ----------------------------------------------------------
+
+void World::RegisterComponent(Component& c) {
+    c.serial_ = nextSerial_++;
+    components_.push_back(&c);
+    if (auto* ticker = dynamic_cast<Ticker*>(&c)) tickers_.push_back(ticker);
+    if (buildDepth_ > 0) pendingWake_.push_back(&c);
+    else WakeComponent(c);
+}
+
+void World::WakeComponent(Component& c) {
+    if (c.awoken_ || c.destroying_) return;
+    // Awake waits until the object is first active in the hierarchy.
+    if (!c.gameObject().activeInHierarchy()) return;
+    c.awoken_ = true;
+    c.Awake();
+    ApplyEnabledState(c);
+}
+
+void World::ApplyEnabledState(Component& c) {
+    bool want = c.enabled_ && c.awoken_ && !c.destroying_ && c.gameObject().activeInHierarchy();
+    if (want && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+    } else if (!want && c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void World::SetEnabled(Component& c, bool on) {
+    c.enabled_ = on;
+    if (c.awoken_) ApplyEnabledState(c);
+}
+
+void World::OnActiveChanged(GameObject& go) {
+    Transform* parent = go.transform.parent();
+    RefreshActive(go, parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void World::RefreshActive(GameObject& go, bool parentActive) {
+    bool now = parentActive && go.activeSelf_;
+    if (now == go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = now;
+    // Index loops: callbacks may add components or children.
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (!now) {
+            routines_.StopAllOwnedBy(&c);
+            ApplyEnabledState(c);
+        } else if (!c.awoken_) {
+            if (buildDepth_ == 0) WakeComponent(c);
+        } else {
+            ApplyEnabledState(c);
+        }
+    }
+    for (size_t i = 0; i < go.transform.children_.size(); ++i)
+        RefreshActive(go.transform.children_[i]->gameObject(), go.activeInHierarchy_);
+}
+
+// Destroys -----------------------------------------------------------------------
+
+void World::Destroy(GameObject& target) {
+    if (target.destroying_) return;
+    target.destroying_ = true;
+    destroyQueue_.push_back(&target);
+}
+
+void World::Destroy(Component& target) {
+    // A component of an object already on its way out goes with the object.
+    if (target.destroying_ || target.gameObject().destroying_) return;
+    componentDestroyQueue_.push_back(&target);
+}
+
+void World::DestroyNow(GameObject& go) {
+    go.destroying_ = true;
+    for (size_t i = 0; i < go.transform.children_.size(); ++i) DestroyNow(go.transform.children_[i]->gameObject());
+    for (size_t i = 0; i < go.components_.size(); ++i) DestroyComponentNow(*go.components_[i]);
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroying_) return;
+    routines_.StopAllOwnedBy(&c);
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    c.destroying_ = true;
+    if (c.awoken_) c.OnDestroy();
+    for (auto& slot : components_)
+        if (slot == &c) { slot = nullptr; componentsDirty_ = true; }
+    for (auto& slot : tickers_)
+        if (slot == &c) slot = nullptr;
+}
+
+void World::ProcessDestroys() {
+    // OnDestroy may destroy more: loop until the queues stay empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            DestroyComponentNow(*c);
+            auto& list = c->gameObject().components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        // Queue entries are raw pointers: every queued object is still owned by
+        // objects_ until the compaction below.
+        auto gos = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* go : gos) DestroyNow(*go);
+        for (GameObject* go : gos) MarkSubtreeRemoved(*go);
+        CompactObjects();
+    }
+}
+
+void World::DestroyScene(int sceneHandle) {
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (go->sceneHandle_ == sceneHandle && !go->transform.parent()) roots.push_back(go.get());
+    for (GameObject* go : roots) DestroyNow(*go);
+    for (GameObject* go : roots) MarkSubtreeRemoved(*go);
+    CompactObjects();
+}
+
+void World::MarkSubtreeRemoved(GameObject& go) {
+    go.removed_ = true;
+    for (Transform* c : go.transform.children_) MarkSubtreeRemoved(c->gameObject());
+}
+
+void World::CompactObjects() {
+    // Detach surviving parents from removed children before anything is freed.
+    for (auto& go : objects_) {
+        if (!go->removed_) continue;
+        Transform* parent = go->transform.parent_;
+        if (parent && !parent->gameObject().removed_) std::erase(parent->children_, &go->transform);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->removed_; });
+    std::erase(components_, nullptr);
+    std::erase(tickers_, nullptr);
+    componentsDirty_ = false;
+}
+
+// Queries ------------------------------------------------------------------------
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& go : objects_)
+        if (go->activeInHierarchy_ && !go->removed_ && go->name == name) return go.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& go : objects_)
+        if (go->activeInHierarchy_ && !go->removed_ && go->tag == tag) return go.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& go : objects_)
+        if (go->activeInHierarchy_ && !go->removed_ && go->tag == tag) out.push_back(go.get());
+    return out;
+}
+
+}  // namespace td

@@ -1,0 +1,200 @@
+// The world: every loaded object, the frame order, and the engine services the
+// game reaches through its components (time, input, random, log, scenes, sound,
+// store, physics, UI, render settings, app facts).
+//
+// Frame order of one Step(dt):
+//   1. time advances (scaled and unscaled); queued main-thread work runs; input is
+//      sampled; UI pointer events (button presses and clicks) are dispatched
+//   2. Start for every active, enabled component that has not started
+//   3. Update, in creation order
+//   4. routines whose wait is over resume; animators advance
+//   5. LateUpdate; contacts are detected and OnTriggerEnter runs on both sides
+//   6. the backend renders
+//   7. end-of-frame routines resume; destroys are carried out; a requested scene
+//      load happens (its objects wake, then the scene-loaded notification)
+// Steps 2, 3 and 5 walk a snapshot taken when step 2 begins: what is made during a
+// frame first updates on the next one.
+#pragma once
+
+#include "platform/core/Application.h"
+#include "platform/core/Counters.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td {
+
+class SoundEngine;
+class Ticker;
+class LocalStore;
+class PhysicsWorld;
+class UiSystem;
+struct RenderSettings;
+
+// A template: a builder that fills a fresh root object with components and children.
+struct Prefab {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// Drawing hook of a backend (step 6).
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void Render(World& world) = 0;
+};
+
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One frame of `dt` real seconds (scaled by the time scale for game time).
+    void Step(double dt);
+
+    // Objects ---------------------------------------------------------------
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    void Destroy(GameObject& target);
+    void Destroy(Component& target);
+    void DontDestroyOnLoad(GameObject& target);
+
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Scene and prefab builds: components added in between wake together at the end.
+    void BeginBuild();
+    void EndBuild();
+
+    // Services ---------------------------------------------------------------
+    GameTime& time() { return time_; }
+    const GameTime& time() const { return time_; }
+    InputState& input() { return input_; }
+    TouchTracker& touches() { return tracker_; }
+    RandomSource& random() { return random_; }
+    LogBook& log() { return log_; }
+    SceneManager& scenes() { return scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    Counters& counters() { return counters_; }
+    Application& app() { return app_; }
+    SoundEngine& sound() { return *sound_; }
+    LocalStore& store() { return *store_; }
+    PhysicsWorld& physics() { return *physics_; }
+    UiSystem& ui() { return *ui_; }
+    RenderSettings& renderSettings() { return *renderSettings_; }
+
+    void SetSoundEngine(std::unique_ptr<SoundEngine> engine);
+    void SetStore(std::unique_ptr<LocalStore> store);
+    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void AddInputSource(InputSource* source) { inputSources_.push_back(source); }
+    void RemoveInputSource(InputSource* source);
+
+    // Application notifications, delivered to every active, enabled component.
+    void NotifyApplicationFocus(bool focused);
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationQuit();
+
+    // Engine internals used by objects and scenes --------------------------
+    void OnActiveChanged(GameObject& root);
+    void RegisterComponent(Component& c);
+    void DestroyScene(int sceneHandle);
+    // Carries out queued destroys (step 7).
+    void ProcessDestroys();
+    void SetEnabled(Component& c, bool on);
+    bool isBuilding() const { return buildDepth_ > 0; }
+
+private:
+    void WakeComponent(Component& c);
+    void RefreshActive(GameObject& go, bool parentActive);
+    void ApplyEnabledState(Component& c);
+    void DestroyNow(GameObject& go);
+    void MarkSubtreeRemoved(GameObject& go);
+    void CompactObjects();
+    void DestroyComponentNow(Component& c);
+
+    GameTime time_;
+    InputState input_;
+    TouchTracker tracker_;
+    RandomSource random_;
+    LogBook log_;
+    MainThreadQueue mainThread_;
+    Counters counters_;
+    Application app_;
+    RoutineScheduler routines_{*this};
+    SceneManager scenes_{*this};
+    std::unique_ptr<SoundEngine> sound_;
+    std::unique_ptr<LocalStore> store_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<RenderSettings> renderSettings_;
+    Renderer* renderer_ = nullptr;
+    std::vector<InputSource*> inputSources_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;    // creation order; nulls until compacted
+    std::vector<Component*> snapshot_;      // reused every frame
+    std::vector<Ticker*> tickers_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Component*> pendingWake_;
+    int buildDepth_ = 0;
+    uint64_t nextSerial_ = 1;
+    bool componentsDirty_ = false;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (!c || c->destroying_) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (!c || c->destroying_) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* Component::FindObjectOfType(bool includeInactive) const {
+    return world().FindObjectOfType<T>(includeInactive);
+}
+
+template <class T>
+std::vector<T*> Component::FindObjectsOfType(bool includeInactive) const {
+    return world().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace td

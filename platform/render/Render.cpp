@@ -1,0 +1,190 @@
+#include "platform/render/Render.h"
+
+#include "platform/core/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace td {
+
+// Material -------------------------------------------------------------------------
+
+void Material::SetColor(std::string_view property, Color c) {
+    auto it = colors_.find(property);
+    if (it == colors_.end()) colors_.emplace(std::string(property), c);
+    else it->second = c;
+}
+
+Color Material::GetColor(std::string_view property) const {
+    auto it = colors_.find(property);
+    return it == colors_.end() ? Color::Clear() : it->second;
+}
+
+bool Material::HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
+
+void Material::SetFloat(std::string_view property, float v) {
+    auto it = floats_.find(property);
+    if (it == floats_.end()) floats_.emplace(std::string(property), v);
+    else it->second = v;
+}
+
+float Material::GetFloat(std::string_view property) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+bool Material::HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
+
+MaterialPtr MeshRenderer::material() {
+    if (!ownsMaterial_) {
+        sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        ownsMaterial_ = true;
+    }
+    return sharedMaterial;
+}
+
+// Camera -----------------------------------------------------------------------------
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    if (hasCustomProjection_) return customProjection_;
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect;
+        return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+Mat4 Camera::viewMatrix() const {
+    Vec3 eye = transform().position();
+    Quat q = transform().rotation();
+    return glm::lookAtLH(eye, eye + q * Vec3(0, 0, 1), q * Vec3(0, 1, 0));
+}
+
+float Camera::Aspect(int screenWidth, int screenHeight) const {
+    float w = viewport.width * static_cast<float>(screenWidth);
+    float h = viewport.height * static_cast<float>(screenHeight);
+    return h > 0 ? w / h : 1.0f;
+}
+
+Ray Camera::ScreenPointToRay(Vec2 p, int screenWidth, int screenHeight) const {
+    float vx = viewport.x * static_cast<float>(screenWidth), vy = viewport.y * static_cast<float>(screenHeight);
+    float vw = viewport.width * static_cast<float>(screenWidth), vh = viewport.height * static_cast<float>(screenHeight);
+    Vec2 ndc((p.x - vx) / vw * 2 - 1, (p.y - vy) / vh * 2 - 1);
+    Mat4 inv = glm::inverse(projectionMatrix(Aspect(screenWidth, screenHeight)) * viewMatrix());
+    Vec4 nearP = inv * Vec4(ndc, -1, 1);
+    Vec4 farP = inv * Vec4(ndc, 1, 1);
+    Vec3 a = Vec3(nearP) / nearP.w, b = Vec3(farP) / farP.w;
+    return {a, NormalizedOrZero(b - a)};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world, int screenWidth, int screenHeight) const {
+    Vec4 clip = projectionMatrix(Aspect(screenWidth, screenHeight)) * viewMatrix() * Vec4(world, 1);
+    Vec3 ndc = Vec3(clip) / (clip.w != 0 ? clip.w : 1.0f);
+    float vx = viewport.x * static_cast<float>(screenWidth), vy = viewport.y * static_cast<float>(screenHeight);
+    float vw = viewport.width * static_cast<float>(screenWidth), vh = viewport.height * static_cast<float>(screenHeight);
+    Vec3 eye = Vec3(viewMatrix() * Vec4(world, 1));
+    return {vx + (ndc.x + 1) * 0.5f * vw, vy + (ndc.y + 1) * 0.5f * vh, eye.z};
+}
+
+// Render settings ----------------------------------------------------------------------
+
+void RenderSettings::UpdateAmbientFromSkybox() {
+    if (!skybox) return;
+    // Average of the sky's bands, dimmed: the arena takes the backdrop's mood.
+    Color top = skybox->GetColor("_SkyTop"), horizon = skybox->GetColor("_SkyHorizon"),
+          bottom = skybox->GetColor("_SkyBottom");
+    ambient = Color((top.r + horizon.r + bottom.r) / 3 * 0.6f + 0.08f, (top.g + horizon.g + bottom.g) / 3 * 0.6f + 0.08f,
+                    (top.b + horizon.b + bottom.b) / 3 * 0.6f + 0.08f, 1);
+}
+
+// Particles --------------------------------------------------------------------------------
+
+void ParticleSystem::Awake() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    ++playSerial_;
+    playStartedAt_ = world().time().time;
+}
+
+void ParticleSystem::Stop(bool clear) {
+    playing_ = false;
+    if (clear) Clear();
+}
+
+// Animator ------------------------------------------------------------------------------------
+
+const AnimatorState* AnimatorController::FindState(std::string_view name) const {
+    for (auto& s : states)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Animator::Rebind() {
+    bools_.clear();
+    floats_.clear();
+    triggers_.clear();
+    state_.clear();
+    stateTime_ = 0;
+    if (controller) Enter(controller->entry);
+}
+
+void Animator::Enter(const std::string& name) {
+    state_ = name;
+    stateTime_ = 0;
+}
+
+float Animator::normalizedTime() const {
+    const AnimatorState* s = controller ? controller->FindState(state_) : nullptr;
+    if (!s || s->length <= 0) return 0;
+    return stateTime_ / s->length;
+}
+
+void Animator::Evaluate(float dt) {
+    if (!controller) return;
+    // Transitions: the first that applies wins; a trigger is consumed by it.
+    for (auto& t : controller->transitions) {
+        if (!t.from.empty() && t.from != state_) continue;
+        if (!t.trigger.empty()) {
+            auto it = triggers_.find(t.trigger);
+            if (it == triggers_.end()) continue;
+            triggers_.erase(it);
+            if (fired_.size() < 256) fired_.push_back(t.trigger);
+            Enter(t.to);
+            break;
+        }
+        if (!t.flag.empty() && GetBool(t.flag) == t.flagValue && state_ != t.to) {
+            Enter(t.to);
+            break;
+        }
+    }
+    const AnimatorState* s = controller->FindState(state_);
+    if (!s) return;
+    stateTime_ += dt * speed;
+    if (!s->loop && s->length > 0 && stateTime_ >= s->length && !s->next.empty()) {
+        Enter(s->next);
+        s = controller->FindState(state_);
+        if (!s) return;
+    }
+    if (s->pose) {
+        float norm = s->length > 0 ? stateTime_ / s->length : 0;
+        if (s->loop) norm -= std::floor(norm);
+        else norm = std::min(norm, 1.0f);
+        s->pose(gameObject(), stateTime_, norm);
+    }
+}
+
+void Animator::Tick(const GameTime& time) { Evaluate(unscaledTime ? time.unscaledDeltaTime : time.deltaTime); }
+
+}  // namespace td

@@ -1,0 +1,236 @@
+// Render data: what the renderer needs to draw a world, and nothing more.
+// Meshes are primitives; materials are named colour, float and keyword
+// properties; cameras have a viewport, a projection and a depth order; particle
+// effects and animators are described here and played by the engine. The
+// headless backend keeps this data and draws nothing.
+//
+// Material properties the game and the renderer agree on:
+//   colours "_BaseColor" (albedo; `color` is the same slot), "_EmissionColor" (glow),
+//           "_CharacterColor"; "_SkyTop", "_SkyHorizon", "_SkyBottom", "_SkyAccent" (backdrops)
+//   floats  "_progress" (dissolve 0..1), "_Nivel", "_Rotation" (sky, degrees),
+//           "_Metallic", "_Smoothness"
+//   keywords "_EMISSION"
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ticker.h"
+#include "platform/physics/Physics.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td {
+
+struct GameTime;
+
+enum class PrimitiveMesh { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+// How a material is drawn.
+enum class ShaderKind { Lit, Unlit, Sky, Particle };
+
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string name_, Color base = Color::White(), ShaderKind shader_ = ShaderKind::Lit)
+        : name(std::move(name_)), shader(shader_) { SetColor("_BaseColor", base); }
+
+    std::string name;
+    ShaderKind shader = ShaderKind::Lit;
+    // Drawn blended, after the opaque objects.
+    bool transparent = false;
+
+    Color color() const { return GetColor("_BaseColor"); }
+    void SetBaseColor(Color c) { SetColor("_BaseColor", c); }
+
+    void SetColor(std::string_view property, Color c);
+    Color GetColor(std::string_view property) const;
+    bool HasColor(std::string_view property) const;
+    void SetFloat(std::string_view property, float v);
+    float GetFloat(std::string_view property) const;
+    bool HasFloat(std::string_view property) const;
+    void EnableKeyword(std::string_view keyword) { keywords_.insert(std::string(keyword)); }
+    void DisableKeyword(std::string_view keyword) { keywords_.erase(std::string(keyword)); }
+    bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.count(std::string(keyword)) > 0; }
+
+private:
+    std::map<std::string, Color, std::less<>> colors_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::set<std::string> keywords_;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+inline MaterialPtr MakeMaterial(std::string name, Color base = Color::White(), ShaderKind shader = ShaderKind::Lit) {
+    return std::make_shared<Material>(std::move(name), base, shader);
+}
+
+class MeshRenderer : public Component {
+public:
+    PrimitiveMesh mesh = PrimitiveMesh::Cube;
+    // Shared between renderers until `material()` is asked for, which gives this
+    // renderer its own copy.
+    MaterialPtr sharedMaterial;
+    bool visible = true;
+
+    MaterialPtr material();
+
+private:
+    bool ownsMaterial_ = false;
+};
+
+enum class CameraClear { Skybox, SolidColor, DepthOnly };
+
+class Camera : public Component {
+public:
+    // Viewport in screen fractions, origin bottom left.
+    Rect viewport{0, 0, 1, 1};
+    float fieldOfView = 60;  // vertical, degrees
+    bool orthographic = false;
+    float orthographicSize = 5;  // half height in world units
+    float nearClip = 0.1f;
+    float farClip = 200;
+    // Cameras draw in ascending depth; later ones draw over earlier ones.
+    int depth = 0;
+    CameraClear clear = CameraClear::Skybox;
+    Color background = Color(0.02f, 0.02f, 0.05f, 1);
+
+    // Projection for a viewport of this aspect (width / height), or the one code set.
+    Mat4 projectionMatrix(float aspect) const;
+    void SetProjectionMatrix(const Mat4& m) { customProjection_ = m; hasCustomProjection_ = true; }
+    void ResetProjectionMatrix() { hasCustomProjection_ = false; }
+    bool hasCustomProjection() const { return hasCustomProjection_; }
+    Mat4 viewMatrix() const;
+    // Aspect of this camera's viewport on a screen of the given size.
+    float Aspect(int screenWidth, int screenHeight) const;
+    // Ray from the camera through a screen point (pixels, y from the bottom).
+    Ray ScreenPointToRay(Vec2 screenPoint, int screenWidth, int screenHeight) const;
+    // Screen point (pixels) of a world point; z is the distance in front of the camera.
+    Vec3 WorldToScreenPoint(Vec3 world, int screenWidth, int screenHeight) const;
+
+private:
+    Mat4 customProjection_{1};
+    bool hasCustomProjection_ = false;
+};
+
+enum class LightType { Directional, Point };
+
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    Color color = Color::White();
+    float intensity = 1;
+    float range = 10;  // point lights
+};
+
+// Scene-wide look: the backdrop and the ambient light derived from it.
+struct RenderSettings {
+    MaterialPtr skybox;
+    Color ambient{0.25f, 0.25f, 0.3f, 1};
+    // Recomputes the ambient light from the backdrop's colours.
+    void UpdateAmbientFromSkybox();
+};
+
+// A simple particle effect: glowing billboards emitted from a point or a sphere.
+// The engine only keeps the play state; the renderer simulates what is drawn.
+class ParticleSystem : public Component {
+public:
+    Color startColor = Color::White();
+    float startSize = 0.2f;
+    float startSpeed = 1.5f;
+    float lifetime = 0.6f;
+    float emissionRate = 0;   // per second while playing
+    int burstCount = 20;      // emitted at once when play starts
+    float duration = 1;       // seconds of emission per cycle
+    bool loop = false;
+    float shapeRadius = 0.1f;
+    float gravity = 0;
+    bool playOnAwake = true;
+    MaterialPtr material;     // optional; "_CharacterColor" and "_Nivel" tint it
+
+    void Awake() override;
+    void Play();
+    void Stop(bool clear = false);
+    void Clear() { ++clearSerial_; }
+    bool isPlaying() const { return playing_; }
+    // Bumped by Play and Clear so the renderer can restart its simulation.
+    uint32_t playSerial() const { return playSerial_; }
+    uint32_t clearSerial() const { return clearSerial_; }
+    double playStartedAt() const { return playStartedAt_; }
+
+private:
+    bool playing_ = false;
+    uint32_t playSerial_ = 0;
+    uint32_t clearSerial_ = 0;
+    double playStartedAt_ = 0;
+};
+
+// Animation controllers: states with lengths (for state time), transitions on
+// triggers and flags, and an optional pose function that scene content uses to
+// move or tint the object while a state plays.
+struct AnimatorState {
+    std::string name;
+    float length = 1;        // seconds
+    bool loop = false;
+    std::string next;        // state entered when a non-looping state ends ("" stays)
+    std::function<void(GameObject& target, float seconds, float normalized)> pose;
+};
+
+struct AnimatorTransition {
+    std::string from;        // "" = from any state
+    std::string to;
+    std::string trigger;     // fires on this trigger (consumed), or
+    std::string flag;        // on this flag having `flagValue`
+    bool flagValue = true;
+};
+
+struct AnimatorController {
+    std::string entry;
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> transitions;
+    const AnimatorState* FindState(std::string_view name) const;
+};
+
+class Animator : public Ticker {
+public:
+    std::shared_ptr<const AnimatorController> controller;
+    // Advance with unscaled time (UI cards that must move during slow motion).
+    bool unscaledTime = false;
+    float speed = 1;
+
+    void SetBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
+    bool GetBool(std::string_view name) const;
+    void SetTrigger(std::string_view name) { triggers_.insert(std::string(name)); }
+    void ResetTrigger(std::string_view name) { triggers_.erase(std::string(name)); }
+    bool IsTriggerSet(std::string_view name) const { return triggers_.count(std::string(name)) > 0; }
+    void SetFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
+    float GetFloat(std::string_view name) const;
+
+    // Back to the entry state with parameters cleared.
+    void Rebind();
+    // Advances by dt seconds now (0 applies the current pose).
+    void Evaluate(float dt);
+    const std::string& currentState() const { return state_; }
+    float stateTime() const { return stateTime_; }
+    float normalizedTime() const;
+    // Names of the triggers that have fired a transition, in order (tests read it).
+    const std::vector<std::string>& firedTriggers() const { return fired_; }
+
+    void Awake() override { Rebind(); }
+    void Tick(const GameTime& time) override;
+
+private:
+    void Enter(const std::string& name);
+    std::map<std::string, bool, std::less<>> bools_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::set<std::string, std::less<>> triggers_;
+    std::vector<std::string> fired_;
+    std::string state_;
+    float stateTime_ = 0;
+};
+}  // namespace td

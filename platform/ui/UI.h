@@ -1,0 +1,207 @@
+// UI data: canvases, rect transforms, images, text labels, sliders, groups,
+// buttons, scroll views, and the hit test. Layout is computed here, not in the
+// renderer, so hit tests and the headless backend agree with what is drawn.
+//
+// Screen space is pixels with y from the bottom edge, as for touches. A canvas
+// scales its reference resolution to the screen; each RectTransform places a
+// rectangle in its parent's rectangle by anchors, pivot, position and size, and
+// may be turned about its pivot (the second player's HUD reads from the top edge:
+// rotation 180).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td {
+
+class World;
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1080, 1920};
+    // 0 matches the width, 1 the height, in between blends (logarithmically).
+    float matchWidthOrHeight = 0.5f;
+    // Canvases draw and hit-test in ascending order; higher is on top.
+    int sortOrder = 0;
+
+    float ScaleFactor(int screenWidth, int screenHeight) const;
+    void Awake() override;
+    ~Canvas() override;
+
+private:
+    friend class UiSystem;
+    World* registeredIn_ = nullptr;
+};
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0};
+    Vec2 sizeDelta{100, 100};
+    float rotation = 0;  // degrees, counter-clockwise, about the pivot
+    Vec2 scale{1, 1};
+
+    // Stretch to fill the parent, with insets.
+    void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+    // Layout, on a screen of the given size: the rectangle in local units and the
+    // 3x3 matrix from local units to screen pixels.
+    struct Layout {
+        Rect rect;
+        Mat3 toScreen{1};
+        Canvas* canvas = nullptr;
+        bool valid = false;
+    };
+    Layout ComputeLayout(int screenWidth, int screenHeight) const;
+    // Screen-space corners (bottom left, bottom right, top right, top left).
+    std::array<Vec2, 4> ScreenCorners(int screenWidth, int screenHeight) const;
+    bool ContainsScreenPoint(Vec2 p, int screenWidth, int screenHeight) const;
+};
+
+// Multiplies the opacity of everything below it; can block interaction.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+enum class ImageShape { Rect, Rounded, Circle };
+enum class FillDirection { None, Horizontal, Vertical };
+
+class Image : public Component {
+public:
+    Color color = Color::White();
+    ImageShape shape = ImageShape::Rect;
+    float cornerRadius = 16;      // pixels of the reference resolution, for Rounded
+    bool raycastTarget = true;
+    // Partial fill (bars): 0..1 of the rectangle from the left or the bottom.
+    FillDirection fill = FillDirection::None;
+    float fillAmount = 1;
+    // Outline only, this many reference pixels thick (0 = filled).
+    float outline = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// One run of laid-out text with its colour.
+struct TextRun {
+    std::string text;
+    Color color;
+};
+
+class Text : public Component {
+public:
+    std::string text;
+    float fontSize = 48;          // reference pixels
+    Color color = Color::White();
+    TextAlign alignment = TextAlign::Center;
+    bool richText = true;         // honour <color=#RRGGBB> ... </color>
+    bool bold = false;
+    bool wrap = false;            // wrap at the rect's width
+    bool raycastTarget = false;
+
+    // Per-character colours of visible characters (set by pulsing hints); empty = none.
+    std::vector<Color> characterColors;
+
+    // Text split into colour runs, tags removed.
+    std::vector<TextRun> Runs() const;
+    // Text with tags removed.
+    std::string PlainText() const;
+    int VisibleCharacterCount() const;
+    // Width the text wants on one line, in reference pixels.
+    float PreferredWidth() const;
+    // Sets every visible character to (r, g, b) of `base` with `alpha` (the hint pulse).
+    void SetCharacterColors(Color base, float alpha);
+
+    // Measures text width in reference pixels; the desktop backend installs one from
+    // its font, the default estimates from the font size.
+    static std::function<float(std::string_view, float fontSize, bool bold)> measure;
+};
+
+class Slider : public Component {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    // The fill bar's rect: its right anchor follows the value.
+    Ref<RectTransform> fillRect;
+
+    float value() const { return value_; }
+    void SetValue(float v);
+    float normalizedValue() const;
+    void SetMaxValue(float m);
+
+private:
+    void UpdateFill();
+    float value_ = 0;
+};
+
+enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    Event<> onClick;
+    ButtonState state() const { return state_; }
+
+private:
+    friend class UiSystem;
+    ButtonState state_ = ButtonState::Normal;
+};
+
+class ScrollView : public Component {
+public:
+    Ref<RectTransform> content;
+    bool horizontal = false;
+    bool vertical = true;
+    Vec2 normalizedPosition{0, 1};
+    Vec2 velocity{0};
+    float decelerationRate = 0.135f;
+};
+
+// Hit testing and pointer events over every canvas.
+class UiSystem {
+public:
+    explicit UiSystem(World& world) : world_(world) {}
+
+    void Register(Canvas& c);
+    void Unregister(Canvas& c);
+
+    // Raycast targets under a screen point, topmost first (interactable groups only).
+    std::vector<GameObject*> HitTest(Vec2 screenPoint) const;
+    // The same, limited to one canvas (the scene's hit tester for a panel).
+    std::vector<GameObject*> HitTest(const Canvas& canvas, Vec2 screenPoint) const;
+    // True when the point lies on `target` or one of its children.
+    bool IsPointOver(const GameObject& target, Vec2 screenPoint) const;
+
+    // Step 1: presses, releases and clicks of buttons.
+    void DispatchPointerEvents();
+
+    // Effective opacity of an object (product of the groups above it).
+    static float EffectiveAlpha(const GameObject& go);
+    // Draw order of a canvas: its objects depth first, parents before children.
+    static void CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out);
+    std::vector<Canvas*> CanvasesInOrder() const;
+
+private:
+    void HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out) const;
+    World& world_;
+    std::vector<Canvas*> canvases_;
+    struct Press {
+        int fingerId;
+        Ref<Button> button;
+    };
+    std::vector<Press> presses_;
+};
+
+}  // namespace td
