@@ -1,0 +1,8 @@
+#include "scenes/MatchContent.h"
+
+namespace td {
+
+void AddMatchContent(World&, bool) {}
+void AddPersistentMatchObjects(World&) {}
+
+}  // namespace td

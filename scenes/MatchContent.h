@@ -1,0 +1,15 @@
+// The match flow's part of the battle scenes: the match controller, the winner
+// sequence, ready-up, floors and backdrops, clock labels, round cards, the
+// celebration and the pause screen; and its persistent object (the loadout holder).
+// The battle scene builders call these once the arena, the players, the HUDs and
+// the cameras exist.
+#pragma once
+
+namespace td {
+
+class World;
+
+void AddMatchContent(World& world, bool againstComputer);
+void AddPersistentMatchObjects(World& world);
+
+}  // namespace td
