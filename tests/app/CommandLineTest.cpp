@@ -1,0 +1,69 @@
+// The program's command line: bad input gives a clear message and exit code 2.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+struct Result {
+    int code;
+    std::string out;
+};
+Result RunProgram(const std::string& args) {
+    std::string cmd = std::string(TD_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+std::string TempFile(const std::string& name, const std::string& content) {
+    auto path = std::filesystem::temp_directory_path() / ("td-cli-" + std::to_string(getpid()) + "-" + name);
+    std::ofstream(path) << content;
+    return path.string();
+}
+}  // namespace
+
+TEST(CommandLine, BadInputExitsWithTwoAndSaysWhy) {
+    struct Case {
+        std::string args;
+        std::string expect;
+    };
+    std::string badJson = TempFile("bad.json", "[{\"frame\": 1, ");
+    std::string badPhase = TempFile("phase.json", R"([{"frame": 1, "id": 1, "x": 5, "y": 5, "phase": "pressed"}])");
+    std::string noY = TempFile("noy.json", R"({"touches": [{"frame": 1, "id": 1, "x": 5, "phase": "began"}]})");
+    for (const Case& c : {Case{"--headless --scene NoSuchScene", "unknown scene 'NoSuchScene'"},
+                          Case{"--headless --frames many", "--frames"},
+                          Case{"--no-such-flag", "--no-such-flag"},
+                          Case{"--headless --input /nonexistent/x.json", "cannot read the input file"},
+                          Case{"--headless --input " + badJson, "not valid JSON"},
+                          Case{"--headless --input " + badPhase, "unknown phase \"pressed\""},
+                          Case{"--headless --input " + noY, "touch entry 0: is missing \"y\""}}) {
+        Result r = RunProgram(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(CommandLine, HeadlessReportIsJsonAndRepeatable) {
+    std::string script = TempFile("taps.json", R"([
+        {"frame": 2, "id": 1, "x": 100, "y": 100, "phase": "began"},
+        {"frame": 4, "id": 1, "x": 100, "y": 100, "phase": "ended"}])");
+    Result a = RunProgram("--headless --scene Demo --frames 30 --seed 3 --input " + script + " --report -");
+    Result b = RunProgram("--headless --scene Demo --frames 30 --seed 3 --input " + script + " --report -");
+    ASSERT_EQ(a.code, 0) << a.out;
+    EXPECT_NE(a.out.find("\"frames\": 30"), std::string::npos) << a.out;
+    auto strip = [](std::string s) {
+        auto at = s.find("\"wallSeconds\"");
+        return at == std::string::npos ? s : s.substr(0, at);
+    };
+    EXPECT_EQ(strip(a.out), strip(b.out));
+}
