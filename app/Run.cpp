@@ -13,6 +13,7 @@
 #include "platform/sdl/DesktopApp.h"
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +80,8 @@ int RunThumbDuel(const Options& options) {
     int exitCode = 0;
     if (options.headless) {
         world.SetSoundEngine(std::make_unique<RecordingSoundEngine>(world.log(), world.time(), bank));
+        // A fixed step is taken as given, however long.
+        world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, static_cast<float>(options.dt));
         world.input().screenWidth = 1080;
         world.input().screenHeight = 1920;
         world.scenes().LoadSceneNow(scene);

@@ -48,6 +48,13 @@ void SceneManager::UnloadScene(std::string_view name) {
 }
 
 void SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
+    if (world_.isStepping()) {
+        // Replacing objects in the middle of a frame would pull them from under the
+        // frame's own loops: wait for the end of the frame like any load.
+        world_.log().Warning("Scene '" + std::string(name) + "' asked to load at once during a frame; it loads at the end of the frame.");
+        LoadScene(name, mode);
+        return;
+    }
     if (!IsRegistered(name)) {
         world_.log().Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered.");
         return;

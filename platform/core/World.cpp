@@ -41,6 +41,8 @@ void World::RemoveInputSource(InputSource* source) { std::erase(inputSources_, s
 // Frame ------------------------------------------------------------------------
 
 void World::Step(double dt) {
+    TD_ASSERT(!stepping_, "World::Step called from inside a frame");
+    stepping_ = true;
     // 1. Time, queued completions, input, UI pointer events.
     time_.Advance(dt);
     log_.frame = time_.frameCount;
@@ -85,6 +87,7 @@ void World::Step(double dt) {
         std::erase(tickers_, nullptr);
         componentsDirty_ = false;
     }
+    stepping_ = false;
 }
 
 void World::NotifyApplicationFocus(bool focused) {
@@ -295,6 +298,10 @@ void World::MarkSubtreeRemoved(GameObject& go) {
 }
 
 void World::CompactObjects() {
+    // Destroys asked for by OnDisable/OnDestroy of what is being removed now must
+    // not outlive their targets.
+    std::erase_if(destroyQueue_, [](GameObject* g) { return g->removed_; });
+    std::erase_if(componentDestroyQueue_, [](Component* c) { return c->gameObject().removed_; });
     // Detach surviving parents from removed children before anything is freed.
     for (auto& go : objects_) {
         if (!go->removed_) continue;

@@ -125,6 +125,7 @@ public:
     void ProcessDestroys();
     void SetEnabled(Component& c, bool on);
     bool isBuilding() const { return buildDepth_ > 0; }
+    bool isStepping() const { return stepping_; }
 
 private:
     void WakeComponent(Component& c);
@@ -164,6 +165,7 @@ private:
     uint64_t nextSerial_ = 1;
     bool componentsDirty_ = false;
     bool tearingDown_ = false;
+    bool stepping_ = false;
 };
 
 template <class T>

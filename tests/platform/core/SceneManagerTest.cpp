@@ -163,3 +163,28 @@ TEST(Transforms, WorldPoseThroughParents) {
     EXPECT_NEAR(child.transform.position().x, 1, 1e-4);
     EXPECT_NEAR(child.transform.position().z, -2, 1e-4);
 }
+
+TEST(SceneUnload, DestroysAskedForWhileASceneGoesAreSafe) {
+    // OnDestroy of an object in the old scene destroys a sibling that goes with
+    // the scene anyway: nothing may be freed twice or touched after it is gone.
+    struct Cleaner : Component {
+        Ref<GameObject> other;
+        void OnDestroy() override {
+            if (other) Destroy(*other);
+        }
+    };
+    World world;
+    world.scenes().Register("Old", [](World& w) {
+        auto& a = w.CreateObject("a");
+        auto& b = w.CreateObject("b");
+        a.AddComponent<Cleaner>().other = &b;
+        b.AddComponent<Cleaner>().other = &a;
+    });
+    world.scenes().Register("New", [](World& w) { w.CreateObject("n"); });
+    world.scenes().LoadSceneNow("Old");
+    world.scenes().LoadScene("New");
+    world.Step(0.1);
+    world.Step(0.1);
+    EXPECT_EQ(world.objectCount(), 1u);
+    EXPECT_TRUE(world.Find("n"));
+}
