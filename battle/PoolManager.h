@@ -1,0 +1,58 @@
+// The tagged object pools of a battle: filled once before the first frame, then
+// handed out in strict round-robin order (the oldest object goes out again even
+// if it is still in use), so nothing is created or destroyed while shots fly.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/World.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td {
+
+class GameObject;
+
+class PoolManager : public Component {
+public:
+    struct Pool {
+        std::string tag;
+        Prefab prefab;
+        int size = 1;
+    };
+
+    // A first-in-first-out ring of a pool's objects, in hand-out order.
+    struct Queue {
+        std::vector<Ref<GameObject>> objects;
+        size_t front = 0;
+        Ref<GameObject> Dequeue();
+        void Enqueue(Ref<GameObject> obj);
+        size_t size() const { return objects.size(); }
+        // The object that goes out next.
+        GameObject* Peek() const;
+
+    private:
+        size_t count_ = 0;
+    };
+
+    std::vector<Pool> pools;
+    std::map<std::string, Queue, std::less<>> poolDictionary;
+
+    // The component created last.
+    static Ref<PoolManager> Instance;
+
+    // The next object of the pool `tag`, active, placed and reset; nullptr (with a
+    // warning) when no pool has that tag.
+    GameObject* SpawnFromPool(std::string_view tag, Vec3 position, Quat rotation);
+    // Logs the object's name, waits `delay` unscaled seconds, deactivates it. The
+    // caller starts it on one of its own components.
+    Routine DeactivateAfterDelay(Ref<GameObject> obj, float delay);
+
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace td

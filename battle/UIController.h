@@ -1,0 +1,51 @@
+// One player's HUD: health bar with a trailing damage bar, three shield pips,
+// six bullet pips, two round-win markers and three flash overlays (low health,
+// shields used up, out of bullets). Holds no game state beyond the last health
+// shown; the player components push values into it.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace td {
+
+class GameObject;
+class Image;
+class Slider;
+
+class UIController : public Component {
+public:
+    int playerNumber = 1;
+    Ref<Image> shieldCharge1, shieldCharge2, shieldCharge3;
+    Ref<Image> bulletCharge1, bulletCharge2, bulletCharge3, bulletCharge4, bulletCharge5, bulletCharge6;
+    Ref<GameObject> healthFlasher;
+    Ref<GameObject> blockFlasher;
+    Ref<GameObject> bulletFlasher;
+    Ref<Slider> healthSlider;
+    Ref<Slider> damageIndicator;
+    float previousHealth = 0;
+    Ref<GameObject> winner1, winner2;
+    bool isTraining = false;
+
+    // Length of each flash and of the damage bar's slide.
+    static constexpr float kFlashSeconds = 1;
+
+    void UpdateBulletCharge(int bulletCharge);
+    void UpdateShieldCharge(int shieldCharge);
+    void UpdateHealth(float health);
+    void UpdateWinCount(int winCount);
+    Routine BulletFlash();
+    Routine ShieldFlash();
+    Routine DamageFlash();
+    Routine UpdateDamageIndicatorDelayed(float fromHealth, float toHealth);
+    static bool TenPercentOfSlider(const Slider& slider);
+
+    void Start() override;
+
+private:
+    // Pips 1..count shown, the rest hidden.
+    static void ShowPips(const Ref<Image>* pips, int total, int count);
+    void PlayHealthFlasher();
+    bool HealthIsLow() const;
+};
+
+}  // namespace td

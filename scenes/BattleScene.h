@@ -1,0 +1,17 @@
+// The battle scenes' content: arena, target points, the two players with their
+// controllers, health, effects, shields, guns and animators, the pools and
+// their templates, both HUDs, the two cameras and the sound sets.
+#pragma once
+
+namespace td {
+
+class World;
+
+// Everything of a battle except the match flow's content; against the computer
+// PlayerTwo is left for the computer opponent (its controller reads no touches).
+void BuildBattleArena(World& world, bool againstComputer);
+
+// The scene "BattleScene": persistent objects, the arena, then the match content.
+void BuildBattleScene(World& world);
+
+}  // namespace td
