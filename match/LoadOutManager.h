@@ -1,0 +1,72 @@
+// The battle loadout holder: survives scene changes (one instance; a later copy
+// destroys its own object) and, whenever a battle, training or range scene has
+// loaded, colours the players and sets the arena floor and backdrop. It also
+// supplies the war dance of the celebration and the music selection that the
+// game state plays. Until the loadout screen writes them, the fields hold the
+// scene's defaults, so a battle started directly is fully dressed.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td {
+
+struct Scene;
+enum class LoadSceneMode;
+
+class LoadOutManager : public Component {
+public:
+    std::string p1ColorName = "Default";
+    std::string p2ColorName = "Blue";
+    std::string gridSkinName = "Classic";
+    std::string backDropName = "Cosmos";
+    std::string musicName;  // not used
+    // The dance model's animation trigger of the chosen war dance.
+    std::string wardanceName;
+    // Sound event of each music option; "None" means silence.
+    std::vector<std::string> musicCodes;
+    int musicIndex = 0;
+
+    static Ref<LoadOutManager> Instance;
+
+    LoadOutManager();
+
+    // Colours the players and sets the floor and backdrop of the loaded scene.
+    void SetLoadoutSetting();
+    // Hands the chosen war dance to the scene's winner sequence.
+    void GetPlayerDance();
+    void OnSceneLoaded(const Scene& scene, LoadSceneMode mode);
+
+    // A named player colour in 8-bit channels.
+    struct PlayerColor {
+        std::string_view name;
+        int r, g, b;
+    };
+    // The thirteen player colours in table order ("Default" ... "Blackout").
+    static std::span<const PlayerColor> PlayerColors();
+    // The colour of that exact name (letter case included), or nullptr.
+    static const PlayerColor* FindColor(std::string_view name);
+    // The war dances the dance model knows, in catalogue order; the first is the default.
+    static std::span<const std::string_view> WarDanceNames();
+    // The battle music events of the sound bank, in catalogue order, ending with "None".
+    static std::span<const std::string_view> DefaultMusicCodes();
+    // True for the scenes whose loads dress the players.
+    static bool IsBattleScene(std::string_view sceneName);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ColourPlayer(std::string_view objectName, const std::string& colorName);
+    ListenerId listener_ = 0;
+    bool listening_ = false;
+};
+
+}  // namespace td
