@@ -1,0 +1,422 @@
+#include "platform/sdl/DesktopInput.h"
+
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace td {
+
+namespace {
+// Screen-space swipe directions (y up).
+constexpr Vec2 kUp{0, 1}, kDown{0, -1}, kLeft{-1, 0}, kRight{1, 0};
+constexpr float kGravity = 9.80665f;
+const Vec3 kRest{0, 0, -1};
+const Vec3 kJolt{2.5f, 0, -1};
+}  // namespace
+
+DesktopInput::DesktopInput(World& world) : world_(world), tracker_(world.touches()), state_(world.input()) {}
+
+DesktopInput::~DesktopInput() {
+    for (Pad& p : pads_)
+        if (p.controller) SDL_GameControllerClose(p.controller);
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
+}
+
+void DesktopInput::SetScreen(int dw, int dh, int ww, int wh) {
+    drawableW_ = std::max(1, dw);
+    drawableH_ = std::max(1, dh);
+    mouseScaleX_ = ww > 0 ? static_cast<float>(drawableW_) / static_cast<float>(ww) : 1.0f;
+    mouseScaleY_ = wh > 0 ? static_cast<float>(drawableH_) / static_cast<float>(wh) : 1.0f;
+}
+
+void DesktopInput::OpenDevices() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i)) AddPad(i);
+    if (SDL_WasInit(SDL_INIT_SENSOR) && !accelerometer_)
+        for (int i = 0; i < SDL_NumSensors(); ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                accelerometer_ = SDL_SensorOpen(i);
+                break;
+            }
+}
+
+int DesktopInput::openPads() const {
+    return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.controller != nullptr; }));
+}
+
+Vec2 DesktopInput::MousePixels(int x, int y) const {
+    // Window coordinates have y down; touches count from the bottom edge.
+    return {static_cast<float>(x) * mouseScaleX_, static_cast<float>(drawableH_) - static_cast<float>(y) * mouseScaleY_};
+}
+
+Vec2 DesktopInput::Spot(int player, bool left) const {
+    Vec2 f = player == 0 ? (left ? layout.playerOneLeftSpot : layout.playerOneSpot)
+                         : (left ? layout.playerTwoLeftSpot : layout.playerTwoSpot);
+    return {std::floor(f.x * static_cast<float>(drawableW_)), std::floor(f.y * static_cast<float>(drawableH_))};
+}
+
+Vec2 DesktopInput::ClampToHalf(int player, Vec2 p) const {
+    // Stay inside the right half of the player's half, with a margin: a touch that
+    // leaves its half is no longer seen by that player.
+    float w = static_cast<float>(drawableW_), h = static_cast<float>(drawableH_);
+    float half = std::floor(h / 2);
+    float y0 = player == 0 ? 4 : half + 4, y1 = player == 0 ? half - 4 : h - 4;
+    return {std::clamp(p.x, w * 0.5f + 4, w - 4), std::clamp(p.y, y0, y1)};
+}
+
+int DesktopInput::NextTouchId(int player) {
+    // A fresh id per gesture, so a new gesture never meets the last one's Ended frame;
+    // ids step by 4 to leave room for the shield's second thumb.
+    Player& p = players_[static_cast<size_t>(player)];
+    p.serial = (p.serial + 1) % 8;
+    return kPlayerBase[player] + p.serial * 4;
+}
+
+void DesktopInput::Queue(int player, PadAction action, Vec2 direction) {
+    Player& p = players_[static_cast<size_t>(player)];
+    if (p.count == static_cast<int>(p.actions.size())) return;  // a full queue drops the newest
+    int slot = (p.head + p.count) % static_cast<int>(p.actions.size());
+    p.actions[static_cast<size_t>(slot)] = action;
+    p.directions[static_cast<size_t>(slot)] = direction;
+    ++p.count;
+}
+
+void DesktopInput::Advance(int index, TouchTracker& tracker) {
+    Player& p = players_[static_cast<size_t>(index)];
+    // Gestures in progress take their next step.
+    switch (p.phase) {
+        case Player::Phase::Swiping:
+            ++p.frame;
+            if (p.frame <= 2) {
+                tracker.Move(p.touchId, p.position + p.direction * (layout.swipeStep * static_cast<float>(p.frame)));
+            } else {
+                tracker.Up(p.touchId, p.position + p.direction * (layout.swipeStep * 2));
+                p.phase = Player::Phase::Idle;
+            }
+            return;  // one gesture step per frame
+        case Player::Phase::Shielding:
+            if (++p.frame >= layout.shieldFrames) {
+                tracker.Up(p.touchId, p.position + Vec2(-20, 0));
+                tracker.Up(p.touchId + 1, p.position + Vec2(20, 0));
+                p.phase = Player::Phase::Idle;
+            }
+            return;
+        case Player::Phase::LeftTapping:
+            if (++p.frame >= 3) {
+                tracker.Up(p.touchId, p.position);
+                p.phase = Player::Phase::Idle;
+            }
+            return;
+        default: break;
+    }
+    while (p.count > 0) {
+        PadAction a = p.actions[static_cast<size_t>(p.head)];
+        Vec2 dir = p.directions[static_cast<size_t>(p.head)];
+        auto pop = [&] {
+            p.head = (p.head + 1) % static_cast<int>(p.actions.size());
+            --p.count;
+        };
+        if (p.phase == Player::Phase::Holding) {
+            if (a == PadAction::Swipe) {
+                // A held touch slides: the game reads that as a step while charging.
+                p.position = ClampToHalf(index, p.position + dir * layout.chargingStep);
+                tracker.Move(p.touchId, p.position);
+                pop();
+                continue;
+            }
+            if (a == PadAction::Release) {
+                tracker.Up(p.touchId, p.position);
+                p.phase = Player::Phase::Idle;
+                pop();
+                return;
+            }
+            if (a == PadAction::Press) {
+                pop();
+                continue;
+            }
+            return;  // shield and pad taps wait until the thumb is lifted
+        }
+        // Idle: start the next gesture.
+        p.touchId = NextTouchId(index);
+        p.frame = 0;
+        switch (a) {
+            case PadAction::Swipe:
+                p.phase = Player::Phase::Swiping;
+                p.position = Spot(index, false);
+                p.direction = dir;
+                tracker.Down(p.touchId, p.position);
+                pop();
+                return;
+            case PadAction::Press:
+                p.phase = Player::Phase::Holding;
+                p.position = Spot(index, false);
+                tracker.Down(p.touchId, p.position);
+                pop();
+                continue;  // a release queued in the same frame makes a tap
+            case PadAction::Release: pop(); continue;
+            case PadAction::Shield:
+                // Two thumbs landing together: both begin in this frame.
+                p.phase = Player::Phase::Shielding;
+                p.position = Spot(index, false);
+                tracker.Down(p.touchId, p.position + Vec2(-20, 0));
+                tracker.Down(p.touchId + 1, p.position + Vec2(20, 0));
+                pop();
+                return;
+            case PadAction::LeftTap:
+                p.phase = Player::Phase::LeftTapping;
+                p.position = Spot(index, true);
+                tracker.Down(p.touchId, p.position);
+                pop();
+                return;
+        }
+    }
+}
+
+void DesktopInput::Feed(TouchTracker& tracker, InputState& state, const GameTime&) {
+    for (int i = 0; i < 2; ++i) Advance(i, tracker);
+    // The device's own acceleration where there is a sensor, else lying flat.
+    Vec3 a = kRest;
+    if (accelerometer_) {
+        float data[3] = {0, 0, 0};
+        if (SDL_SensorGetData(accelerometer_, data, 3) == 0) a = Vec3(data[0], data[1], data[2]) / kGravity;
+    }
+    // A synthetic shake: one frame of jolt, then rest again.
+    if (joltPending_ && !joltShown_) {
+        a += kJolt - kRest;
+        joltShown_ = true;
+        joltPending_ = false;
+    } else {
+        joltShown_ = false;
+    }
+    state.acceleration = a;
+}
+
+void DesktopInput::ReleaseAll() {
+    tracker_.CancelAll();
+    for (Player& p : players_) {
+        p.phase = Player::Phase::Idle;
+        p.count = 0;
+        p.holdKey = p.holdPad = false;
+    }
+    for (Pad& pad : pads_) pad.leftShoulder = pad.rightShoulder = pad.stickLatched = false;
+    mouseLeft_ = mouseRight_ = false;
+    state_.hoverPosition = Vec2(-1, -1);
+}
+
+void DesktopInput::Rumble(int requests) {
+    if (requests <= 0) return;
+    for (Pad& p : pads_)
+        if (p.controller) SDL_GameControllerRumble(p.controller, 0xC000, 0xFFFF, static_cast<Uint32>(std::min(requests, 4) * 200));
+}
+
+bool DesktopInput::HandleKey(const SDL_KeyboardEvent& key, bool down) {
+    if (key.repeat) return true;
+    SDL_Scancode sc = key.keysym.scancode;
+    struct Binding {
+        SDL_Scancode code;
+        int player;
+        PadAction action;
+        Vec2 direction;
+    };
+    // Player two's directions are for the person at the top edge (see the header).
+    static const Binding kBindings[] = {
+        {SDL_SCANCODE_W, 0, PadAction::Swipe, kUp},          {SDL_SCANCODE_S, 0, PadAction::Swipe, kDown},
+        {SDL_SCANCODE_A, 0, PadAction::Swipe, kLeft},        {SDL_SCANCODE_D, 0, PadAction::Swipe, kRight},
+        {SDL_SCANCODE_SPACE, 0, PadAction::Press, {}},       {SDL_SCANCODE_LSHIFT, 0, PadAction::Shield, {}},
+        {SDL_SCANCODE_E, 0, PadAction::LeftTap, {}},         {SDL_SCANCODE_UP, 1, PadAction::Swipe, kDown},
+        {SDL_SCANCODE_DOWN, 1, PadAction::Swipe, kUp},       {SDL_SCANCODE_LEFT, 1, PadAction::Swipe, kLeft},
+        {SDL_SCANCODE_RIGHT, 1, PadAction::Swipe, kRight},   {SDL_SCANCODE_RETURN, 1, PadAction::Press, {}},
+        {SDL_SCANCODE_KP_ENTER, 1, PadAction::Press, {}},    {SDL_SCANCODE_RSHIFT, 1, PadAction::Shield, {}},
+        {SDL_SCANCODE_RCTRL, 1, PadAction::LeftTap, {}},
+    };
+    if (down && (sc == SDL_SCANCODE_P || sc == SDL_SCANCODE_ESCAPE)) {
+        Jolt();
+        return true;
+    }
+    for (const Binding& b : kBindings) {
+        if (b.code != sc) continue;
+        Player& p = players_[static_cast<size_t>(b.player)];
+        if (b.action == PadAction::Press) {
+            if (down == p.holdKey) return true;
+            p.holdKey = down;
+            Queue(b.player, down ? PadAction::Press : PadAction::Release);
+        } else if (down) {
+            Queue(b.player, b.action, b.direction);
+        }
+        return true;
+    }
+    return false;
+}
+
+DesktopInput::Pad* DesktopInput::PadOf(SDL_JoystickID instance) {
+    for (Pad& p : pads_)
+        if (p.controller && p.instance == instance) return &p;
+    return nullptr;
+}
+
+void DesktopInput::AddPad(int deviceIndex) {
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (PadOf(id)) return;
+    auto slot = std::find_if(pads_.begin(), pads_.end(), [](const Pad& p) { return !p.controller; });
+    if (slot == pads_.end()) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    // The first free player gets the pad; a third and fourth pad share them.
+    bool taken[2] = {false, false};
+    for (const Pad& p : pads_)
+        if (p.controller && p.player >= 0) taken[p.player] = true;
+    *slot = Pad{};
+    slot->controller = c;
+    slot->instance = id;
+    slot->player = !taken[0] ? 0 : !taken[1] ? 1 : static_cast<int>((slot - pads_.begin()) % 2);
+}
+
+void DesktopInput::RemovePad(SDL_JoystickID instance) {
+    Pad* p = PadOf(instance);
+    if (!p) return;
+    Player& pl = players_[static_cast<size_t>(p->player)];
+    if (pl.holdPad) {
+        pl.holdPad = false;
+        Queue(p->player, PadAction::Release);
+    }
+    SDL_GameControllerClose(p->controller);
+    *p = Pad{};
+}
+
+void DesktopInput::HandlePadButton(const SDL_ControllerButtonEvent& e, bool down) {
+    Pad* pad = PadOf(e.which);
+    if (!pad) return;
+    int player = pad->player;
+    Player& pl = players_[static_cast<size_t>(player)];
+    // Pad directions follow the player's keys.
+    Vec2 up = player == 0 ? kUp : kDown, downDir = -up;
+    switch (e.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) Queue(player, PadAction::Swipe, up); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) Queue(player, PadAction::Swipe, downDir); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) Queue(player, PadAction::Swipe, kLeft); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) Queue(player, PadAction::Swipe, kRight); break;
+        case SDL_CONTROLLER_BUTTON_A:
+            if (down != pl.holdPad) {
+                pl.holdPad = down;
+                Queue(player, down ? PadAction::Press : PadAction::Release);
+            }
+            break;
+        case SDL_CONTROLLER_BUTTON_X: if (down) Queue(player, PadAction::LeftTap); break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: {
+            bool& mine = e.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ? pad->leftShoulder : pad->rightShoulder;
+            bool wasBoth = pad->leftShoulder && pad->rightShoulder;
+            mine = down;
+            if (!wasBoth && pad->leftShoulder && pad->rightShoulder) Queue(player, PadAction::Shield);
+            break;
+        }
+        case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            if (down) Jolt();
+            break;
+        default: break;
+    }
+}
+
+void DesktopInput::HandlePadAxis(const SDL_ControllerAxisEvent& e) {
+    Pad* pad = PadOf(e.which);
+    if (!pad) return;
+    float v = static_cast<float>(e.value) / 32767.0f;
+    if (e.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->stickX = v;
+    else if (e.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->stickY = v;
+    else return;
+    // A flick past 60 % swipes once; the stick must come back under 30 % to swipe again.
+    float len = std::hypot(pad->stickX, pad->stickY);
+    if (!pad->stickLatched && len > 0.6f) {
+        pad->stickLatched = true;
+        Vec2 dir;
+        if (std::abs(pad->stickX) > std::abs(pad->stickY)) dir = pad->stickX > 0 ? kRight : kLeft;
+        else dir = pad->stickY < 0 ? kUp : kDown;  // SDL's stick y grows downward
+        if (pad->player == 1 && dir.y != 0) dir = -dir;
+        Queue(pad->player, PadAction::Swipe, dir);
+    } else if (pad->stickLatched && len < 0.3f) {
+        pad->stickLatched = false;
+    }
+}
+
+int DesktopInput::FingerTouchId(SDL_TouchID touch, SDL_FingerID finger, bool create) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i].used && fingers_[i].touch == touch && fingers_[i].finger == finger) return kFingerBase + static_cast<int>(i);
+    if (!create) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (!fingers_[i].used) {
+            fingers_[i] = {touch, finger, true};
+            return kFingerBase + static_cast<int>(i);
+        }
+    return -1;
+}
+
+bool DesktopInput::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return HandleKey(e.key, e.type == SDL_KEYDOWN);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touch screens also send mouse events for each finger: those are seen as fingers.
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            Vec2 p = MousePixels(e.button.x, e.button.y);
+            mousePosition_ = p;
+            if (e.button.button == SDL_BUTTON_LEFT && down != mouseLeft_) {
+                mouseLeft_ = down;
+                if (down) tracker_.Down(kMouseTouch, p);
+                else tracker_.Up(kMouseTouch, p);
+            } else if (e.button.button == SDL_BUTTON_RIGHT && down != mouseRight_) {
+                mouseRight_ = down;
+                if (down) {
+                    tracker_.Down(kMouseShieldTouch, p + Vec2(-20, 0));
+                    tracker_.Down(kMouseShieldTouch + 1, p + Vec2(20, 0));
+                } else {
+                    tracker_.Up(kMouseShieldTouch, p + Vec2(-20, 0));
+                    tracker_.Up(kMouseShieldTouch + 1, p + Vec2(20, 0));
+                }
+            }
+            return true;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            Vec2 p = MousePixels(e.motion.x, e.motion.y);
+            mousePosition_ = p;
+            state_.hoverPosition = p;
+            if (mouseLeft_) tracker_.Move(kMouseTouch, p);
+            if (mouseRight_) {
+                tracker_.Move(kMouseShieldTouch, p + Vec2(-20, 0));
+                tracker_.Move(kMouseShieldTouch + 1, p + Vec2(20, 0));
+            }
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Normalised window coordinates, y down.
+            Vec2 p(e.tfinger.x * static_cast<float>(drawableW_), (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
+            int id = FingerTouchId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) return true;
+            if (e.type == SDL_FINGERDOWN) tracker_.Down(id, p);
+            else if (e.type == SDL_FINGERMOTION) tracker_.Move(id, p);
+            else {
+                tracker_.Up(id, p);
+                fingers_[static_cast<size_t>(id - kFingerBase)].used = false;
+            }
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEADDED: AddPad(e.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED: RemovePad(e.cdevice.which); return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: HandlePadButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN); return true;
+        case SDL_CONTROLLERAXISMOTION: HandlePadAxis(e.caxis); return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) state_.hoverPosition = Vec2(-1, -1);
+            return false;
+        default: return false;
+    }
+}
+
+}  // namespace td

@@ -1,0 +1,136 @@
+// Input for two players on one machine, all turned into touches (the game sees
+// nothing else). Sources:
+//   mouse      left button: one touch at the cursor; right button: two touches that
+//              begin in the same frame (the shield gesture); the cursor also sets the
+//              hover position for button highlights. Touch-made mouse events are ignored.
+//   touch      SDL finger events, one touch per finger.
+//   keyboard   player one: W A S D swipe, Space tap or hold, Left Shift shield,
+//              E the left-thumb pad; player two: arrow keys, Enter, Right Shift,
+//              Right Ctrl. P or Escape: a shake.
+//   gamepads   one per player in the order they connect: left stick or d-pad swipe,
+//              A tap or hold, both shoulders shield, X the left-thumb pad, Start or
+//              Back a shake; vibration requests rumble every pad.
+//   sensor     a real accelerometer, where there is one.
+// Keyboard and pad gestures land at a fixed spot on the right half of the player's
+// screen half (player one below the middle, player two above), so they never touch
+// the left-half pads; the left-thumb key taps the left half on purpose.
+//
+// Player two's keys are meant for the person at the top edge: the game reads swipes
+// in screen space, so their Up arrow is a swipe toward the screen's bottom edge
+// (toward the opponent, forward for them) and Left and Right swipe toward the
+// screen's left and right, which the flipped camera shows as their own left and
+// right. See the README.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/input/Input.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+namespace td {
+
+class World;
+
+enum class PadAction : uint8_t { Swipe, Press, Release, Shield, LeftTap };
+
+class DesktopInput final : public InputSource {
+public:
+    // Where synthesised gestures land, as fractions of the screen (y from the bottom).
+    struct Layout {
+        Vec2 playerOneSpot{0.75f, 0.25f};
+        Vec2 playerTwoSpot{0.75f, 0.75f};
+        Vec2 playerOneLeftSpot{0.25f, 0.25f};
+        Vec2 playerTwoLeftSpot{0.25f, 0.75f};
+        float swipeStep = 30;        // pixels per frame of a swipe (two frames)
+        float chargingStep = 24;     // pixels a held touch slides per direction key
+        int shieldFrames = 6;        // frames the two shield touches stay down
+    };
+
+    explicit DesktopInput(World& world);
+    ~DesktopInput() override;
+    DesktopInput(const DesktopInput&) = delete;
+    DesktopInput& operator=(const DesktopInput&) = delete;
+
+    // Drawable size in pixels and window size in screen coordinates (high-DPI scale).
+    void SetScreen(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight);
+    // Opens the game controllers and the accelerometer that are already there.
+    void OpenDevices();
+    // Takes one event; false when it is not an input event.
+    bool HandleEvent(const SDL_Event& event);
+    void Feed(TouchTracker& tracker, InputState& state, const GameTime& time) override;
+    // Lifts every touch and forgets held keys and buttons (focus lost).
+    void ReleaseAll();
+    // Rumbles every open pad, once per pending vibration request.
+    void Rumble(int requests);
+    // A synthetic jolt of the device (shake) for one frame.
+    void Jolt() { joltPending_ = true; }
+
+    Layout layout;
+    int openPads() const;
+
+    // Touch ids of each source, so tests and logs can tell them apart.
+    static constexpr int kMouseTouch = 1;
+    static constexpr int kMouseShieldTouch = 2;  // and 3
+    static constexpr int kFingerBase = 100;
+    static constexpr int kPlayerBase[2] = {200, 300};
+
+private:
+    struct Player {
+        enum class Phase : uint8_t { Idle, Swiping, Holding, Shielding, LeftTapping } phase = Phase::Idle;
+        int frame = 0;
+        Vec2 direction{0};
+        Vec2 position{0};
+        int touchId = 0;
+        int serial = 0;
+        std::array<PadAction, 16> actions{};
+        std::array<Vec2, 16> directions{};
+        int head = 0, count = 0;
+        bool holdKey = false, holdPad = false;
+    };
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        SDL_JoystickID instance = -1;
+        int player = -1;
+        bool leftShoulder = false, rightShoulder = false;
+        bool stickLatched = false;
+        float stickX = 0, stickY = 0;
+    };
+
+    void Queue(int player, PadAction action, Vec2 direction = Vec2(0));
+    void Advance(int player, TouchTracker& tracker);
+    Vec2 Spot(int player, bool left) const;
+    Vec2 ClampToHalf(int player, Vec2 p) const;
+    int NextTouchId(int player);
+    bool HandleKey(const SDL_KeyboardEvent& key, bool down);
+    void HandlePadButton(const SDL_ControllerButtonEvent& e, bool down);
+    void HandlePadAxis(const SDL_ControllerAxisEvent& e);
+    void AddPad(int deviceIndex);
+    void RemovePad(SDL_JoystickID instance);
+    Pad* PadOf(SDL_JoystickID instance);
+    int FingerTouchId(SDL_TouchID touch, SDL_FingerID finger, bool create);
+    Vec2 MousePixels(int x, int y) const;
+
+    World& world_;
+    TouchTracker& tracker_;
+    InputState& state_;
+    int drawableW_ = 1280, drawableH_ = 720;
+    float mouseScaleX_ = 1, mouseScaleY_ = 1;
+    bool mouseLeft_ = false, mouseRight_ = false;
+    Vec2 mousePosition_{0};
+    std::array<Player, 2> players_{};
+    std::array<Pad, 4> pads_{};
+    struct FingerSlot {
+        SDL_TouchID touch = 0;
+        SDL_FingerID finger = 0;
+        bool used = false;
+    };
+    std::array<FingerSlot, 16> fingers_{};
+    SDL_Sensor* accelerometer_ = nullptr;
+    bool joltPending_ = false;
+    bool joltShown_ = false;
+};
+
+}  // namespace td

@@ -1,0 +1,303 @@
+#include "platform/sdl/DesktopSession.h"
+
+#include "platform/core/World.h"
+#include "platform/sdl/DesktopInput.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/GlText.h"
+#include "platform/sdl/GlUtil.h"
+#include "platform/sdl/MixerSoundEngine.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/ui/UI.h"
+
+#include <GL/glew.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace td {
+
+namespace {
+// Taken while the program's statics are set up, just before main: the start of the
+// cold-start figure.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The help overlay: player one's column, player two's column, then shared lines.
+struct HelpLine {
+    const char* left;
+    const char* right;
+};
+const HelpLine kHelpLines[] = {
+    {"THUMB DUEL  -  CONTROLS", ""},
+    {"", ""},
+    {"Player one (bottom half)", "Player two (top half)"},
+    {"W A S D      step", "Arrow keys    step"},
+    {"Space        tap, hold to charge", "Enter         tap, hold to charge"},
+    {"Left Shift   shield", "Right Shift   shield"},
+    {"E            left-thumb pad", "Right Ctrl    left-thumb pad"},
+    {"", ""},
+    {"Mouse: left button is a touch, right button two thumbs (shield)", ""},
+    {"Gamepad: stick or d-pad step, A tap or hold, both shoulders shield,", ""},
+    {"         X left-thumb pad, Start or Back pause", ""},
+    {"P or Esc: shake (pause)    F1 help    F3 FPS    F11 full screen", ""},
+};
+}  // namespace
+
+DesktopSession::DesktopSession(World& world) : world_(world) {}
+
+DesktopSession::~DesktopSession() { Close(); }
+
+bool DesktopSession::Open(const DesktopOptions& options) {
+    options_ = options;
+    openCounter_ = SDL_GetPerformanceCounter();
+    LogBook& log = world_.log();
+    // Real touches also arrive as mouse events (filtered); the mouse makes no touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log.Error(std::string("The window system could not start: ") + SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    // Pads and sensors are optional: a machine without them still plays.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log.Info(std::string("No game controller support: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) log.Info(std::string("No sensor support: ") + SDL_GetError());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The scene is drawn offscreen with its own depth buffer; the window needs none.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Thumb Duel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window_) {
+        log.Error(std::string("The window could not be opened: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        log.Error(std::string("No OpenGL 3.3 core context: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (!LoadGlFunctions(log)) {
+        Close();
+        return false;
+    }
+    vsyncActive_ = vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+
+    text_ = std::make_unique<TextSystem>();
+    text_->Init(log);
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init(log, *text_)) {
+        log.Error("The renderer could not start (see the shader messages above).");
+        Close();
+        return false;
+    }
+    if (text_->ready()) {
+        previousMeasure_ = Text::measure;
+        TextSystem* text = text_.get();
+        Text::measure = [text](std::string_view s, float size, bool bold) { return text->Measure(s, size, bold); };
+        measureInstalled_ = true;
+    }
+
+    input_ = std::make_unique<DesktopInput>(world_);
+    input_->OpenDevices();
+    UpdateDrawableSize();
+
+    auto mixer = MixerSoundEngine::Open(log, options.bank);
+    mixer_ = mixer.get();
+    if (mixer) world_.SetSoundEngine(std::move(mixer));
+    else world_.SetSoundEngine(std::make_unique<RecordingSoundEngine>(log, world_.time(), options.bank));
+
+    world_.SetRenderer(renderer_.get());
+    world_.AddInputSource(input_.get());
+    open_ = true;
+    if (!options.startScene.empty()) world_.scenes().LoadSceneNow(options.startScene);
+    lastCounter_ = fpsCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void DesktopSession::Close() {
+    if (open_) {
+        // The world lives on after the window (quit notifications, the report):
+        // give it headless services before ours go.
+        world_.SetRenderer(nullptr);
+        world_.RemoveInputSource(input_.get());
+        world_.SetSoundEngine(std::make_unique<RecordingSoundEngine>(world_.log(), world_.time(), options_.bank));
+        mixer_ = nullptr;
+        open_ = false;
+    }
+    if (measureInstalled_) {
+        Text::measure = previousMeasure_;
+        measureInstalled_ = false;
+    }
+    input_.reset();
+    if (renderer_) renderer_->Shutdown();
+    renderer_.reset();
+    text_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+void DesktopSession::UpdateDrawableSize() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    drawableW_ = dw;
+    drawableH_ = dh;
+    world_.input().screenWidth = dw;
+    world_.input().screenHeight = dh;
+    input_->SetScreen(dw, dh, ww, wh);
+}
+
+void DesktopSession::SetFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    // Like a phone app going to the background and back: focus, then pause on the
+    // way out; resume, then focus on the way back. Held keys and touches are lifted.
+    if (!focused) {
+        input_->ReleaseAll();
+        world_.NotifyApplicationFocus(false);
+        world_.NotifyApplicationPause(true);
+    } else {
+        world_.NotifyApplicationPause(false);
+        world_.NotifyApplicationFocus(true);
+    }
+}
+
+void DesktopSession::ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateDrawableSize();
+}
+
+void DesktopSession::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; return;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) {
+                if (e.key.keysym.scancode == SDL_SCANCODE_F1) { showHelp = !showHelp; return; }
+                if (e.key.keysym.scancode == SDL_SCANCODE_F3) { showFps = !showFps; return; }
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11) { ToggleFullscreen(); return; }
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: UpdateDrawableSize(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: SetFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: SetFocus(true); break;
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+    input_->HandleEvent(e);
+}
+
+bool DesktopSession::Frame() {
+    if (!open_) return false;
+    uint64_t now = SDL_GetPerformanceCounter();
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double real = frames_ == 0 ? 1.0 / 60.0 : static_cast<double>(now - lastCounter_) / freq;
+    lastCounter_ = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (quit_) return false;
+
+    // The game asks for the screen to stay awake during play.
+    bool allow = world_.app().sleepTimeout != SleepTimeout::NeverSleep;
+    if (allow != screenSaverAllowed_) {
+        screenSaverAllowed_ = allow;
+        if (allow) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+    }
+
+    world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
+    input_->Rumble(world_.input().TakePendingVibrations());
+    DrawOverlays();
+    ++frames_;
+
+    bool last = options_.frames > 0 && frames_ >= options_.frames;
+    if (last && !options_.screenshotPath.empty() && !SaveScreenshot(options_.screenshotPath)) exitCode_ = 1;
+    SDL_GL_SwapWindow(window_);
+    if (frames_ == 1) {
+        firstFrameSinceOpenMs_ = static_cast<double>(SDL_GetPerformanceCounter() - openCounter_) / freq * 1000.0;
+        firstFrameSinceProcessMs_ = MsSince(kProcessStart);
+        world_.log().Info("First frame shown " + std::to_string(static_cast<int>(firstFrameSinceProcessMs_)) + " ms after start.");
+    }
+
+    ++fpsFrames_;
+    double since = static_cast<double>(SDL_GetPerformanceCounter() - fpsCounter_) / freq;
+    if (since >= 0.5) {
+        fps_ = fpsFrames_ / since;
+        frameMs_ = since * 1000.0 / fpsFrames_;
+        fpsFrames_ = 0;
+        fpsCounter_ = SDL_GetPerformanceCounter();
+    }
+    // Without vsync an interactive run would spin: sleep to the frame cap.
+    if (!vsyncActive_ && options_.frames == 0 && frameCap > 0) {
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        double wait = 1.0 / frameCap - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    return !last && !world_.app().quitRequested();
+}
+
+void DesktopSession::DrawOverlays() {
+    if (!showHelp && !showFps) return;
+    UiRenderer& ui = renderer_->ui();
+    int w = drawableW_, h = drawableH_;
+    ui.Begin(w, h);
+    float unit = std::max(12.0f, static_cast<float>(h) / 40.0f);
+    if (showFps) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.0f FPS  %.2f ms", fps_, frameMs_);
+        ui.FillRect({8, static_cast<float>(h) - unit * 1.6f - 8, unit * 9.5f, unit * 1.6f}, Color(0, 0, 0, 0.6f), 6);
+        ui.DrawString(line, {8 + unit * 0.4f, static_cast<float>(h) - unit * 1.3f - 8}, unit, Color(0.4f, 1, 0.6f, 1));
+    }
+    if (showHelp) {
+        float lineH = unit * 1.35f;
+        float boxH = lineH * (static_cast<float>(std::size(kHelpLines)) + 1.2f);
+        float boxW = std::min(static_cast<float>(w) - 40, unit * 40);
+        Rect box{(static_cast<float>(w) - boxW) / 2, (static_cast<float>(h) - boxH) / 2, boxW, boxH};
+        ui.FillRect(box, Color(0.02f, 0.02f, 0.08f, 0.88f), 14);
+        float y = box.y + box.height - lineH * 1.3f;
+        for (const HelpLine& line : kHelpLines) {
+            Color c = &line == &kHelpLines[0] ? Color::FromBytes(31, 254, 254) : Color(0.92f, 0.92f, 0.95f, 1);
+            ui.DrawString(line.left, {box.x + unit, y}, unit * 0.95f, c);
+            ui.DrawString(line.right, {box.x + boxW * 0.5f + unit * 0.5f, y}, unit * 0.95f, c);
+            y -= lineH;
+        }
+    }
+    ui.End();
+}
+
+bool DesktopSession::SaveScreenshot(const std::string& path) {
+    auto pixels = ReadFramePixels(drawableW_, drawableH_);
+    if (!WritePng(path, pixels, drawableW_, drawableH_)) {
+        world_.log().Error("The screenshot could not be written to '" + path + "'.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace td

@@ -1,0 +1,179 @@
+#include "platform/sdl/GlText.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace td {
+
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cc = byte(i + static_cast<size_t>(k));
+        if ((cc & 0xC0) != 0x80) {
+            i += static_cast<size_t>(k);
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+TextSystem::~TextSystem() { Shutdown(); }
+
+bool TextSystem::Init(LogBook& log) {
+    log_ = &log;
+    const char* dirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/local/share/fonts"};
+    std::error_code ec;
+    for (const char* d : dirs) {
+        std::string r = std::string(d) + "/DejaVuSans.ttf", b = std::string(d) + "/DejaVuSans-Bold.ttf";
+        if (std::filesystem::exists(r, ec)) {
+            regularPath_ = r;
+            boldPath_ = std::filesystem::exists(b, ec) ? b : r;
+            break;
+        }
+    }
+    if (regularPath_.empty()) {
+        log.Error("The DejaVu font (fonts-dejavu-core) is not installed; labels will not be drawn.");
+        return false;
+    }
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log.Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+        return false;
+    }
+    ttfOpened_ = true;
+    ready_ = true;
+    return true;
+}
+
+void TextSystem::Shutdown() {
+    for (auto& [key, face] : faces_) {
+        if (face.texture) glDeleteTextures(1, &face.texture);
+        if (face.font) TTF_CloseFont(face.font);
+    }
+    faces_.clear();
+    if (ttfOpened_) TTF_Quit();
+    ttfOpened_ = false;
+    ready_ = false;
+}
+
+FontFace* TextSystem::Face(int pixelSize, bool bold) {
+    if (!ready_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    auto key = std::make_pair(pixelSize, bold);
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second.font ? &it->second : nullptr;
+    FontFace& face = faces_[key];
+    face.font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+    if (!face.font) {
+        log_->Error(std::string("The font could not be opened: ") + TTF_GetError());
+        return nullptr;
+    }
+    face.pixelSize = pixelSize;
+    face.bold = bold;
+    face.lineHeight = TTF_FontHeight(face.font);
+    TTF_SetFontKerning(face.font, 1);
+    face.atlasSize = pixelSize <= 40 ? 512 : pixelSize <= 100 ? 1024 : 2048;
+    glGenTextures(1, &face.texture);
+    glBindTexture(GL_TEXTURE_2D, face.texture);
+    std::vector<unsigned char> zero(static_cast<size_t>(face.atlasSize) * static_cast<size_t>(face.atlasSize), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.atlasSize, face.atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // One-pixel gaps between cells keep bilinear reads from bleeding.
+    face.penX = face.penY = 1;
+    return &face;
+}
+
+const Glyph& TextSystem::GlyphOf(FontFace& face, uint32_t cp) {
+    auto it = face.glyphs.find(cp);
+    if (it != face.glyphs.end()) return it->second;
+    // Missing glyphs draw as the replacement character (copied: the map may rehash).
+    if (cp != ' ' && cp != 0xFFFD && !TTF_GlyphIsProvided32(face.font, cp)) {
+        Glyph replacement = GlyphOf(face, 0xFFFD);
+        return face.glyphs[cp] = replacement;
+    }
+    Glyph& g = face.glyphs[cp];
+    int minx, maxx, miny, maxy, advance;
+    if (TTF_GlyphMetrics32(face.font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
+    g.advance = advance;
+    if (cp == ' ' || cp == '\t') return g;
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, cp, SDL_Color{255, 255, 255, 255});
+    if (!s) return g;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return g;
+    int w = argb->w, h = argb->h;
+    if (face.penX + w + 1 > face.atlasSize) {
+        face.penX = 1;
+        face.penY += face.rowHeight + 1;
+        face.rowHeight = 0;
+    }
+    if (face.penY + h + 1 > face.atlasSize || w + 2 > face.atlasSize) {
+        if (!face.atlasFullWarned) log_->Warning("A glyph atlas is full; some characters are not drawn.");
+        face.atlasFullWarned = true;
+        SDL_FreeSurface(argb);
+        return g;
+    }
+    // Coverage is the alpha channel of the white glyph.
+    std::vector<unsigned char> alpha(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_LockSurface(argb);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y * w + x)] = static_cast<unsigned char>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    glBindTexture(GL_TEXTURE_2D, face.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, face.penX, face.penY, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+    float inv = 1.0f / static_cast<float>(face.atlasSize);
+    g.u0 = static_cast<float>(face.penX) * inv;
+    g.v0 = static_cast<float>(face.penY) * inv;
+    g.u1 = static_cast<float>(face.penX + w) * inv;
+    g.v1 = static_cast<float>(face.penY + h) * inv;
+    g.width = w;
+    g.height = h;
+    g.present = true;
+    face.penX += w + 1;
+    face.rowHeight = std::max(face.rowHeight, h);
+    return g;
+}
+
+int TextSystem::Kerning(FontFace& face, uint32_t previous, uint32_t next) {
+    if (!previous) return 0;
+    return TTF_GetFontKerningSizeGlyphs32(face.font, previous, next);
+}
+
+float TextSystem::Measure(std::string_view s, float pixelSize, bool bold) {
+    FontFace* face = Face(static_cast<int>(std::lround(pixelSize)), bold);
+    if (!face) return 0;
+    float scale = pixelSize / static_cast<float>(face->pixelSize);
+    int width = 0;
+    uint32_t prev = 0;
+    for (size_t i = 0; i < s.size();) {
+        uint32_t cp = NextCodePoint(s, i);
+        width += Kerning(*face, prev, cp) + GlyphOf(*face, cp).advance;
+        prev = cp;
+    }
+    return static_cast<float>(width) * scale;
+}
+
+}  // namespace td

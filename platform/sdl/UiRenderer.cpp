@@ -1,0 +1,369 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/sdl/GlShaders.h"
+#include "platform/sdl/GlUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace td {
+
+namespace {
+Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// Tints of a button's own image by state, so hover and press read at a glance.
+Color ButtonTint(const Button& b, Color c) {
+    if (!b.interactable || b.state() == ButtonState::Disabled) return Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.5f);
+    switch (b.state()) {
+        case ButtonState::Highlighted: return Lerp(c, Color(1, 1, 1, c.a), 0.25f);
+        case ButtonState::Pressed: return Color(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a);
+        default: return c;
+    }
+}
+
+Rect ScreenBounds(const RectTransform& rt, int w, int h) {
+    auto corners = rt.ScreenCorners(w, h);
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+bool UiRenderer::Init(LogBook& log, TextSystem& text) {
+    log_ = &log;
+    text_ = &text;
+    program_ = BuildProgram("ui", shaders::kUiVertex, shaders::kUiFragment, log);
+    if (!program_) return false;
+    uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    auto attrib = [](GLuint loc, int n, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 2, offsetof(Vertex, position));
+    attrib(1, 2, offsetof(Vertex, local));
+    attrib(2, 4, offsetof(Vertex, color));
+    attrib(3, 4, offsetof(Vertex, shape));
+    attrib(4, 2, offsetof(Vertex, kind));
+    glBindVertexArray(0);
+    // Shapes sample nothing; a 1x1 texture keeps the sampler valid.
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    unsigned char white = 255;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+    vertices_.reserve(4096);
+    return true;
+}
+
+void UiRenderer::Shutdown() {
+    if (program_) glDeleteProgram(program_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    program_ = vbo_ = vao_ = whiteTexture_ = 0;
+    caches_.clear();
+}
+
+void UiRenderer::Begin(int w, int h) {
+    screenWidth_ = std::max(1, w);
+    screenHeight_ = std::max(1, h);
+    drawCalls_ = 0;
+    vertices_.clear();
+    currentAtlas_ = whiteTexture_;
+    scissorOn_ = false;
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uScreen_, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
+    glUniform1i(uAtlas_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, currentAtlas_);
+    glBindVertexArray(vao_);
+}
+
+void UiRenderer::End() {
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void UiRenderer::Flush() {
+    if (vertices_.empty()) return;
+    size_t bytes = vertices_.size() * sizeof(Vertex);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (bytes > vboCapacity_) {
+        vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void UiRenderer::UseAtlas(GLuint texture) {
+    if (texture == currentAtlas_) return;
+    Flush();
+    currentAtlas_ = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void UiRenderer::SetScissor(bool on, const Rect& r) {
+    if (on == scissorOn_ && (!on || r == scissor_)) return;
+    Flush();
+    scissorOn_ = on;
+    scissor_ = r;
+    if (!on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
+              static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));
+}
+
+void UiRenderer::PushQuad(const Vec2 corners[4], const Vec2 locals[4], Vec4 color, Vec4 shape, Vec2 kind) {
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder) vertices_.push_back({corners[i], locals[i], color, shape, kind});
+}
+
+void UiRenderer::FillRect(Rect r, Color color, float cornerRadius) {
+    Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    Vec2 half(r.width * 0.5f, r.height * 0.5f);
+    Vec2 locals[4] = {-half, {half.x, -half.y}, half, {-half.x, half.y}};
+    PushQuad(corners, locals, ToVec4(color), Vec4(half, cornerRadius, 0), Vec2(0, 1));
+}
+
+void UiRenderer::DrawString(std::string_view s, Vec2 origin, float pixelSize, Color color, OverlayAlign align) {
+    FontFace* face = text_ ? text_->Face(static_cast<int>(std::lround(pixelSize)), false) : nullptr;
+    if (!face) return;
+    UseAtlas(face->texture);
+    float width = text_->Measure(s, static_cast<float>(face->pixelSize), false);
+    float x = align == OverlayAlign::Left ? origin.x : align == OverlayAlign::Center ? origin.x - width * 0.5f : origin.x - width;
+    float top = origin.y + static_cast<float>(face->lineHeight);
+    uint32_t prev = 0;
+    for (size_t i = 0; i < s.size();) {
+        uint32_t cp = NextCodePoint(s, i);
+        x += static_cast<float>(text_->Kerning(*face, prev, cp));
+        const Glyph& g = text_->GlyphOf(*face, cp);
+        if (g.present) {
+            float gw = static_cast<float>(g.width), gh = static_cast<float>(g.height);
+            Vec2 corners[4] = {{x, top - gh}, {x + gw, top - gh}, {x + gw, top}, {x, top}};
+            Vec2 uvs[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
+            PushQuad(corners, uvs, ToVec4(color), Vec4(0), Vec2(1, 0));
+        }
+        x += static_cast<float>(g.advance);
+        prev = cp;
+    }
+}
+
+void UiRenderer::DrawWorld(World& world, int w, int h) {
+    Begin(w, h);
+    for (auto& c : caches_) c.used = false;
+    for (Canvas* canvas : world.ui().CanvasesInOrder()) {
+        order_.clear();
+        UiSystem::CollectDrawOrder(*canvas, order_);
+        for (GameObject* go : order_) {
+            auto* image = go->GetComponent<Image>();
+            auto* label = go->GetComponent<Text>();
+            bool drawImage = image && image->isActiveAndEnabled();
+            bool drawLabel = label && label->isActiveAndEnabled() && !label->text.empty();
+            if (!drawImage && !drawLabel) continue;
+            auto* rt = go->GetComponent<RectTransform>();
+            if (!rt) continue;
+            RectTransform::Layout layout = rt->ComputeLayout(w, h);
+            if (!layout.valid) continue;
+            float alpha = UiSystem::EffectiveAlpha(*go);
+            if (alpha <= 0.001f) continue;
+            // Scroll views clip what lies inside them (nested ones intersect).
+            bool clip = false;
+            Rect clipRect{0, 0, static_cast<float>(w), static_cast<float>(h)};
+            for (Transform* t = go->transform.parent(); t; t = t->parent())
+                if (t->gameObject().GetComponent<ScrollView>())
+                    if (auto* viewRt = t->gameObject().GetComponent<RectTransform>()) {
+                        clipRect = Intersect(clipRect, ScreenBounds(*viewRt, w, h));
+                        clip = true;
+                    }
+            SetScissor(clip, clipRect);
+            if (drawImage) {
+                Color tint(1, 1, 1, 1);
+                if (auto* b = go->GetComponent<Button>()) tint = ButtonTint(*b, tint);
+                DrawImage(*image, layout, alpha, tint);
+            }
+            if (drawLabel) DrawLabel(*label, layout, alpha);
+        }
+    }
+    // Labels that were not drawn this frame give their layout back.
+    std::erase_if(caches_, [](const TextCache& c) { return !c.used && !c.text; });
+    End();
+}
+
+void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, Color tint) {
+    Rect r = layout.rect;
+    if (r.width <= 0 || r.height <= 0) return;
+    Color c = image.color;
+    c = Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha);
+    if (c.a <= 0.001f) return;
+    Vec2 center(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    Vec2 half(r.width * 0.5f, r.height * 0.5f);
+    // A partial fill draws part of the rectangle; the shape keeps its full size.
+    Rect part = r;
+    float amount = Clamp01(image.fillAmount);
+    if (image.fill == FillDirection::Horizontal) part.width *= amount;
+    if (image.fill == FillDirection::Vertical) part.height *= amount;
+    if (part.width <= 0 || part.height <= 0) return;
+    Vec2 localCorners[4] = {{part.x, part.y}, {part.x + part.width, part.y}, {part.x + part.width, part.y + part.height}, {part.x, part.y + part.height}};
+    Vec2 corners[4], locals[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = Vec2(layout.toScreen * Vec3(localCorners[i], 1));
+        locals[i] = localCorners[i] - center;
+    }
+    float radius = image.shape == ImageShape::Rounded ? image.cornerRadius : image.shape == ImageShape::Circle ? 1e6f : 0.0f;
+    float pixelsPerUnit = glm::length(Vec2(layout.toScreen[0]));
+    float unitsPerPixel = pixelsPerUnit > 0 ? 1.0f / pixelsPerUnit : 1.0f;
+    PushQuad(corners, locals, ToVec4(c), Vec4(half, radius, std::max(0.0f, image.outline)), Vec2(0, unitsPerPixel));
+}
+
+UiRenderer::TextCache& UiRenderer::CacheFor(const Text& text) {
+    for (auto& c : caches_)
+        if (c.text.get() == &text) return c;
+    for (auto& c : caches_)
+        if (!c.text) {
+            c.text = const_cast<Text*>(&text);
+            c.pixelSize = 0;
+            return c;
+        }
+    TextCache& c = caches_.emplace_back();
+    c.text = const_cast<Text*>(&text);
+    return c;
+}
+
+void UiRenderer::Layout(TextCache& cache, const Text& text, FontFace& face) {
+    cache.glyphs.clear();
+    cache.lineWidths.clear();
+    size_t visible = 0;
+    float pen = 0;
+    int line = 0;
+    uint32_t prev = 0;
+    long lastSpace = -1;
+    auto newLine = [&](float width) {
+        cache.lineWidths.push_back(width);
+        ++line;
+        pen = 0;
+        prev = 0;
+        lastSpace = -1;
+    };
+    for (const TextRun& run : text.Runs()) {
+        for (size_t i = 0; i < run.text.size();) {
+            uint32_t cp = NextCodePoint(run.text, i);
+            if (cp == '\n') {
+                newLine(pen);
+                continue;
+            }
+            Color color = run.color;
+            if (cp != ' ') {
+                if (visible < text.characterColors.size()) color = text.characterColors[visible];
+                ++visible;
+            }
+            const Glyph& g = text_->GlyphOf(face, cp);
+            float advance = static_cast<float>(text_->Kerning(face, prev, cp) + g.advance);
+            if (cache.wrapWidth > 0 && pen + advance > cache.wrapWidth && pen > 0) {
+                if (cp == ' ') {
+                    newLine(pen);
+                    continue;
+                }
+                if (lastSpace >= 0) {
+                    // Carry the word that overflows to the next line.
+                    float spaceX = cache.glyphs[static_cast<size_t>(lastSpace)].x;
+                    size_t firstMoved = static_cast<size_t>(lastSpace) + 1;
+                    float shift = firstMoved < cache.glyphs.size() ? cache.glyphs[firstMoved].x : pen;
+                    cache.lineWidths.push_back(spaceX);
+                    ++line;
+                    for (size_t k = firstMoved; k < cache.glyphs.size(); ++k) {
+                        cache.glyphs[k].x -= shift;
+                        cache.glyphs[k].line = line;
+                    }
+                    pen -= shift;
+                    lastSpace = -1;
+                } else {
+                    newLine(pen);
+                }
+                advance = static_cast<float>(g.advance);
+            }
+            if (cp == ' ') lastSpace = static_cast<long>(cache.glyphs.size());
+            cache.glyphs.push_back({cp, ToVec4(color), pen, line});
+            pen += advance;
+            prev = cp;
+        }
+    }
+    cache.lineWidths.push_back(pen);
+}
+
+void UiRenderer::DrawLabel(const Text& text, const RectTransform::Layout& layout, float alpha) {
+    float pixelsPerUnit = glm::length(Vec2(layout.toScreen[0]));
+    int pixelSize = std::clamp(static_cast<int>(std::lround(text.fontSize * pixelsPerUnit)), 4, 256);
+    FontFace* face = text_ ? text_->Face(pixelSize, text.bold) : nullptr;
+    if (!face || text.fontSize <= 0) return;
+    // Local units per glyph pixel.
+    float k = text.fontSize / static_cast<float>(face->pixelSize);
+    const Rect& r = layout.rect;
+    float wrapWidth = text.wrap ? r.width / k : 0;
+
+    TextCache& cache = CacheFor(text);
+    cache.used = true;
+    if (cache.pixelSize != face->pixelSize || cache.bold != text.bold || cache.source != text.text || !(cache.color == text.color) ||
+        cache.characterColors != text.characterColors || cache.wrapWidth != wrapWidth || cache.rich != text.richText) {
+        cache.source = text.text;
+        cache.color = text.color;
+        cache.characterColors = text.characterColors;
+        cache.pixelSize = face->pixelSize;
+        cache.bold = text.bold;
+        cache.rich = text.richText;
+        cache.wrapWidth = wrapWidth;
+        Layout(cache, text, *face);
+    }
+
+    UseAtlas(face->texture);
+    float lineHeight = static_cast<float>(face->lineHeight) * k;
+    float blockTop = r.y + r.height * 0.5f + lineHeight * static_cast<float>(cache.lineWidths.size()) * 0.5f;
+    for (const LaidGlyph& lg : cache.glyphs) {
+        const Glyph& g = text_->GlyphOf(*face, lg.codePoint);
+        if (!g.present || lg.color.a * alpha <= 0.001f) continue;
+        float lineWidth = cache.lineWidths[static_cast<size_t>(lg.line)] * k;
+        float x0 = text.alignment == TextAlign::Left ? r.x
+                 : text.alignment == TextAlign::Right ? r.x + r.width - lineWidth
+                                                      : r.x + (r.width - lineWidth) * 0.5f;
+        float left = x0 + lg.x * k, top = blockTop - lineHeight * static_cast<float>(lg.line);
+        float right = left + static_cast<float>(g.width) * k, bottom = top - static_cast<float>(g.height) * k;
+        Vec2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+        Vec2 corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = Vec2(layout.toScreen * Vec3(local[i], 1));
+        Vec2 uvs[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
+        PushQuad(corners, uvs, Vec4(lg.color.x, lg.color.y, lg.color.z, lg.color.w * alpha), Vec4(0), Vec2(1, 0));
+    }
+}
+
+}  // namespace td

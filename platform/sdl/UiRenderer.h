@@ -1,0 +1,99 @@
+// Draws the UI data of a world: canvases in sort order, each in its draw order
+// (UiSystem::CollectDrawOrder), with exactly the layout the hit test uses
+// (RectTransform::ComputeLayout). Images are signed-distance shapes (rect, rounded,
+// circle, outline, partial fill); labels are laid out here (rich-text colour runs,
+// per-character colours, alignment, wrapping) and drawn from the glyph atlas.
+// Scroll views clip their content. Also draws the backend's own overlays (FPS,
+// help) in plain screen pixels.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/sdl/GlText.h"
+#include "platform/ui/UI.h"
+
+#include <GL/glew.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td {
+
+class World;
+class LogBook;
+
+// Horizontal placement of a pixel-space overlay string.
+enum class OverlayAlign { Left, Center, Right };
+
+class UiRenderer {
+public:
+    bool Init(LogBook& log, TextSystem& text);
+    void Shutdown();
+
+    // Every canvas of the world, over whatever is in the framebuffer.
+    void DrawWorld(World& world, int screenWidth, int screenHeight);
+
+    // Overlays in screen pixels (y from the bottom): call between Begin and End.
+    void Begin(int screenWidth, int screenHeight);
+    void FillRect(Rect pixels, Color color, float cornerRadius = 0);
+    // `origin` is the left (or centre, or right) end of the text's baseline box bottom.
+    void DrawString(std::string_view utf8, Vec2 origin, float pixelSize, Color color, OverlayAlign align = OverlayAlign::Left);
+    void End();
+
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Vertex {
+        Vec2 position;
+        Vec2 local;
+        Vec4 color;
+        Vec4 shape;
+        Vec2 kind;
+    };
+    struct LaidGlyph {
+        uint32_t codePoint;
+        Vec4 color;
+        float x;     // pixels from the line start
+        int line;
+    };
+    // Per-label layout, redone only when what it depends on changes.
+    struct TextCache {
+        Ref<Text> text;
+        std::string source;
+        Color color;
+        std::vector<Color> characterColors;
+        int pixelSize = 0;
+        float wrapWidth = 0;
+        bool bold = false, rich = true;
+        TextAlign alignment = TextAlign::Center;
+        std::vector<LaidGlyph> glyphs;
+        std::vector<float> lineWidths;
+        bool used = false;
+    };
+
+    void DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, Color tint);
+    void DrawLabel(const Text& text, const RectTransform::Layout& layout, float alpha);
+    void Layout(TextCache& cache, const Text& text, FontFace& face);
+    TextCache& CacheFor(const Text& text);
+    void PushQuad(const Vec2 corners[4], const Vec2 locals[4], Vec4 color, Vec4 shape, Vec2 kind);
+    void UseAtlas(GLuint texture);
+    void SetScissor(bool on, const Rect& pixels);
+    void Flush();
+
+    LogBook* log_ = nullptr;
+    TextSystem* text_ = nullptr;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, whiteTexture_ = 0;
+    GLint uScreen_ = -1, uAtlas_ = -1;
+    size_t vboCapacity_ = 0;
+    GLuint currentAtlas_ = 0;
+    bool scissorOn_ = false;
+    Rect scissor_;
+    int screenWidth_ = 1, screenHeight_ = 1;
+    int drawCalls_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<GameObject*> order_;
+    std::vector<TextCache> caches_;
+};
+
+}  // namespace td
