@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battle/IPoolable.h"
+#include "battle/PoolableObject.h"
 #include "platform/core/Component.h"
 
 #include <string>
@@ -28,6 +29,7 @@ public:
     // Delay of the hiding scheduled after a hit (unscaled seconds).
     static constexpr float kHideDelay = 0.01f;
 
+    void Awake() override;
     void ResetObject() override;
     void OnTriggerEnter(Collider& other) override;
 
@@ -37,6 +39,8 @@ private:
     void HitTarget(GameObject& target);
     // Schedules the hiding of this projectile, then of `second` if set.
     void HideAfterHit(GameObject* second);
+
+    RestartableParts parts_;
 };
 
 }  // namespace td

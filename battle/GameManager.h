@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "menu/Persistence.h"
 
 #include <string>
 
@@ -50,9 +50,8 @@ public:
 
 private:
     void Listen();
-    void StopListening();
     void SetModeFromScene(const std::string& name);
-    ListenerId listener_ = 0;
+    SceneLoadListener listener_;
 };
 
 }  // namespace td

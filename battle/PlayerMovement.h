@@ -4,7 +4,7 @@
 // its refill, charged and banked shots, the shield and its reflections.
 //
 // Input half: PlayerMovement.cpp. Action half (charging, shots, shield):
-// PlayerActions.cpp.
+// PlayerMovementActions.cpp.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -38,6 +38,9 @@ public:
     Routine DamageFlash();
     Routine UpdateDamageIndicatorDelayed(float fromHealth, float toHealth);
     static bool TenPercentOfSlider(const Slider& slider);
+    // Starts one of this HUD's routines, unless the HUD is hidden (its routines
+    // could not run); returns whether it started.
+    bool Run(Routine routine);
 
     void Start() override;
 

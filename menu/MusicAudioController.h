@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "menu/Persistence.h"
 #include "platform/sound/SoundEngine.h"
 
 #include <string>
@@ -55,8 +55,7 @@ public:
 
 private:
     void Listen();
-    void StopListening();
-    ListenerId listener_ = 0;
+    SceneLoadListener listener_;
 };
 
 }  // namespace td

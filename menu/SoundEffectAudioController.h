@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
+#include "menu/Persistence.h"
 #include "platform/sound/SoundEngine.h"
 
 namespace td {
@@ -51,7 +51,7 @@ public:
     void OnDestroy() override;
 
 private:
-    ListenerId listener_ = 0;
+    SceneLoadListener listener_;
 };
 
 }  // namespace td

@@ -1,0 +1,80 @@
+#include "battle/BulletScript.h"
+
+#include "battle/MatchHooks.h"
+#include "battle/PlayerHealth.h"
+#include "battle/PlayerMovement.h"
+#include "battle/PoolManager.h"
+#include "menu/PlayerAudioController.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+
+namespace td {
+
+void BulletScript::Awake() { parts_.Collect(gameObject()); }
+
+void BulletScript::ResetObject() {
+    playerNumber = 0;
+    parts_.Restart(gameObject());
+}
+
+void BulletScript::OnTriggerEnter(Collider& other) {
+    GameObject& touched = other.gameObject();
+    if (touched.CompareTag("Player")) {
+        PlayerMovement* movement = touched.GetComponent<PlayerMovement>();
+        if (movement && movement->isBlocking) HitShield(touched);
+        else HitPlayer(touched);
+    } else if (touched.CompareTag("Target")) {
+        HitTarget(touched);
+    }
+    // Anything else: the shot flies on (its flight is set by code, not by contacts).
+}
+
+void BulletScript::HitShield(GameObject& player) {
+    PoolManager* pools = PoolManager::Instance.get();
+    Vec3 at = transform().position();
+    Quat turn = transform().rotation();
+    if (pools) pools->SpawnFromPool("BlockFX", at, turn);
+    if (auto* audio = player.GetComponent<PlayerAudioController>()) audio->Play_Shield_Riccochet.Post(Sound(), player);
+    GameObject* impactFx = pools ? pools->SpawnFromPool("Impact", at, turn) : nullptr;
+    if (auto* movement = player.GetComponent<PlayerMovement>()) {
+        movement->BlockCheck(bulletType);
+        movement->blockSuccess = true;
+    }
+    world().counters().Add("reflections");
+    HideAfterHit(impactFx);
+    if (isTrainingMode) practice::CountTrainingBlock(world());
+}
+
+void BulletScript::HitPlayer(GameObject& player) {
+    if (isTrainingMode) {
+        practice::DummyReturnFire(world(), *this);
+    } else if (auto* health = player.GetComponent<PlayerHealth>()) {
+        health->TakeDamage(bulletDamage, bulletType);
+    }
+    PoolManager* pools = PoolManager::Instance.get();
+    if (pools) pools->SpawnFromPool("Impact", transform().position(), transform().rotation());
+    if (isTrainingMode && player.name == "PlayerOne") practice::ResetDummyReflectCount(world());
+    HideAfterHit(impact.get());
+}
+
+void BulletScript::HitTarget(GameObject& target) {
+    if (!practice::DamageTarget(target, bulletDamage)) return;
+    PoolManager* pools = PoolManager::Instance.get();
+    GameObject* impactFx = pools ? pools->SpawnFromPool("Impact", transform().position(), transform().rotation()) : nullptr;
+    HideAfterHit(impactFx);
+}
+
+void BulletScript::HideAfterHit(GameObject* second) {
+    PoolManager* pools = PoolManager::Instance.get();
+    if (!pools) {
+        gameObject().SetActive(false);
+        return;
+    }
+    // Both fall due in the same frame, the projectile's own first; hiding the
+    // projectile drops the second (its routine belongs to this component), so a
+    // pooled impact effect plays out until the pool hands it out again.
+    StartCoroutine(pools->DeactivateAfterDelay(&gameObject(), kHideDelay));
+    if (second) StartCoroutine(pools->DeactivateAfterDelay(second, kHideDelay));
+}
+
+}  // namespace td

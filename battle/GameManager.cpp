@@ -1,0 +1,97 @@
+#include "battle/GameManager.h"
+
+#include "battle/MatchHooks.h"
+#include "menu/MusicAudioController.h"
+#include "platform/core/World.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/store/LocalStore.h"
+#include "services/AdsManager.h"
+
+namespace td {
+
+Ref<GameManager> GameManager::Instance;
+
+void GameManager::Awake() {
+    if (ClaimInstance(Instance, *this)) {
+        // The first scene's load notification comes before this component listens:
+        // take the battle kind from it now, so a battle opened directly (as from
+        // the command line) is in the right mode.
+        SetModeFromScene(Scenes().ActiveSceneName());
+    }
+    currentScene = Scenes().ActiveSceneName();
+}
+
+void GameManager::Start() {
+    if (gameObject().isDestroying()) return;
+    world().app().sleepTimeout = SleepTimeout::NeverSleep;
+    Listen();
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->LoadInterstitial();
+    else Log().Warning("GameManager: no advertising component; no interstitial was requested.");
+}
+
+// Listening follows the enabled state once the component has started.
+void GameManager::OnEnable() {
+    if (hasStarted()) Listen();
+}
+
+void GameManager::OnDisable() { listener_.Stop(); }
+void GameManager::OnDestroy() { listener_.Stop(); }
+
+void GameManager::Listen() {
+    listener_.Listen(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
+}
+
+void GameManager::SetModeFromScene(const std::string& name) {
+    isAIMode = name == "AIBattleScene";
+    isTargetPractice = name == "ShootingRange";
+}
+
+void GameManager::OnSceneLoaded(const Scene& scene, LoadSceneMode) {
+    previousScene = currentScene;
+    currentScene = scene.name;
+    // Leaving a two-player battle for the play menu ends the match.
+    if (previousScene == "BattleScene" && currentScene == "Play Menu") {
+        Sound().StopAll();
+        ResetScores();
+    }
+    SetModeFromScene(currentScene);
+}
+
+void GameManager::ResetScores() {
+    p2Points = 0;
+    isSuddenDeath = false;
+    readiedUp = false;
+    roundCount = 1;
+    p1Points = 0;
+}
+
+void GameManager::PlayMusicSelection() {
+    Sound().StopAll();
+    std::string chosen = Store().GetString("MusicName");
+    bool climactic = isSuddenDeath || (isAIMode && roundCount == 3);
+    MusicAudioController* music = MusicAudioController::Instance.get();
+    if (!music) {
+        Log().Warning("GameManager: no music controller; the battle starts without music.");
+        return;
+    }
+    if (chosen == "Groove Horns") {
+        (climactic ? music->Play_Battle_SuddenDeath : music->Play_Battle_GrooveHorns_Unlocked).Post(Sound(), music->gameObject());
+        return;
+    }
+    if (climactic) {
+        music->Play_Battle_SuddenDeath.Post(Sound(), music->gameObject());
+        return;
+    }
+    std::string code;
+    if (!match::ChosenMusicCode(code)) {
+        Log().Warning("GameManager: no battle music is chosen; the battle starts without music.");
+        return;
+    }
+    if (code == "None") {
+        Sound().StopAll();
+        return;
+    }
+    SoundEvent(code).Post(Sound(), music->gameObject());
+}
+
+}  // namespace td

@@ -1,0 +1,282 @@
+// PlayerMovement, input half: which touches belong to the player, gestures, the
+// two-thumb shield, and steps between target points. The per-frame order lives
+// here too; the actions (charging, shots, shield) are in PlayerMovementActions.cpp.
+#include "battle/PlayerMovement.h"
+
+#include "battle/GameManager.h"
+#include "battle/MatchHooks.h"
+#include "battle/UIController.h"
+#include "battle/VFXController.h"
+#include "menu/PlayerAudioController.h"
+#include "platform/core/World.h"
+#include "platform/store/LocalStore.h"
+
+#include <cmath>
+#include <limits>
+
+namespace td {
+
+namespace {
+bool Paused() {
+    GameManager* gm = GameManager::Instance.get();
+    return gm && gm->isPaused;
+}
+bool InAIMode() {
+    GameManager* gm = GameManager::Instance.get();
+    return gm && gm->isAIMode;
+}
+}  // namespace
+
+// Set-up --------------------------------------------------------------------------
+
+void PlayerMovement::Start() {
+    bool two = playerId == PlayerId::PlayerTwo;
+    if (two && InAIMode()) aiController = match::AttachAIController(gameObject(), *this);
+
+    GameObject* self = Find(two ? "PlayerTwo" : "PlayerOne");
+    if (self) vFXController = self->GetComponent<VFXController>();
+    if (!vFXController) Log().Error(std::string("PlayerMovement: no VFXController on ") + (two ? "PlayerTwo" : "PlayerOne") + "; shots will not fly.");
+    for (GameObject* point : FindGameObjectsWithTag(two ? "PlayerTwoTargets" : "PlayerOneTargets")) spheres.push_back(point);
+
+    gameController = match::FindGameController(world());
+    // The body animator is the first one among the children (the object's own included).
+    if (!animator) animator = gameObject().GetComponentInChildren<Animator>();
+    if (!playerAudioController) playerAudioController = gameObject().GetComponent<PlayerAudioController>();
+    // Charge sounds never outnumber a few at once: keep their list from allocating.
+    activeChargeSoundIDs.reserve(8);
+    halfTouches_.reserve(10);
+}
+
+void PlayerMovement::OnEnable() {
+    ResetGestures();
+    chargeTime = 0;
+    bankedShot = 0;
+}
+
+bool PlayerMovement::AgainstComputerAsPlayerTwo() const { return playerId == PlayerId::PlayerTwo && InAIMode(); }
+
+float PlayerMovement::HalfLine() const { return static_cast<float>(Input().screenHeight / 2); }
+
+// Per frame ------------------------------------------------------------------------
+
+void PlayerMovement::Update() {
+    if (Paused() || isFrozen) return;
+    float dt = Time().deltaTime;
+
+    timeSinceLastShot += dt;
+    if (isCharging) {
+        chargeTime += dt;
+        SetGunFlag(true);
+        if (chargeTime > 0.1f && vFXController)
+            vFXController->UpdateChargeEffect(IsPlayerOne() ? vFXController->playerOneVFX : vFXController->playerTwoVFX, chargeTime);
+        if (chargeTime > 4 && bankedShot <= 0) BankChargedShot();
+    } else {
+        StopChargeUpHighSound();
+    }
+    if (isShooting) {
+        shootingTimer += dt;
+        if (shootingTimer > shootMax) {
+            isShooting = false;
+            shootingTimer = 0;
+            SetBodyFlag("BasicShot", false);
+            SetGunFlag(false);
+        }
+    }
+    HandleBulletRecharge();
+
+    // Against the computer PlayerTwo reads no touches: the AI drives it.
+    if (AgainstComputerAsPlayerTwo()) return;
+    HandleTouchInput();
+    HandlePlayerOneBlockingInput();
+    HandlePlayerTwoBlockingInput();
+}
+
+// Touch routing -----------------------------------------------------------------------
+
+void PlayerMovement::HandleTouchInput() {
+    const float half = HalfLine();
+    for (const Touch& touch : Input().touches()) {
+        if (Paused() || isFrozen) return;
+        // A touch on the middle row belongs to PlayerTwo.
+        bool mine = IsPlayerOne() ? touch.position.y < half : touch.position.y >= half;
+        if (!mine) continue;
+        if (activeTouchId == -1 && touch.phase == TouchPhase::Began) {
+            activeTouchId = touch.fingerId;
+            IsPlayerOne() ? HandlePlayerOneTouchBegan(touch) : HandlePlayerTwoTouchBegan(touch);
+        }
+        if (touch.fingerId == activeTouchId && (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary))
+            IsPlayerOne() ? HandlePlayerOneTouchMovedOrStationary(touch) : HandlePlayerTwoTouchMovedOrStationary(touch);
+        if (touch.fingerId == activeTouchId && (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)) {
+            IsPlayerOne() ? HandlePlayerOneTouchEnded(touch) : HandlePlayerTwoTouchEnded(touch);
+            activeTouchId = -1;
+        }
+    }
+}
+
+void PlayerMovement::HandlePlayerOneTouchBegan(const Touch& touch) { TouchBegan(touch); }
+void PlayerMovement::HandlePlayerTwoTouchBegan(const Touch& touch) { TouchBegan(touch); }
+void PlayerMovement::HandlePlayerOneTouchMovedOrStationary(const Touch& touch) { TouchMovedOrStationary(touch); }
+void PlayerMovement::HandlePlayerTwoTouchMovedOrStationary(const Touch& touch) { TouchMovedOrStationary(touch); }
+void PlayerMovement::HandlePlayerOneTouchEnded(const Touch& touch) { TouchEnded(touch, "PlayerOneChargeAura"); }
+void PlayerMovement::HandlePlayerTwoTouchEnded(const Touch& touch) { TouchEnded(touch, "PlayerTwoChargeAura"); }
+
+void PlayerMovement::TouchBegan(const Touch& touch) {
+    startTouchPosition = previousTouchPosition = touch.position;
+    isTapInitiated = true;
+    isDragging = false;
+}
+
+void PlayerMovement::TouchMovedOrStationary(const Touch& touch) {
+    timeSinceClick += Time().deltaTime;
+    if (isCharging) {
+        HandleChargingSwipe(touch);
+    } else if (timeSinceClick > holdToFire && !isBlocking && !hasCharged) {
+        StartCharging();
+    } else if (timeSinceClick <= holdToFire && !isBlocking && !isDragging) {
+        currentSwipe = touch.position - startTouchPosition;
+        if (glm::length(currentSwipe) > minSwipeLength) {
+            isDragging = true;
+            DetectSwipeDirection();
+        }
+    }
+    if (isHit) HasBeenHit();
+}
+
+void PlayerMovement::ResetGestures() {
+    currentSwipe = Vec2(0);
+    startTouchPosition = Vec2(0);
+    isTapInitiated = false;
+    isDragging = false;
+    hasBlocked = false;
+    timeSinceClick = 0;
+}
+
+// Shield gesture ------------------------------------------------------------------------
+
+int PlayerMovement::GetLowerHalfTouchCount(std::vector<Touch>& out) const {
+    out.clear();
+    const float half = HalfLine();
+    for (const Touch& t : Input().touches())
+        if (t.position.y < half) out.push_back(t);
+    return static_cast<int>(out.size());
+}
+
+int PlayerMovement::GetUpperHalfTouchCount(std::vector<Touch>& out) const {
+    out.clear();
+    const float half = HalfLine();
+    // Strictly above: a touch on the middle row counts for neither shield.
+    for (const Touch& t : Input().touches())
+        if (t.position.y > half) out.push_back(t);
+    return static_cast<int>(out.size());
+}
+
+void PlayerMovement::HandlePlayerOneBlockingInput() {
+    if (IsPlayerOne()) BlockingInput(true);
+}
+
+void PlayerMovement::HandlePlayerTwoBlockingInput() {
+    if (!IsPlayerOne()) BlockingInput(false);
+}
+
+void PlayerMovement::BlockingInput(bool lowerHalf) {
+    if (Paused()) return;
+    int count = lowerHalf ? GetLowerHalfTouchCount(halfTouches_) : GetUpperHalfTouchCount(halfTouches_);
+    if (count < 2) return;
+    hasBlocked = true;
+    const Touch& a = halfTouches_[0];
+    const Touch& b = halfTouches_[1];
+    // Both thumbs must land in this very frame.
+    bool together = a.phase == TouchPhase::Began && b.phase == TouchPhase::Began && std::abs(a.deltaTime - b.deltaTime) < 0.1f;
+    if (!together || !canBlock) return;
+    StartCoroutine(Block());
+    bulletCount += 1;
+    if (uiController) uiController->UpdateBulletCharge(bulletCount);
+    canBlock = false;
+}
+
+// Swipes and steps -------------------------------------------------------------------------
+
+Vec3 PlayerMovement::SwipeToWorldDirection(Vec2 swipe) const {
+    Vec3 dir;
+    // Ties go along the floor's depth, never sideways.
+    if (std::abs(swipe.x) > std::abs(swipe.y)) dir = swipe.x > 0 ? Vec3(1, 0, 0) : Vec3(-1, 0, 0);
+    else dir = swipe.y > 0 ? Vec3(0, 0, 1) : Vec3(0, 0, -1);
+    if (playerId == PlayerId::PlayerTwo && Store().GetInt("isThirdPersonCamera", 0) == 1) dir = -dir;
+    return dir;
+}
+
+void PlayerMovement::DetectSwipeDirection() { TryMove(SwipeToWorldDirection(currentSwipe)); }
+
+void PlayerMovement::MovePlayerBasedOnChargingSwipe(Vec2 direction) { TryMove(SwipeToWorldDirection(NormalizedOrZero(direction))); }
+
+void PlayerMovement::HandleChargingSwipe(const Touch& touch) {
+    Vec2 d = touch.position - previousTouchPosition;
+    float now = static_cast<float>(Time().time);
+    if (glm::length(d) > minChargeSwipeLength && now - lastSwipeTime > swipeDebounceTime) {
+        lastSwipeTime = now;
+        MovePlayerBasedOnChargingSwipe(NormalizedOrZero(d));
+        previousTouchPosition = touch.position;
+    }
+    if (chargeTime >= 4) BankChargedShot();
+}
+
+void PlayerMovement::TryMove(Vec3 direction) {
+    if (FindClosestSphereInDirection(direction) && canMove) StartCoroutine(ChangeFXUpDown(0.09f, 0.09f, direction));
+}
+
+GameObject* PlayerMovement::FindClosestSphereInDirection(Vec3 direction) const {
+    float best = std::numeric_limits<float>::infinity();
+    GameObject* chosen = nullptr;
+    Vec3 here = transform().position();
+    for (const Ref<GameObject>& sphere : spheres) {
+        GameObject* point = sphere.get();
+        if (!point) continue;
+        Vec3 there = point->transform.position();
+        // About 25.8 degrees either side; the point stood on has no direction.
+        if (glm::dot(direction, NormalizedOrZero(there - here)) <= 0.9f) continue;
+        float distance = glm::distance(here, there);
+        if (distance < best) {
+            best = distance;
+            chosen = point;
+        }
+    }
+    return chosen;
+}
+
+void PlayerMovement::MoveToSphere(GameObject& sphere) { transform().SetPosition(sphere.transform.position()); }
+
+// Dissolve out, jump, dissolve in; in unscaled time so a step feels the same in slow motion.
+Routine PlayerMovement::ChangeFXUpDown(float durationUp, float durationDown, Vec3 direction) {
+    Ref<PlayerMovement> self = this;
+    Ref<GameObject> point = FindClosestSphereInDirection(direction);
+    MaterialPtr body = material;
+    float elapsed = 0;
+    while (elapsed < durationUp) {
+        if (body) body->SetFloat("_progress", Clamp01(elapsed / durationUp));
+        elapsed += Time().unscaledDeltaTime;
+        co_await NextFrame();
+        if (!self) co_return;
+    }
+    if (body) body->SetFloat("_progress", 1);
+    if (GameObject* p = point.get()) MoveToSphere(*p);
+    elapsed = 0;
+    while (elapsed < durationDown) {
+        if (body) body->SetFloat("_progress", 1 - Clamp01(elapsed / durationDown));
+        elapsed += Time().unscaledDeltaTime;
+        co_await NextFrame();
+        if (!self) co_return;
+    }
+    if (body) body->SetFloat("_progress", 0);
+}
+
+// Animator flags ----------------------------------------------------------------------------
+
+void PlayerMovement::SetBodyFlag(std::string_view flag, bool on) {
+    if (Animator* a = animator.get()) a->SetBool(flag, on);
+}
+
+void PlayerMovement::SetGunFlag(bool on) {
+    if (Animator* a = gunAnimator.get()) a->SetBool("Shoot", on);
+}
+
+}  // namespace td

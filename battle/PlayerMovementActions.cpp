@@ -1,0 +1,247 @@
+// PlayerMovement, action half: ammunition and its refill, tap shots, charging and
+// releases, banked shots, the shield and its reflections.
+#include "battle/MatchHooks.h"
+#include "battle/PlayerMovement.h"
+#include "battle/UIController.h"
+#include "battle/VFXController.h"
+#include "menu/PlayerAudioController.h"
+#include "platform/core/World.h"
+
+#include <string>
+
+namespace td {
+
+namespace {
+// Charge time that marks a banked power shot.
+constexpr float kBankedShot = 20;
+}  // namespace
+
+// Ammunition ---------------------------------------------------------------------------
+
+void PlayerMovement::HandleBulletRecharge() {
+    // Six is full; a count above six (a shield's extra bullet) is left as it is.
+    if (bulletCount > 5) return;
+    float dt = Time().deltaTime;
+    bulletChargeTime += dt;
+    if (bulletCount <= 0) {
+        penalty = true;
+        penaltyTime += dt;
+        if (penaltyTime > penaltyWaitTime) {
+            penalty = false;
+            penaltyTime = 0;
+        }
+    }
+    if (penalty) return;
+    float wait = bulletCount < 1 ? bulletWaitTime : bulletLatterWaitTime;
+    if (bulletChargeTime > wait) {
+        bulletCount += 1;
+        bulletChargeTime = 0;
+        if (uiController) uiController->UpdateBulletCharge(bulletCount);
+    }
+}
+
+// Touch end and taps ----------------------------------------------------------------------
+
+void PlayerMovement::TouchEnded(const Touch&, std::string_view auraTag) {
+    if (isCharging && !hasFiredChargeShot) FireChargedBullet();
+    canShoot = true;
+    canBlock = true;
+    if (isTapInitiated && !isDragging && !hasBlocked) {
+        if (bankedShot == 2) {
+            // The releasing touch's own tap: refused by the cooldown right after the release.
+            bankedShot = 1;
+            ShootChargedShot(kBankedShot);
+        } else if (bankedShot == 1) {
+            bankedShot = 0;
+            ShootChargedShot(kBankedShot);
+            for (GameObject* aura : FindGameObjectsWithTag(auraTag)) Destroy(*aura);
+        }
+        HandleTapGesture();
+    }
+    ResetGestures();
+}
+
+void PlayerMovement::HandleTapGesture() {
+    if (hasFiredChargeShot) {
+        // This touch already fired a charged or banked shot.
+        hasFiredChargeShot = false;
+        return;
+    }
+    if (isCharging || !canShoot) return;
+    if (bulletCount >= 1) {
+        bulletCount -= 1;
+        StartCoroutine(Shoot());
+        timeSinceLastShot = 0;
+        penalty = false;
+    } else if (penalty && timeSinceLastShot > penaltyBulletDelay) {
+        // A dry shot: fired without a bullet, the display flashes and the stall goes on.
+        if (uiController) uiController->Run(uiController->BulletFlash());
+        StartCoroutine(Shoot());
+        timeSinceLastShot = 0;
+    } else {
+        penalty = true;
+    }
+}
+
+Routine PlayerMovement::Shoot() {
+    // A shot started under the shield fizzles; its bullet stays spent.
+    if (isBlocking) co_return;
+    Ref<PlayerMovement> self = this;
+    bulletChargeTime = 0;
+    isShooting = true;
+    shootingTimer = 0;
+    SetBodyFlag("BasicShot", true);
+    SetGunFlag(true);
+    co_await WaitForSeconds(shootVFXWait);
+    if (!self) co_return;
+    if (uiController) uiController->UpdateBulletCharge(bulletCount);
+    if (VFXController* vfx = vFXController.get()) {
+        VFXController::PlayerVFX& set = IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX;
+        vfx->PlayMuzzleFlash(set);
+        StartCoroutine(vfx->FireBulletCoroutine(set));
+    }
+}
+
+// Charging -------------------------------------------------------------------------------
+
+void PlayerMovement::StartCharging() {
+    hasCharged = true;
+    isCharging = true;
+    hasFiredChargeShot = false;
+    SetBodyFlag("Charging", true);
+    SetGunFlag(true);
+    PlayChargeUpHighSound();
+}
+
+void PlayerMovement::PlayChargeUpHighSound() {
+    if (!playerAudioController) return;
+    PlayingId id = playerAudioController->Play_ChargeUp_High.Post(Sound(), gameObject());
+    activeChargeSoundIDs.push_back(id);
+}
+
+void PlayerMovement::StopChargeUpHighSound() {
+    if (activeChargeSoundIDs.empty()) return;
+    for (PlayingId id : activeChargeSoundIDs) Sound().StopPlayingID(id);
+    activeChargeSoundIDs.clear();
+}
+
+void PlayerMovement::BankChargedShot() {
+    bankedShot = 2;
+    Log().Info("Banked " + std::to_string(bankedShot));
+}
+
+void PlayerMovement::FireChargedBullet() {
+    StopChargeUpHighSound();
+    if (hasFiredChargeShot) return;
+    if (chargeTime >= 1) {
+        chargeFireDetected = true;
+        StartCoroutine(ResetBulletDetect());
+    }
+    ShootChargedShot(chargeTime);
+    chargeTime = 0;
+    // The release costs a bullet even when the cooldown refused the shot, and even below zero.
+    bulletCount -= 1;
+    if (uiController) uiController->UpdateBulletCharge(bulletCount);
+    isHit = false;
+    DestroyOwnChargeEffects();
+    isCharging = false;
+    hasCharged = false;
+    hasFiredChargeShot = true;
+}
+
+Routine PlayerMovement::ResetBulletDetect() {
+    Ref<PlayerMovement> self = this;
+    co_await WaitForSeconds(1);
+    if (self) chargeFireDetected = false;
+}
+
+void PlayerMovement::ShootChargedShot(float chargedTime) {
+    float now = static_cast<float>(Time().time);
+    if (now - lastChargeShotTime < chargeShotCooldown) {
+        chargeTime = 0;
+        isCharging = false;
+        hasCharged = false;
+        return;
+    }
+    lastChargeShotTime = now;
+    chargeTime = 0;
+    if (VFXController* vfx = vFXController.get())
+        StartCoroutine(vfx->FireChargedBullet(chargedTime, IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
+    isHit = false;
+    DestroyOwnChargeEffects();
+    isCharging = false;
+    hasCharged = false;
+    hasFiredChargeShot = true;
+}
+
+void PlayerMovement::HasBeenHit() {
+    SetBodyFlag("Charging", false);
+    isCharging = false;
+    bankedShot = 0;
+    chargeTime = 0;
+    hasFiredChargeShot = false;
+    hasCharged = false;
+    if (VFXController* vfx = vFXController.get()) {
+        VFXController::PlayerVFX& set = IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX;
+        if (GameObject* aura = set.playerEmptyCharge.get()) Destroy(*aura);
+    }
+    DestroyOwnChargeEffects();
+    isHit = false;
+}
+
+void PlayerMovement::DestroyOwnChargeEffects() {
+    VFXController* vfx = vFXController.get();
+    if (!vfx) return;
+    if (IsPlayerOne()) vfx->DestroyP1ChargeEffect();
+    else vfx->DestroyP2ChargeEffect();
+}
+
+// Shield ------------------------------------------------------------------------------------
+
+Routine PlayerMovement::Block() {
+    Ref<PlayerMovement> self = this;
+    canBlock = false;
+    canShoot = false;
+    isBlocking = true;
+    // No test of the charges left: the shield rises with none and the count goes below zero.
+    if (!isTraining) blockAmount -= 1;
+    if (Animator* w = wristAnimator.get()) w->SetBool("WristShield", true);
+    if (Animator* s = shieldAnimator.get()) s->SetBool("ShieldUp", true);
+    if (uiController) uiController->UpdateShieldCharge(blockAmount);
+    if (Animator* a = animator.get()) a->SetTrigger("Block");
+    co_await WaitForSeconds(0.7f);
+    if (!self) co_return;
+    if (Animator* s = shieldAnimator.get()) s->SetBool("ShieldUp", false);
+    if (Animator* w = wristAnimator.get()) w->SetBool("WristShield", false);
+    isBlocking = false;
+    if (blockAmount <= 0) {
+        if (uiController) uiController->Run(uiController->ShieldFlash());
+        if (GameObject* s = shield.get()) s->SetActive(false);
+    }
+    canShoot = true;
+    canBlock = true;
+}
+
+void PlayerMovement::BlockCheck(std::string_view bulletType) {
+    blockSuccess = true;
+    StartCoroutine(RemoveSuccessfulBlock());
+    if (VFXController* vfx = vFXController.get())
+        StartCoroutine(vfx->FireReflectedShot(IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX, std::string(bulletType)));
+    match::CountBlock(gameController, IsPlayerOne());
+}
+
+Routine PlayerMovement::RemoveSuccessfulBlock() {
+    Ref<PlayerMovement> self = this;
+    co_await WaitForSecondsRealtime(1);
+    if (self) blockSuccess = false;
+}
+
+void PlayerMovement::AddBlock() {
+    // The cap is three, whatever the scene started with.
+    if (blockAmount >= 3) return;
+    blockAmount += 1;
+    if (uiController) uiController->UpdateShieldCharge(blockAmount);
+    if (GameObject* s = shield.get()) s->SetActive(true);
+}
+
+}  // namespace td

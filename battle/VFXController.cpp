@@ -1,0 +1,232 @@
+#include "battle/VFXController.h"
+
+#include "battle/BulletScript.h"
+#include "battle/MatchHooks.h"
+#include "battle/PlayerMovement.h"
+#include "battle/PoolManager.h"
+#include "menu/PlayerAudioController.h"
+#include "platform/render/Render.h"
+
+namespace td {
+
+namespace {
+// How long pooled effects and spent projectiles stay before they are hidden (unscaled seconds).
+constexpr float kMuzzleFlashSeconds = 0.5f;
+constexpr float kSpentShotSeconds = 0.5f;
+constexpr float kFreezeEffectSeconds = 2.5f;
+// Marks a banked power shot; releases of 16 seconds or more fire nothing.
+constexpr float kBankedShot = 20;
+constexpr float kLongestRelease = 16;
+}  // namespace
+
+void VFXController::Start() {
+    if (!playerAudioController) playerAudioController = gameObject().GetComponent<PlayerAudioController>();
+    if (!playerMovement) playerMovement = gameObject().GetComponent<PlayerMovement>();
+    rotation = transform().rotation();
+    playerOneVFX.currentChargeLevel = -1;
+    playerTwoVFX.currentChargeLevel = -1;
+}
+
+int VFXController::ChargeLevel(float t) {
+    if (t >= 4) return 3;
+    if (t >= 2.5f) return 2;
+    if (t >= 1) return 1;
+    if (t >= 0.01f) return 0;
+    return -1;
+}
+
+// Charge effects ----------------------------------------------------------------------
+
+void VFXController::UpdateChargeEffect(PlayerVFX& vfx, float chargeTime) {
+    int level = ChargeLevel(chargeTime);
+    if (level == vfx.currentChargeLevel && vfx.currentChargeEffect) return;
+    const Prefab& effect = level == 1 ? vfx.lightChargeEffect : level == 2 ? vfx.heavyChargeEffect : vfx.basicChargeEffect;
+    if (level == 3 && !playerChargeStarted) {
+        GameObject& aura = Instantiate(vfx.playerFullCharge, transform().position(), Quat(1, 0, 0, 0), &transform());
+        Input().Vibrate();
+        vfx.playerEmptyCharge = &aura;
+        playerChargeStarted = true;
+    }
+    GameObject* barrel = vfx.barrelEnd.get();
+    Transform* at = barrel ? &barrel->transform : &transform();
+    GameObject& copy = Instantiate(effect, at->position(), Quat(1, 0, 0, 0), at);
+    vfx.currentChargeEffect = &copy;
+    vfx.currentChargeLevel = level;
+}
+
+void VFXController::DestroyTagged(std::string_view tag) {
+    for (GameObject* go : FindGameObjectsWithTag(tag)) Destroy(*go);
+}
+
+void VFXController::DestroyP1ChargeEffect() { DestroyTagged("P1ChargeEffect"); }
+void VFXController::DestroyP2ChargeEffect() { DestroyTagged("P2ChargeEffect"); }
+
+// Firing ---------------------------------------------------------------------------------
+
+void VFXController::PlayMuzzleFlash(PlayerVFX& vfx) {
+    PoolManager* pools = PoolManager::Instance.get();
+    if (!pools) return;
+    GameObject* gun = vfx.gun.get();
+    GameObject* flash = pools->SpawnFromPool("MuzzleFlash", gun ? gun->transform.position() : transform().position(), rotation);
+    if (flash) StartCoroutine(pools->DeactivateAfterDelay(flash, kMuzzleFlashSeconds));
+}
+
+GameObject* VFXController::SpawnShot(std::string_view poolTag, PlayerVFX& vfx) {
+    PoolManager* pools = PoolManager::Instance.get();
+    if (!pools) {
+        Log().Error("VFXController: no PoolManager in the scene; nothing can be fired.");
+        return nullptr;
+    }
+    GameObject* gun = vfx.gun.get();
+    GameObject* shot = pools->SpawnFromPool(poolTag, gun ? gun->transform.position() : transform().position(), rotation);
+    if (!shot) return nullptr;
+    if (auto* bullet = shot->GetComponent<BulletScript>()) bullet->playerNumber = OwnerOf(vfx);
+    world().counters().Add("shotsFired");
+    return shot;
+}
+
+float VFXController::SpeedOfType(std::string_view bulletType) const {
+    if (bulletType == "Medium") return chargedLightSpeed;
+    if (bulletType == "Large") return chargedHeavySpeed;
+    if (bulletType == "Max") return reflectedBulletSpeed;
+    return bulletSpeed;
+}
+
+// Straight along this player's facing at the moment of each frame; the first move
+// is made in the frame of the spawn.
+Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) {
+    Ref<VFXController> self = this;
+    Ref<BulletScript> bullet = shot ? shot->GetComponent<BulletScript>() : nullptr;
+    float flight = 0;
+    while (flight < kFlightTime) {
+        GameObject* go = shot.get();
+        // Destroyed (the celebration clears the arena): nothing left to fly.
+        if (!go) co_return;
+        float s = speedByType && bullet ? SpeedOfType(bullet->bulletType) : speed;
+        float dt = Time().deltaTime;
+        go->transform.SetPosition(go->transform.position() + transform().forward() * (s * dt));
+        flight += dt;
+        co_await NextFrame();
+        if (!self) co_return;
+    }
+    if (PoolManager* pools = PoolManager::Instance.get(); pools && shot)
+        StartCoroutine(pools->DeactivateAfterDelay(shot, kSpentShotSeconds));
+}
+
+void VFXController::FiringSteps(const SoundEvent& sound) {
+    sound.Post(Sound(), gameObject());
+    StartCoroutine(StopShoot(0.5f));
+    StartCoroutine(RemoveGun(1));
+    StopAnimationBools();
+}
+
+Routine VFXController::FireBulletCoroutine(PlayerVFX& vfx) {
+    if (playerAudioController) playerAudioController->Play_Blaster_Low.Post(Sound(), gameObject());
+    Ref<GameObject> shot = SpawnShot("Bullet", vfx);
+    if (!shot) co_return;
+    co_await StartCoroutine(Fly(shot, bulletSpeed, false));
+}
+
+Routine VFXController::FireChargedBullet(float t, PlayerVFX& vfx) {
+    Ref<VFXController> self = this;
+    // The next charge may spawn the aura again.
+    playerChargeStarted = false;
+    Ref<PlayerAudioController> audio = playerAudioController;
+    SoundEvent none;
+    if (t == kBankedShot) {
+        if (PlayerMovement* pm = playerMovement.get()) {
+            if (Animator* body = pm->animator.get()) body->SetBool("BasicShot", true);
+            if (Animator* gun = pm->gunAnimator.get()) gun->SetBool("Shoot", true);
+        }
+        Ref<GameObject> shot = SpawnShot("HeavyBullet", vfx);
+        if (!shot) co_return;
+        FiringSteps(audio ? audio->Play_Blaster_High : none);
+        co_await StartCoroutine(Fly(shot, chargedHeavySpeed, false));
+        if (self) StartCoroutine(AnimationTriggers());
+    } else if (t >= 2.5f && t < kLongestRelease) {
+        Ref<GameObject> shot = SpawnShot("HeavyBullet", vfx);
+        if (!shot) co_return;
+        FiringSteps(audio ? audio->Play_Blaster_High : none);
+        StartCoroutine(AnimationTriggers());
+        co_await StartCoroutine(Fly(shot, chargedHeavySpeed, false));
+    } else if (t >= 1 && t < 2.5f) {
+        Ref<GameObject> shot = SpawnShot("MediumBullet", vfx);
+        if (!shot) co_return;
+        FiringSteps(audio ? audio->Play_Blaster_Med : none);
+        StartCoroutine(AnimationTriggers());
+        co_await StartCoroutine(Fly(shot, chargedLightSpeed, false));
+    } else if (t > 0 && t < 1) {
+        // A short charge: the low blaster, then a basic shot (which plays it again).
+        FiringSteps(audio ? audio->Play_Blaster_Low : none);
+        StartCoroutine(AnimationTriggers());
+        co_await StartCoroutine(FireBulletCoroutine(vfx));
+    }
+    // Otherwise (no charge, or a release of 16 seconds or more) nothing is fired.
+}
+
+Routine VFXController::FireReflectedShot(PlayerVFX& vfx, std::string bulletType) {
+    // One kind stronger than the shot that was reflected.
+    std::string_view tag;
+    if (bulletType == "Light") tag = "MediumBullet";
+    else if (bulletType == "Medium") tag = "HeavyBullet";
+    else if (bulletType == "Large" || bulletType == "Max") tag = "ReflectedBullet";
+    else co_return;
+    Ref<GameObject> shot = SpawnShot(tag, vfx);
+    if (!shot) co_return;
+    if (playerAudioController) playerAudioController->Play_Blaster_High.Post(Sound(), gameObject());
+    if (Scenes().ActiveSceneName() == "TrainingRoom") practice::HandPowerShot(world(), *shot);
+    co_await StartCoroutine(Fly(shot, 0, true));
+}
+
+Routine VFXController::FirePowerShot(PlayerVFX& vfx, std::string tag) {
+    PoolManager* pools = PoolManager::Instance.get();
+    GameObject* gun = vfx.gun.get();
+    Ref<GameObject> shot = pools ? pools->SpawnFromPool(tag, gun ? gun->transform.position() : transform().position(), rotation) : nullptr;
+    if (!shot) co_return;
+    if (GameObject* aura = vfx.playerEmptyCharge.get()) Destroy(*aura);
+    if (auto* bullet = shot->GetComponent<BulletScript>()) bullet->playerNumber = OwnerOf(vfx);
+    if (playerAudioController) playerAudioController->Play_Blaster_High.Post(Sound(), gameObject());
+    practice::HandPowerShot(world(), *shot);
+    co_await StartCoroutine(Fly(shot, reflectedBulletSpeed, false));
+}
+
+// Freeze -----------------------------------------------------------------------------------
+
+void VFXController::Freeze() {
+    Input().Vibrate();
+    if (PoolManager* pools = PoolManager::Instance.get()) {
+        GameObject* fx = pools->SpawnFromPool("FreezeVFX", transform().position(), rotation);
+        if (fx) StartCoroutine(pools->DeactivateAfterDelay(fx, kFreezeEffectSeconds));
+    }
+    if (playerAudioController)
+        (isTraining ? playerAudioController->Play_Player_Gold_Hit_Training : playerAudioController->Play_Player_Gold_Hit).Post(Sound(), gameObject());
+    Input().Vibrate();
+}
+
+// Animation steps ----------------------------------------------------------------------------
+
+void VFXController::StopAnimationBools() {
+    if (PlayerMovement* pm = playerMovement.get())
+        if (Animator* body = pm->animator.get()) body->SetBool("Charging", false);
+}
+
+Routine VFXController::AnimationTriggers() {
+    Ref<PlayerMovement> pm = playerMovement;
+    if (pm && pm->animator) pm->animator->SetTrigger("ChargeShot");
+    co_await WaitForSeconds(0.01f);
+    if (pm && pm->animator) pm->animator->ResetTrigger("ChargeShot");
+}
+
+Routine VFXController::StopShoot(float waitTime) {
+    Ref<PlayerMovement> pm = playerMovement;
+    co_await WaitForSeconds(waitTime);
+    if (pm && pm->animator) pm->animator->SetBool("BasicShot", false);
+}
+
+Routine VFXController::RemoveGun(float waitTime) {
+    Ref<PlayerMovement> pm = playerMovement;
+    co_await WaitForSeconds(waitTime);
+    if (pm && pm->gunAnimator) pm->gunAnimator->SetBool("Shoot", false);
+}
+
+}  // namespace td
