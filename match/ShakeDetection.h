@@ -30,8 +30,11 @@ public:
     Ref<GameController> gameController;
     Ref<WinnerController> winnerController;
 
-    // Pause when the app lost focus: no cooldown, no round test, no pause flag.
+    // Pause when the app lost focus (no cooldown), while a round is being fought.
     void PauseOnLostFocus();
+    // A round is being fought: the clock runs and pause is allowed (against the
+    // computer: the level has started and nobody is down).
+    bool RoundIsBeingFought() const;
 
     void Start() override;
     void Update() override;

@@ -102,8 +102,16 @@ private:
     void StopChargesOfBothPlayers();
     void SetActive(const Ref<GameObject>& go, bool on);
     void SetCameraActive(const Ref<Camera>& cam, bool on);
-    Routine MenuThenSlowMotion(bool turnForSecondPlayer);
     void EnableAIOpponent();
+    // Result card in view, slid out, then the match decision.
+    Routine ResultThenDecision();
+    // The first player's staging, then the menu and slow motion.
+    Routine FirstPlayerCelebration(bool resetProgress);
+    // One second of dance, the end-of-match menu (turned for the second player
+    // when asked), two more seconds, then slow motion and the battle count.
+    Routine MenuThenSlowMotion(bool turnForSecondPlayer);
+    // The running header flash, so a second staging does not start another.
+    RoutineHandle headerFlash_;
 };
 
 }  // namespace td

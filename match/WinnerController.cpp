@@ -1,0 +1,194 @@
+#include "match/WinnerController.h"
+
+#include "battle/GameManager.h"
+#include "battle/PlayerHealth.h"
+#include "battle/PlayerMovement.h"
+#include "battle/UIController.h"
+#include "match/GameController.h"
+#include "match/MatchObjects.h"
+#include "menu/DialogAudioController.h"
+#include "menu/SoundEffectAudioController.h"
+#include "platform/core/World.h"
+#include "platform/ui/UI.h"
+
+#if __has_include("battle/PlayerAIController.h")
+#include "battle/PlayerAIController.h"
+#define TD_HAVE_AI_CONTROLLER 1
+#endif
+
+#include <string>
+
+namespace td {
+
+namespace {
+constexpr float kCardSeconds = 1;          // round card in view, unscaled
+constexpr float kCardSettleSeconds = 1;    // after the card leaves, scaled
+constexpr float kLevelCardSeconds = 3;     // the AI level card, unscaled
+constexpr float kLevelSettleSeconds = 0.5f;
+constexpr float kResultSeconds = 3;        // result card in view, unscaled
+constexpr float kResultOutSeconds = 1;     // result card sliding out, unscaled
+constexpr float kDecisionSeconds = 1.5f;   // before the match decision, unscaled
+}  // namespace
+
+WinnerController::WinnerController() {
+    // The player colours "Default" to "White Knight"; "Blackout" is not in the cycle.
+    const int rgb[12][3] = {{31, 254, 254}, {38, 254, 31}, {221, 254, 31}, {254, 111, 31},
+                            {254, 75, 31},  {254, 31, 68}, {254, 31, 95},  {254, 31, 240},
+                            {110, 31, 254}, {31, 32, 254}, {31, 135, 254}, {255, 255, 255}};
+    for (size_t i = 0; i < emissionColors.size(); ++i)
+        emissionColors[i] = Color::FromBytes(rgb[i][0], rgb[i][1], rgb[i][2]);
+}
+
+void WinnerController::Start() {
+    GameManager* state = GameManager::Instance.get();
+    if (!state) {
+        Log().Error("WinnerController: no GameManager is loaded; no round cards are shown.");
+        return;
+    }
+    // Against the computer the level card opens the round; with two players ready-up does.
+    if (state->isAIMode) StartCoroutine(ShowRoundCards());
+}
+
+// Round-opening card ------------------------------------------------------------------------
+
+Routine WinnerController::ShowRoundCards() {
+    Ref<WinnerController> self(this);
+    GameManager* state = GameManager::Instance.get();
+    if (!state) co_return;
+    canPause = false;
+
+    if (!state->isAIMode) {
+        MatchObjects::Trigger(playerOneAnimator, "MoveIn");
+        MatchObjects::Trigger(playerTwoAnimator, "MoveIn");
+        std::string text = state->isSuddenDeath ? kSuddenDeathText : "Round " + std::to_string(state->roundCount);
+        MatchObjects::SetText(playerOneText, text);
+        MatchObjects::SetText(playerTwoText, text);
+        co_await WaitForSecondsRealtime(kCardSeconds);
+        if (!self) co_return;
+        PlayRoundSound();
+        MatchObjects::Trigger(playerOneAnimator, "MoveOut");
+        MatchObjects::Trigger(playerTwoAnimator, "MoveOut");
+        co_await WaitForSeconds(kCardSettleSeconds);
+        if (!self) co_return;
+        if (player1Movement) player1Movement->SetEnabled(true);
+        if (player2Movement) player2Movement->SetEnabled(true);
+        canPause = true;
+        co_return;
+    }
+
+    MatchObjects::Trigger(playerOneAnimator, "MoveIn");
+    MatchObjects::SetText(playerOneText, "Level  " + std::to_string(state->roundCount));
+    co_await WaitForSecondsRealtime(kLevelCardSeconds);
+    if (!self) co_return;
+    PlayRoundSound();
+    MatchObjects::Trigger(playerOneAnimator, "MoveOut");
+    co_await WaitForSeconds(kLevelSettleSeconds);
+    if (!self) co_return;
+    if (player1Movement) player1Movement->SetEnabled(true);
+    EnableAIOpponent();
+    if (player2Movement) player2Movement->SetEnabled(true);
+}
+
+void WinnerController::EnableAIOpponent() {
+#ifdef TD_HAVE_AI_CONTROLLER
+    if (PlayerMovement* p2 = player2Movement.get())
+        if (auto* ai = p2->gameObject().GetComponent<PlayerAIController>()) ai->SetEnabled(true);
+#endif
+}
+
+void WinnerController::PlayRoundSound() {
+    GameManager* state = GameManager::Instance.get();
+    if (!state) return;
+    if (state->isSuddenDeath) {
+        if (DialogAudioController* dialog = dialogAudioController.get())
+            MatchObjects::PostEffectOn(&SoundEffectAudioController::Play_Bell_2x, dialog->gameObject());
+        else
+            Log().Error("WinnerController: dialogAudioController is not set; the sudden-death bell cannot sound.");
+    } else if (state->roundCount >= 1 && state->roundCount <= 3) {
+        MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_2x);
+    }
+}
+
+// Round-result cards -----------------------------------------------------------------------
+
+void WinnerController::ShowResultCards(const char* text) {
+    MatchObjects::Trigger(playerOneAnimator, "MoveIn");
+    MatchObjects::Trigger(playerTwoAnimator, "MoveIn");
+    MatchObjects::SetText(playerOneText, text);
+    MatchObjects::SetText(playerTwoText, text);
+}
+
+void WinnerController::Reset() {
+    MatchObjects::Trigger(playerOneAnimator, "MoveOut");
+    MatchObjects::Trigger(playerTwoAnimator, "MoveOut");
+}
+
+Routine WinnerController::PlayerOneWin() {
+    GameManager* state = GameManager::Instance.get();
+    if (!state) co_return;
+    if (p1UIController) p1UIController->UpdateWinCount(state->p1Points);
+    if (p2UIController) p2UIController->UpdateWinCount(state->p2Points);
+    player1Win = true;
+    if (state->isAIMode) {
+        if (GameObject* p1 = Find("PlayerOne"))
+            if (auto* health = p1->GetComponent<PlayerHealth>()) state->storedHealth = health->currentHealth;
+    }
+    ShowResultCards(kP1ScoresText);
+    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_4x);
+    co_await StartCoroutine(ResultThenDecision());
+}
+
+Routine WinnerController::PlayerTwoWin() {
+    Ref<WinnerController> self(this);
+    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_4x);
+    GameManager* state = GameManager::Instance.get();
+    if (!state) co_return;
+    if (state->isAIMode) {
+        // The computer opponent has won the match: straight to its celebration.
+        co_await WaitForSecondsRealtime(kResultSeconds);
+        if (!self) co_return;
+        StartCoroutine(PlayerTwoDance());
+        co_return;
+    }
+    if (p1UIController) p1UIController->UpdateWinCount(state->p1Points);
+    if (p2UIController) p2UIController->UpdateWinCount(state->p2Points);
+    player2Win = true;
+    ShowResultCards(kP2ScoresText);
+    co_await StartCoroutine(ResultThenDecision());
+}
+
+Routine WinnerController::Draw() {
+    ShowResultCards(kDrawText);
+    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_2x);
+    co_await StartCoroutine(ResultThenDecision());
+}
+
+Routine WinnerController::ResultThenDecision() {
+    co_await WaitForSecondsRealtime(kResultSeconds);
+    Reset();
+    co_await WaitForSecondsRealtime(kResultOutSeconds);
+    StartCoroutine(ResetGame());
+}
+
+// The match decision ------------------------------------------------------------------------
+
+Routine WinnerController::ResetGame() {
+    co_await WaitForSecondsRealtime(kDecisionSeconds);
+    MatchObjects::SetActive(winnerPanel, false);
+    for (auto& panel : playerPanels) MatchObjects::SetActive(panel, true);
+    GameManager* state = GameManager::Instance.get();
+    if (!state) co_return;
+    if (state->p1Points > 2) {
+        StartCoroutine(PlayerOneDance());
+    } else if (state->p2Points > 2) {
+        StartCoroutine(PlayerTwoDance());
+    } else if (GameController* gc = gameController.get()) {
+        gc->RestartGame();
+        // Set before the reloaded scene starts, so the next round is sudden death.
+        if (state->p1Points == 2 && state->p2Points == 2 && !state->isAIMode) gc->SuddenDeath();
+    } else {
+        Log().Error("WinnerController: gameController is not set; the next round cannot be loaded.");
+    }
+}
+
+}  // namespace td

@@ -1,0 +1,233 @@
+// The winner's celebration (WinnerController's second half): the arena is
+// cleared, the winner's camera and panel come up, the dancer performs the
+// chosen war dance in the winner's colour, and the end-of-match menu follows.
+#include "match/WinnerController.h"
+
+#include "battle/GameManager.h"
+#include "battle/PlayerHealth.h"
+#include "battle/PlayerMovement.h"
+#include "battle/UIController.h"
+#include "battle/VFXController.h"
+#include "match/GameController.h"
+#include "match/LoadOutManager.h"
+#include "match/MatchObjects.h"
+#include "menu/SoundEffectAudioController.h"
+#include "platform/core/World.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+
+#if __has_include("progression/LoadOutController.h")
+#include "progression/LoadOutController.h"
+#define TD_HAVE_LOADOUT_CONTROLLER 1
+#endif
+#if __has_include("progression/AchievementsManager.h")
+#include "progression/AchievementsManager.h"
+#define TD_HAVE_ACHIEVEMENTS 1
+#endif
+
+#include <cmath>
+
+namespace td {
+
+namespace {
+constexpr float kMenuDelaySeconds = 1;    // dance before the menu, unscaled
+constexpr float kSlowMotionDelay = 2;     // menu up before slow motion, unscaled
+constexpr float kCelebrationSlowMotion = 0.5f;
+constexpr float kHeaderFadeSeconds = 0.25f;
+const char* const kShotTags[] = {"BasicShot", "MidShot", "PowerShot", "ReflectedShot"};
+
+// True while some cosmetic is still locked (the loadout screen knows); false
+// until that screen exists.
+bool SomeItemStillLocked([[maybe_unused]] World& world) {
+#ifdef TD_HAVE_LOADOUT_CONTROLLER
+    if (auto* loadout = world.FindObjectOfType<LoadOutController>()) return loadout->CheckItems();
+#endif
+    return false;
+}
+
+// Counts a battle played toward its milestones, once that Part exists.
+void CountBattlePlayed() {
+#ifdef TD_HAVE_ACHIEVEMENTS
+    if (AchievementsManager* a = AchievementsManager::Instance.get()) a->CheckBattleCount();
+#endif
+}
+
+PlayerHealth* HealthOf(const Ref<PlayerMovement>& movement) {
+    PlayerMovement* m = movement.get();
+    return m ? m->gameObject().GetComponent<PlayerHealth>() : nullptr;
+}
+}  // namespace
+
+void WinnerController::SetActive(const Ref<GameObject>& go, bool on) { MatchObjects::SetActive(go, on); }
+
+void WinnerController::SetCameraActive(const Ref<Camera>& cam, bool on) {
+    if (Camera* c = cam.get()) c->gameObject().SetActive(on);
+}
+
+void WinnerController::StopChargesOfBothPlayers() {
+    if (!players.empty() && players[0]) {
+        if (auto* vfx = players[0]->GetComponent<VFXController>()) {
+            vfx->DestroyP1ChargeEffect();
+            vfx->DestroyP2ChargeEffect();
+        }
+    }
+    if (player1Movement) player1Movement->StopChargeUpHighSound();
+    if (player2Movement) player2Movement->StopChargeUpHighSound();
+}
+
+void WinnerController::ClearAnyProjectiles() {
+    for (const char* tag : kShotTags)
+        for (GameObject* shot : FindGameObjectsWithTag(tag)) Destroy(*shot);
+}
+
+void WinnerController::SetPlayerHeaderAlpha(float alpha) {
+    if (Text* header = playerHeader.get()) header->color = header->color.WithAlpha(alpha);
+}
+
+void WinnerController::SetPlayerDance(std::string_view danceName) {
+    if (Animator* a = danceAnimator.get()) a->SetTrigger(danceName);
+}
+
+void WinnerController::StageFirstPlayerWin(bool resetProgress) {
+    if (GameController* gc = gameController.get()) gc->ClearBoxes();
+    ClearAnyProjectiles();
+    Time().timeScale = 1;
+    for (auto& panel : playerPanels) SetActive(panel, false);
+    SetCameraActive(playerOneWinCamera, true);
+    SetCameraActive(playerTwoWinCamera, false);
+    SetCameraActive(mainCamera, false);
+    if (GameObject* panel = winnerPanel.get()) {
+        panel->SetActive(true);
+        MatchObjects::SetTurn(*panel, {0, 0, 0});
+    }
+    if (Text* header = playerHeader.get()) {
+        header->color = Color(1, 0, 0, 1);
+        header->text = "P1";
+        StopCoroutine(headerFlash_);
+        headerFlash_ = StartCoroutine(FlashPlayerHeader());
+    }
+    // Read the colour before the players are hidden (it is a field, so order is free).
+    PlayerHealth* health = HealthOf(player1Movement);
+    for (auto& p : players) SetActive(p, false);
+    SetActive(danceModel, true);
+    if (danceMaterial) {
+        if (health) danceMaterial->SetColor("_EmissionColor", health->setColor);
+        if (resetProgress) danceMaterial->SetFloat("_progress", 0);
+    }
+    if (GameObject* dancer = danceModel.get()) {
+        if (p1DancePosition) dancer->transform.SetPosition(p1DancePosition->transform.position());
+        dancer->transform.SetEulerAngles({0, 0, 0});
+    }
+    if (LoadOutManager* loadout = LoadOutManager::Instance.get()) loadout->GetPlayerDance();
+}
+
+Routine WinnerController::PlayerOneDance() {
+    canPause = false;
+    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_6x);
+    StopChargesOfBothPlayers();
+    MatchObjects::SetActive(p1UIController.get(), false);
+    MatchObjects::SetActive(p2UIController.get(), false);
+    GameManager* state = GameManager::Instance.get();
+    if (state && state->isAIMode && SomeItemStillLocked(world())) {
+        // A reward box first; closing it continues with ContinuePlayerOneDance.
+        if (GameController* gc = gameController.get()) gc->ShowBoomBoxModal();
+        co_return;
+    }
+    co_await StartCoroutine(FirstPlayerCelebration(true));
+}
+
+// After the reward box: the dancer keeps its dissolve as the box left it.
+Routine WinnerController::ContinuePlayerOneDance() { return FirstPlayerCelebration(false); }
+
+Routine WinnerController::FirstPlayerCelebration(bool resetProgress) {
+    StageFirstPlayerWin(resetProgress);
+    co_await StartCoroutine(MenuThenSlowMotion(false));
+}
+
+Routine WinnerController::MenuThenSlowMotion(bool turnForSecondPlayer) {
+    co_await WaitForSecondsRealtime(kMenuDelaySeconds);
+    if (GameObject* menu = menuPanel.get()) {
+        menu->SetActive(true);
+        if (turnForSecondPlayer) {
+            Vec3 own = transform().eulerAngles();
+            MatchObjects::SetTurn(*menu, {own.x, own.y, 180});
+        }
+    }
+    co_await WaitForSecondsRealtime(kSlowMotionDelay);
+    Time().timeScale = kCelebrationSlowMotion;
+    CountBattlePlayed();
+}
+
+Routine WinnerController::PlayerTwoDance() {
+    GameManager* state = GameManager::Instance.get();
+    bool againstComputer = state && state->isAIMode;
+    canPause = false;
+    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_6x);
+    StopChargesOfBothPlayers();
+    if (GameController* gc = gameController.get()) gc->ClearBoxes();
+    ClearAnyProjectiles();
+    Time().timeScale = 1;
+    for (auto& panel : playerPanels) SetActive(panel, false);
+    SetCameraActive(playerOneWinCamera, false);
+    SetCameraActive(mainCamera, false);
+    SetCameraActive(playerTwoWinCamera, true);
+    if (againstComputer && playerTwoWinCamera) {
+        // The computer's win is watched by the first player: upright for them.
+        Vec3 e = playerTwoWinCamera->transform().eulerAngles();
+        playerTwoWinCamera->transform().SetEulerAngles({e.x, e.y, 0});
+    }
+    // Two players: the panel and the menu read from the second player's side.
+    Vec3 own = transform().eulerAngles();
+    Vec3 panelTurn{own.x, own.y, againstComputer ? 0.0f : 180.0f};
+    if (GameObject* panel = winnerPanel.get()) {
+        panel->SetActive(true);
+        MatchObjects::SetTurn(*panel, panelTurn);
+    }
+    if (Text* header = playerHeader.get()) {
+        header->color = Color(0, 0, 1, 1);
+        header->text = againstComputer ? "AI" : "P2";
+        StopCoroutine(headerFlash_);
+        headerFlash_ = StartCoroutine(FlashPlayerHeader());
+    }
+    PlayerHealth* health = HealthOf(player2Movement);
+    for (auto& p : players) SetActive(p, false);
+    SetActive(danceModel, true);
+    if (danceMaterial) {
+        if (health) danceMaterial->SetColor("_EmissionColor", health->setColor);
+        danceMaterial->SetFloat("_progress", 0);
+    }
+    if (GameObject* dancer = danceModel.get()) {
+        if (p2DancePosition) dancer->transform.SetPosition(p2DancePosition->transform.position());
+        dancer->transform.SetEulerAngles({0, 180, 0});
+    }
+    if (LoadOutManager* loadout = LoadOutManager::Instance.get()) loadout->GetPlayerDance();
+    if (againstComputer) colorCyclingCoroutine = StartCoroutine(CycleColors());
+    co_await StartCoroutine(MenuThenSlowMotion(!againstComputer));
+}
+
+Routine WinnerController::FlashPlayerHeader() {
+    Ref<WinnerController> self(this);
+    while (true) {
+        for (int fade = 0; fade < 2; ++fade) {
+            float elapsed = 0;
+            while (elapsed < kHeaderFadeSeconds) {
+                if (!self) co_return;
+                elapsed += Time().deltaTime;
+                float part = Clamp01(elapsed / kHeaderFadeSeconds);
+                SetPlayerHeaderAlpha(fade == 0 ? part : 1 - part);
+                co_await NextFrame();
+            }
+        }
+    }
+}
+
+Routine WinnerController::CycleColors() {
+    Ref<WinnerController> self(this);
+    while (self) {
+        currentColorIndex = (currentColorIndex + 1) % static_cast<int>(emissionColors.size());
+        if (danceMaterial) danceMaterial->SetColor("_EmissionColor", emissionColors[static_cast<size_t>(currentColorIndex)]);
+        co_await WaitForSeconds(colorCycleInterval);
+    }
+}
+
+}  // namespace td
