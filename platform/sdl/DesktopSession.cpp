@@ -58,6 +58,9 @@ bool DesktopSession::Open(const DesktopOptions& options) {
     // Real touches also arrive as mouse events (filtered); the mouse makes no touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Pads keep playing when the window system gives no focus (Xvfb without a window
+    // manager, the offscreen driver); a real focus loss pauses the game anyway.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log.Error(std::string("The window system could not start: ") + SDL_GetError());
         return false;

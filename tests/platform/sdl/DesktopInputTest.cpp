@@ -1,0 +1,292 @@
+// Input from every desktop device reaches the game as touches: synthesised SDL
+// events (and a virtual game controller) go through the real session loop, and
+// the test reads the touches the world saw each frame.
+#include "platform/core/World.h"
+#include "platform/sdl/DesktopInput.h"
+#include "platform/sdl/DesktopSession.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace td;
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+struct Seen {
+    int frame;
+    Touch touch;
+};
+
+class InputSession {
+public:
+    InputSession() {
+        td::testing::UseHeadlessDrivers();
+        world.log().echo = false;
+        world.scenes().Register("Empty", [](World&) {});
+        DesktopOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.fixedDt = 1.0 / 60;
+        o.startScene = "Empty";
+        session.vsync = false;
+        opened = session.Open(o);
+    }
+    // Steps one frame and records every touch the world sees in it.
+    void Step() {
+        session.Frame();
+        ++frame;
+        for (const Touch& t : world.input().touches()) seen.push_back({frame, t});
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    std::vector<Seen> Take() {
+        auto out = std::move(seen);
+        seen.clear();
+        return out;
+    }
+
+    World world;
+    DesktopSession session{world};
+    bool opened = false;
+    int frame = 0;
+    std::vector<Seen> seen;
+};
+
+void PushKey(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    SDL_PushEvent(&e);
+}
+
+void PushMouseButton(Uint8 button, bool down, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    SDL_PushEvent(&e);
+}
+
+void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+bool OnRightHalf(const Touch& t) { return t.position.x >= kW / 2.0f; }
+// The game's halves: player one below H/2, player two at or above it.
+int HalfOf(const Touch& t) { return t.position.y < static_cast<float>(kH / 2) ? 1 : 2; }
+
+std::vector<TouchPhase> PhasesOf(const std::vector<Seen>& seen, int fingerId) {
+    std::vector<TouchPhase> out;
+    for (auto& s : seen)
+        if (s.touch.fingerId == fingerId) out.push_back(s.touch.phase);
+    return out;
+}
+
+}  // namespace
+
+TEST(DesktopInput, KeyboardSwipesLandOnEachPlayersRightHalf) {
+    // Player two's Up arrow swipes toward the screen's bottom edge (forward for the
+    // person at the top edge); player one's W toward the top edge.
+    struct Case {
+        SDL_Scancode key;
+        int half;
+        Vec2 direction;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_W, 1, {0, 1}},    {SDL_SCANCODE_S, 1, {0, -1}},   {SDL_SCANCODE_A, 1, {-1, 0}},
+        {SDL_SCANCODE_D, 1, {1, 0}},    {SDL_SCANCODE_UP, 2, {0, -1}},  {SDL_SCANCODE_DOWN, 2, {0, 1}},
+        {SDL_SCANCODE_LEFT, 2, {-1, 0}}, {SDL_SCANCODE_RIGHT, 2, {1, 0}},
+    };
+    InputSession s;
+    ASSERT_TRUE(s.opened);
+    s.Steps(2);
+    s.Take();
+    for (const Case& c : cases) {
+        PushKey(c.key, true);
+        PushKey(c.key, false);
+        s.Steps(6);
+        auto seen = s.Take();
+        ASSERT_FALSE(seen.empty()) << SDL_GetScancodeName(c.key);
+        const Touch& first = seen.front().touch;
+        EXPECT_EQ(first.phase, TouchPhase::Began) << SDL_GetScancodeName(c.key);
+        std::vector<TouchPhase> want{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended};
+        EXPECT_EQ(PhasesOf(seen, first.fingerId), want) << SDL_GetScancodeName(c.key);
+        Vec2 travel = seen.back().touch.position - first.position;
+        EXPECT_GT(glm::dot(travel, c.direction), 10.0f) << SDL_GetScancodeName(c.key) << " does not swipe that way";
+        EXPECT_LT(std::abs(glm::dot(travel, Vec2(c.direction.y, -c.direction.x))), 1.0f);
+        for (auto& t : seen) {
+            EXPECT_EQ(HalfOf(t.touch), c.half) << SDL_GetScancodeName(c.key);
+            EXPECT_TRUE(OnRightHalf(t.touch)) << SDL_GetScancodeName(c.key);
+        }
+    }
+}
+
+TEST(DesktopInput, HoldSpaceKeepsTheTouchDownAndShiftMakesTwoThumbs) {
+    InputSession s;
+    ASSERT_TRUE(s.opened);
+    s.Step();
+    PushKey(SDL_SCANCODE_SPACE, true);
+    s.Steps(30);
+    // While held, a direction key slides the held touch (a charging swipe).
+    PushKey(SDL_SCANCODE_D, true);
+    s.Steps(2);
+    PushKey(SDL_SCANCODE_SPACE, false);
+    s.Steps(2);
+    auto seen = s.Take();
+    ASSERT_FALSE(seen.empty());
+    int id = seen.front().touch.fingerId;
+    auto phases = PhasesOf(seen, id);
+    ASSERT_GE(phases.size(), 32u);
+    EXPECT_EQ(phases.front(), TouchPhase::Began);
+    EXPECT_EQ(phases[29], TouchPhase::Stationary) << "a held key is a held touch";
+    EXPECT_EQ(phases[30], TouchPhase::Moved) << "the direction key did not slide the held touch";
+    EXPECT_EQ(phases.back(), TouchPhase::Ended);
+    for (auto& t : seen) EXPECT_EQ(HalfOf(t.touch), 1);
+
+    // Shield: two touches that begin in the same frame on the player's half, lifted later.
+    PushKey(SDL_SCANCODE_RSHIFT, true);
+    s.Steps(10);
+    seen = s.Take();
+    std::vector<const Seen*> began;
+    for (auto& t : seen)
+        if (t.touch.phase == TouchPhase::Began) began.push_back(&t);
+    ASSERT_EQ(began.size(), 2u);
+    EXPECT_EQ(began[0]->frame, began[1]->frame);
+    EXPECT_EQ(HalfOf(began[0]->touch), 2);
+    EXPECT_EQ(HalfOf(began[1]->touch), 2);
+    int ended = 0;
+    for (auto& t : seen) ended += t.touch.phase == TouchPhase::Ended;
+    EXPECT_EQ(ended, 2);
+}
+
+TEST(DesktopInput, MouseAndFingersAreTouchesWhereTheyPoint) {
+    InputSession s;
+    ASSERT_TRUE(s.opened);
+    s.Step();
+    // Left button: one touch at the cursor (window y grows downward).
+    PushMouseButton(SDL_BUTTON_LEFT, true, 100, 400);
+    s.Step();
+    PushMouseButton(SDL_BUTTON_LEFT, false, 100, 400);
+    // A mouse event made by a touch screen is not a second touch.
+    PushMouseButton(SDL_BUTTON_LEFT, true, 300, 300, SDL_TOUCH_MOUSEID);
+    s.Steps(2);
+    auto seen = s.Take();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].touch.phase, TouchPhase::Began);
+    EXPECT_EQ(seen[0].touch.position, Vec2(100, kH - 400));
+    EXPECT_EQ(seen[1].touch.phase, TouchPhase::Ended);
+
+    // Right button: the two-thumb gesture, both beginning in one frame.
+    PushMouseButton(SDL_BUTTON_RIGHT, true, 500, 100);
+    s.Step();
+    PushMouseButton(SDL_BUTTON_RIGHT, false, 500, 100);
+    s.Steps(2);
+    seen = s.Take();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].touch.phase, TouchPhase::Began);
+    EXPECT_EQ(seen[1].touch.phase, TouchPhase::Began);
+    EXPECT_EQ(seen[0].frame, seen[1].frame);
+    EXPECT_EQ(HalfOf(seen[0].touch), 2);
+
+    // Fingers: normalised window positions, one touch each, two at once.
+    PushFinger(SDL_FINGERDOWN, 11, 0.25f, 0.75f);
+    PushFinger(SDL_FINGERDOWN, 12, 0.75f, 0.25f);
+    s.Step();
+    PushFinger(SDL_FINGERMOTION, 11, 0.30f, 0.75f);
+    s.Step();
+    PushFinger(SDL_FINGERUP, 11, 0.30f, 0.75f);
+    PushFinger(SDL_FINGERUP, 12, 0.75f, 0.25f);
+    s.Steps(2);
+    seen = s.Take();
+    ASSERT_GE(seen.size(), 6u);
+    EXPECT_EQ(seen[0].touch.phase, TouchPhase::Began);
+    EXPECT_EQ(seen[0].touch.position, Vec2(160, 120));
+    EXPECT_EQ(seen[1].touch.position, Vec2(480, 360));
+    EXPECT_NE(seen[0].touch.fingerId, seen[1].touch.fingerId);
+    EXPECT_EQ(seen[2].touch.phase, TouchPhase::Moved);
+    EXPECT_EQ(PhasesOf(seen, seen[1].touch.fingerId).back(), TouchPhase::Ended);
+}
+
+TEST(DesktopInput, EscapeShakesForOneFrame) {
+    InputSession s;
+    ASSERT_TRUE(s.opened);
+    s.Step();
+    EXPECT_EQ(s.world.input().acceleration, Vec3(0, 0, -1));
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    s.Step();
+    Vec3 jolt = s.world.input().acceleration;
+    // The pause's shake test: a change whose squared length is over 2.
+    EXPECT_GT(glm::dot(jolt - Vec3(0, 0, -1), jolt - Vec3(0, 0, -1)), 2.0f);
+    s.Step();
+    EXPECT_EQ(s.world.input().acceleration, Vec3(0, 0, -1));
+}
+
+TEST(DesktopInput, VirtualGamepadPlaysForPlayerOne) {
+    InputSession s;
+    ASSERT_TRUE(s.opened);
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0) GTEST_SKIP() << "no virtual joysticks in this SDL: " << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr);
+    s.Steps(2);
+    ASSERT_EQ(s.session.input().openPads(), 1) << "the pad was not picked up as a game controller";
+    s.Take();
+    auto button = [&](SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0);
+        SDL_JoystickUpdate();
+    };
+    // A held: a held touch; both shoulders: two touches in one frame; d-pad: a swipe.
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    s.Steps(5);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    s.Steps(2);
+    auto seen = s.Take();
+    ASSERT_FALSE(seen.empty());
+    auto phases = PhasesOf(seen, seen.front().touch.fingerId);
+    EXPECT_EQ(phases.front(), TouchPhase::Began);
+    EXPECT_EQ(phases.back(), TouchPhase::Ended);
+    EXPECT_GE(phases.size(), 5u);
+    for (auto& t : seen) EXPECT_EQ(HalfOf(t.touch), 1);
+
+    button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    s.Steps(2);
+    seen = s.Take();
+    int began = 0;
+    for (auto& t : seen) began += t.touch.phase == TouchPhase::Began && t.frame == seen.front().frame;
+    EXPECT_EQ(began, 2);
+    button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    s.Steps(10);
+    s.Take();
+
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    s.Steps(5);
+    seen = s.Take();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GT(seen.back().touch.position.y - seen.front().touch.position.y, 10.0f);
+    EXPECT_TRUE(OnRightHalf(seen.front().touch));
+
+    // Vibration requests become rumble (accepted without error on a virtual pad).
+    s.world.input().Vibrate();
+    s.Step();
+    EXPECT_EQ(s.world.input().TakePendingVibrations(), 0) << "the session did not take the vibration request";
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+}

@@ -1,0 +1,135 @@
+// The mixer-backed sound engine, heard through SDL's disk audio driver: the mixed
+// PCM goes to a file, so the test can check that a posted event really sounds,
+// and that stopping, volumes and unknown names behave.
+#include "platform/core/Log.h"
+#include "platform/sdl/MixerSoundEngine.h"
+#include "platform/sound/SoundBank.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+using namespace td;
+
+namespace {
+
+const char* const kBank = R"({ "events": {
+  "Play_Bell_1x":  { "recipe": "bell", "frequency": 880, "duration": 0.6, "volume": 0.9 },
+  "Play_Hum":      { "recipe": "blip", "frequency": 440, "duration": 0.2, "loop": true },
+  "Stop_Hum":      { "recipe": "stop", "stops": "Play_Hum" },
+  "Play_Tune":     { "bus": "music", "recipe": "music", "frequency": 110, "seed": 3, "duration": 2, "loop": true }
+} })";
+
+struct Heard {
+    size_t samples = 0;
+    size_t loud = 0;  // samples above about -40 dB
+};
+
+// Opens the engine on the disk driver, runs `play`, lets the device run for
+// `seconds`, closes it and reads what was written.
+Heard Listen(const std::function<void(MixerSoundEngine&, LogBook&)>& play, double seconds = 0.35) {
+    std::string file = td::testing::TempPath("audio.raw");
+    td::testing::UseHeadlessDrivers("disk");
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    LogBook log;
+    log.echo = false;
+    Heard heard;
+    {
+        auto engine = MixerSoundEngine::Open(log, SoundBank::FromJson(kBank, log));
+        if (!engine) {
+            ADD_FAILURE() << "the disk audio driver did not open";
+            return heard;
+        }
+        EXPECT_EQ(engine->driver(), "disk");
+        engine->WaitForSynthesis();
+        play(*engine, log);
+        SDL_Delay(static_cast<Uint32>(seconds * 1000));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(file.c_str());
+    heard.samples = bytes.size() / 2;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t s;
+        std::memcpy(&s, &bytes[i], 2);
+        heard.loud += std::abs(static_cast<int>(s)) > 330;
+    }
+    return heard;
+}
+
+}  // namespace
+
+TEST(MixerSoundEngine, PostedEventWritesSoundToTheDevice) {
+    Heard silence = Listen([](MixerSoundEngine&, LogBook&) {});
+    EXPECT_GT(silence.samples, 4000u) << "the disk driver wrote nothing at all";
+    EXPECT_EQ(silence.loud, 0u);
+
+    PlayingId id = 0;
+    Heard bell = Listen([&](MixerSoundEngine& e, LogBook&) {
+        id = e.PostEvent("Play_Bell_1x", nullptr);
+        EXPECT_TRUE(e.IsPlaying(id));
+    });
+    EXPECT_NE(id, 0u);
+    EXPECT_GT(bell.loud, 2000u) << "a posted bell made no sound";
+}
+
+TEST(MixerSoundEngine, StopsAndVolumesSilenceWhatPlays) {
+    struct Case {
+        const char* what;
+        std::function<void(MixerSoundEngine&)> play;
+    };
+    const Case cases[] = {
+        {"stop by id", [](MixerSoundEngine& e) {
+             PlayingId id = e.PostEvent("Play_Hum", nullptr);
+             e.StopPlayingID(id);
+             EXPECT_FALSE(e.IsPlaying(id));
+         }},
+        {"stop all", [](MixerSoundEngine& e) {
+             e.PostEvent("Play_Hum", nullptr);
+             e.PostEvent("Play_Tune", nullptr);
+             e.StopAll();
+         }},
+        {"a stop event", [](MixerSoundEngine& e) {
+             PlayingId id = e.PostEvent("Play_Hum", nullptr);
+             EXPECT_EQ(e.PostEvent("Stop_Hum", nullptr), 0u);
+             EXPECT_FALSE(e.IsPlaying(id));
+         }},
+        {"master volume 0", [](MixerSoundEngine& e) {
+             e.SetVolume(SoundBus::Master, 0);
+             e.PostEvent("Play_Bell_1x", nullptr);
+         }},
+        {"music volume 0", [](MixerSoundEngine& e) {
+             e.SetVolume(SoundBus::Music, 0);
+             e.PostEvent("Play_Tune", nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        Heard h = Listen([&](MixerSoundEngine& e, LogBook&) { c.play(e); }, 0.25);
+        EXPECT_GT(h.samples, 2000u) << c.what;
+        EXPECT_EQ(h.loud, 0u) << c.what << " left sound playing";
+    }
+    // The music bus still plays its loop when only the effects are muted.
+    Heard tune = Listen([](MixerSoundEngine& e, LogBook&) {
+        e.SetVolume(SoundBus::Effects, 0);
+        PlayingId id = e.PostEvent("Play_Tune", nullptr);
+        SDL_Delay(100);
+        EXPECT_TRUE(e.IsPlaying(id));
+    });
+    EXPECT_GT(tune.loud, 1000u);
+}
+
+TEST(MixerSoundEngine, UnknownEventWarnsOnceAndPlaysNothing) {
+    Heard h = Listen([](MixerSoundEngine& e, LogBook& log) {
+        EXPECT_EQ(e.PostEvent("Play_Nothing", nullptr), 0u);
+        EXPECT_EQ(e.PostEvent("Play_Nothing", nullptr), 0u);
+        EXPECT_EQ(log.CountText("Sound event 'Play_Nothing' is not in the sound bank.", LogLevel::Warning), 1);
+        EXPECT_FALSE(e.IsPlaying(0));
+    }, 0.15);
+    EXPECT_EQ(h.loud, 0u);
+}

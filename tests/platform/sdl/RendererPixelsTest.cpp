@@ -1,0 +1,234 @@
+// The renderer, end to end: a small scene runs under the offscreen driver, the
+// last frame is written as a PNG, and the test reads the PNG back and looks at
+// its pixels (what was drawn, not a stored image).
+#include "platform/core/World.h"
+#include "platform/render/Render.h"
+#include "platform/sdl/DesktopSession.h"
+#include "platform/ui/UI.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace td;
+using td::testing::Picture;
+
+namespace {
+
+const Color kSky = Color(0.1f, 0.5f, 0.2f);
+
+// A sky of one colour, so the backdrop is easy to recognise at the edges.
+void PlainSky(World& world) {
+    auto sky = MakeMaterial("Plain", Color::Black(), ShaderKind::Sky);
+    sky->SetColor("_SkyTop", kSky);
+    sky->SetColor("_SkyHorizon", kSky);
+    sky->SetColor("_SkyBottom", kSky);
+    sky->SetColor("_SkyAccent", Color::Black());
+    world.renderSettings().skybox = sky;
+}
+
+Camera& AddCamera(World& world, const char* name, Vec3 position, Vec3 euler, Rect viewport) {
+    auto& go = world.CreateObject(name);
+    go.transform.localPosition = position;
+    go.transform.SetEulerAngles(euler);
+    auto& cam = go.AddComponent<Camera>();
+    cam.viewport = viewport;
+    return cam;
+}
+
+GameObject& AddShape(World& world, const char* name, PrimitiveMesh mesh, Vec3 position, MaterialPtr material) {
+    auto& go = world.CreateObject(name);
+    go.transform.localPosition = position;
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.sharedMaterial = std::move(material);
+    return go;
+}
+
+MaterialPtr Flat(const char* name, Color c) { return MakeMaterial(name, c, ShaderKind::Unlit); }
+
+// Runs `build` as the start scene for `frames` frames and returns the last frame.
+Picture Shoot(const std::function<void(World&)>& build, int frames = 3, int width = 320, int height = 240) {
+    td::testing::UseHeadlessDrivers();
+    World world;
+    world.log().echo = false;
+    world.scenes().Register("PixelScene", build);
+    DesktopOptions options;
+    options.width = width;
+    options.height = height;
+    options.frames = frames;
+    options.fixedDt = 1.0 / 60;
+    options.startScene = "PixelScene";
+    options.screenshotPath = td::testing::TempPath("pixels.png");
+    Picture pic;
+    {
+        DesktopSession session(world);
+        session.vsync = false;
+        if (!session.Open(options)) {
+            ADD_FAILURE() << "the offscreen window did not open";
+            return pic;
+        }
+        while (session.Frame()) {}
+        session.Close();
+    }
+    int n = 0;
+    unsigned char* data = stbi_load(options.screenshotPath.c_str(), &pic.width, &pic.height, &n, 3);
+    if (!data) {
+        ADD_FAILURE() << "the screenshot was not written";
+        return pic;
+    }
+    pic.rgb.assign(data, data + static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 3);
+    stbi_image_free(data);
+    // TD_KEEP_TEST_SHOTS=1 keeps the PNG (named after the test) for a look by eye.
+    if (std::getenv("TD_KEEP_TEST_SHOTS")) {
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::rename(options.screenshotPath.c_str(), td::testing::TempPath(std::string(info->name()) + ".png").c_str());
+    } else {
+        std::remove(options.screenshotPath.c_str());
+    }
+    return pic;
+}
+
+bool Near(Color a, Color b, float tolerance = 0.08f) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+}
+
+bool Reddish(Color c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; }
+bool Bluish(Color c) { return c.b > 0.6f && c.r < 0.3f && c.g < 0.4f; }
+
+}  // namespace
+
+TEST(RendererPixels, RedCubeInTheMiddleSkyAtTheEdges) {
+    Picture pic = Shoot([](World& world) {
+        PlainSky(world);
+        AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+        auto red = MakeMaterial("Red", Color(1, 0, 0));
+        AddShape(world, "Cube", PrimitiveMesh::Cube, {0, 0, 0}, red);
+        auto& light = world.CreateObject("Sun");
+        light.transform.SetEulerAngles({0, 0, 0});  // shines along +z, onto the cube's front
+        light.AddComponent<Light>();
+    });
+    ASSERT_EQ(pic.width, 320);
+    ASSERT_EQ(pic.height, 240);
+    EXPECT_TRUE(Reddish(pic.At(160, 120))) << "centre is not red";
+    for (auto [x, y] : {std::pair{2, 2}, {317, 2}, {2, 237}, {317, 237}})
+        EXPECT_TRUE(Near(pic.At(x, y), kSky)) << "corner " << x << "," << y << " is not the sky";
+}
+
+TEST(RendererPixels, FlippedCameraDrawsUpright) {
+    // Lower half: a normal camera sees a red quad. Upper half: the flipped camera,
+    // projection times scale (1, -1, 1), sees a blue quad above a green one. A quad
+    // has one side only, so wrong winding would cull it and show the sky.
+    Picture pic = Shoot([](World& world) {
+        PlainSky(world);
+        AddCamera(world, "Lower", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 0.5f});
+        auto& upper = AddCamera(world, "Upper", {0, 100, -5}, {0, 0, 0}, {0, 0.5f, 1, 0.5f});
+        upper.depth = 1;
+        upper.SetProjectionMatrix(upper.projectionMatrix(upper.Aspect(320, 240)) * glm::scale(Mat4(1), Vec3(1, -1, 1)));
+        AddShape(world, "Red", PrimitiveMesh::Quad, {0, 0, 0}, Flat("Red", Color(1, 0, 0)));
+        AddShape(world, "Blue", PrimitiveMesh::Quad, {0, 100.6f, 0}, Flat("Blue", Color(0, 0, 1)));
+        AddShape(world, "Green", PrimitiveMesh::Quad, {0, 99.4f, 0}, Flat("Green", Color(0, 1, 0)));
+    });
+    ASSERT_EQ(pic.height, 240);
+    EXPECT_TRUE(Reddish(pic.At(160, 60))) << "the lower camera's quad is missing";
+    EXPECT_TRUE(Near(pic.At(160, 110), kSky)) << "the lower camera spills over the middle";
+    // Mirrored top to bottom: the blue quad (higher in the world) shows below the green one.
+    Color low = pic.At(160, 168), high = pic.At(160, 193);
+    EXPECT_TRUE(Bluish(low)) << "the flipped camera's quad is missing or culled";
+    EXPECT_GT(high.g, 0.6f) << "the flipped camera did not mirror the picture";
+    EXPECT_LT(high.r, 0.3f);
+}
+
+TEST(RendererPixels, DissolveHidesAndEmissionGlows) {
+    struct Case {
+        float progress;
+        bool visible;
+    };
+    for (Case c : {Case{0, true}, Case{1, false}}) {
+        Picture pic = Shoot([c](World& world) {
+            PlainSky(world);
+            world.renderSettings().ambient = Color(0, 0, 0);
+            AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+            auto neon = MakeMaterial("Neon", Color(0, 0, 0));
+            neon->SetColor("_EmissionColor", Color(1, 0, 1));
+            neon->SetFloat("_progress", c.progress);
+            AddShape(world, "Sphere", PrimitiveMesh::Sphere, {0, 0, 0}, neon);
+        });
+        ASSERT_EQ(pic.width, 320);
+        Color centre = pic.At(160, 120);
+        if (c.visible) {
+            EXPECT_GT(centre.r, 0.7f) << "an unlit black body with magenta emission should read magenta";
+            EXPECT_GT(centre.b, 0.7f);
+            EXPECT_LT(centre.g, 0.45f);
+            // The glow spills a little past the sphere's edge (radius about 21 px) onto the sky.
+            Color halo = pic.At(160 + 26, 120), sky = pic.At(5, 120);
+            EXPECT_GT(halo.r, sky.r + 0.05f) << "no glow around the emissive sphere";
+        } else {
+            EXPECT_TRUE(Near(centre, kSky)) << "a fully dissolved object still shows";
+        }
+    }
+}
+
+TEST(RendererPixels, CanvasImagesAndRichTextLabels) {
+    Picture pic = Shoot([](World& world) {
+        PlainSky(world);
+        AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+        auto& canvasGo = world.CreateObject("Canvas");
+        canvasGo.AddComponent<Canvas>().referenceResolution = {320, 240};
+        // A yellow panel in the bottom-left corner.
+        auto& panel = world.CreateObject("Panel", &canvasGo.transform);
+        auto& prt = panel.AddComponent<RectTransform>();
+        prt.anchorMin = prt.anchorMax = prt.pivot = {0, 0};
+        prt.sizeDelta = {80, 40};
+        panel.AddComponent<Image>().color = Color(1, 1, 0, 1);
+        // A label whose second word is tagged green, at the top; turned half a turn.
+        auto& label = world.CreateObject("Label", &canvasGo.transform);
+        auto& lrt = label.AddComponent<RectTransform>();
+        lrt.anchorMin = lrt.anchorMax = {0.5f, 1};
+        lrt.anchoredPosition = {0, -30};
+        lrt.sizeDelta = {300, 60};
+        lrt.rotation = 180;
+        auto& text = label.AddComponent<Text>();
+        text.text = "WWW <color=#00FF00>WWW</color>";
+        text.fontSize = 40;
+        text.color = Color(1, 0, 0, 1);
+        // A faded group: its circle is drawn at a quarter of its opacity.
+        auto& group = world.CreateObject("Group", &canvasGo.transform);
+        group.AddComponent<RectTransform>().Stretch();
+        group.AddComponent<CanvasGroup>().alpha = 0.25f;
+        auto& dot = world.CreateObject("Dot", &group.transform);
+        auto& drt = dot.AddComponent<RectTransform>();
+        drt.anchorMin = drt.anchorMax = {1, 0};
+        drt.pivot = {1, 0};
+        drt.sizeDelta = {60, 60};
+        auto& dotImage = dot.AddComponent<Image>();
+        dotImage.color = Color(1, 1, 1, 1);
+        dotImage.shape = ImageShape::Circle;
+    });
+    ASSERT_EQ(pic.width, 320);
+    EXPECT_TRUE(Near(pic.At(40, 20), Color(1, 1, 0))) << "the panel is missing";
+    EXPECT_TRUE(Near(pic.At(100, 20), kSky)) << "the panel is too wide";
+    // The label sits in the top 60 pixels; turned 180 degrees its red word is on the
+    // right and its green word on the left.
+    int redRight = 0, redLeft = 0, greenLeft = 0, greenRight = 0;
+    for (int y = 180; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            Color c = pic.At(x, y);
+            bool red = c.r > 0.7f && c.g < 0.35f, green = c.g > 0.7f && c.r < 0.35f && c.b < 0.35f;
+            (x >= 160 ? redRight : redLeft) += red;
+            (x < 160 ? greenLeft : greenRight) += green;
+        }
+    EXPECT_GT(redRight, 50) << "the label's own colour is missing";
+    EXPECT_GT(greenLeft, 50) << "the <color> run is missing";
+    EXPECT_LT(redLeft, redRight / 5) << "the label is not turned";
+    EXPECT_LT(greenRight, greenLeft / 5);
+    // The circle: a quarter-opaque white over the sky at its centre, sky at its corner.
+    Color dotCentre = pic.At(290, 30), dotCorner = pic.At(318, 2);
+    EXPECT_NEAR(dotCentre.r, kSky.r + (1 - kSky.r) * 0.25f, 0.06f);
+    EXPECT_TRUE(Near(dotCorner, kSky)) << "the circle fills its corners";
+}
