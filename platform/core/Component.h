@@ -45,6 +45,9 @@ public:
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
+    // A component of the same object.
+    template <class T>
+    T* GetComponent() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

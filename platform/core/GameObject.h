@@ -178,6 +178,11 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 }
 
 template <class T>
+T* Component::GetComponent() const {
+    return gameObject().GetComponent<T>();
+}
+
+template <class T>
 T* GameObject::GetComponentInParent() const {
     for (const Transform* t = &transform; t; t = t->parent())
         if (auto* c = t->gameObject().GetComponent<T>()) return c;
