@@ -1,0 +1,355 @@
+// The computer opponent: level tables, the per-frame rolls, and its three timed
+// routines (shot, charge, shield). It reaches PlayerTwo only through the
+// controller's public operations and never touches the bullet count.
+#include "battle/PlayerAIController.h"
+
+#include "battle/GameManager.h"
+#include "battle/PlayerHealth.h"
+#include "battle/PlayerMovement.h"
+#include "platform/core/World.h"
+
+#include <cmath>
+
+namespace td {
+
+namespace {
+
+// What changes with the level; every other field keeps its round-1 default.
+struct RoundTable {
+    int aiMaxHealth;
+    int humanMaxHealth;  // 0: the human's health is left as the scene set it
+    float changeDirectionTime;
+    float followProbability;
+    float chargeFollowProbability;
+    float noActionProbability;
+    float shotProbability;
+    float chargeProbability;
+    float blockProbability;
+    float shootCooldown;
+    float blockCooldown;
+    float dodgeProbability;
+    float dodgeCooldown;
+    float sameXAxisFireProbability;
+};
+
+constexpr RoundTable kLevelTwo{40, 0, 0.75f, 0.5f, 0.55f, 0, 0.04f, 0.07f, 0.01f, 0.225f, 0.3f, 0.7f, 0.5f, 0.5f};
+constexpr RoundTable kLevelThree{50, 19, 0.4f, 1, 0.9f, 0, 0.03f, 0.08f, 0, 0.2f, 0.15f, 0.9f, 0.25f, 1};
+
+// Draws of the random step before giving up; a qualifying direction comes up
+// within a handful of draws, so this only guards against an arena with a single
+// column or broken positions (NaN).
+constexpr int kMaxRandomStepDraws = 64;
+
+}  // namespace
+
+float PlayerAIController::Now() const { return static_cast<float>(Time().time); }
+
+int PlayerAIController::Round() const {
+    GameManager* gm = GameManager::Instance.get();
+    return gm ? gm->roundCount : 1;
+}
+
+// Set-up ------------------------------------------------------------------------------
+
+void PlayerAIController::Awake() {
+    if (!playerOne || !AiHealth) {
+        Log().Error("PlayerAIController: playerOne or AiHealth is not set in the scene; the computer opponent stays idle.");
+        broken_ = true;
+        return;
+    }
+    humanHealth_ = playerOne->gameObject().GetComponent<PlayerHealth>();
+    playerToFollow = Find("PlayerOne");
+    if (!playerToFollow) {
+        Log().Error("PlayerAIController: no object named \"PlayerOne\"; the computer opponent stays idle.");
+        broken_ = true;
+        return;
+    }
+    ApplyRoundTable(Round());
+    previousShotProbability = shotProbability;
+    previousChargeProbability = chargeProbability;
+    previousBlockProbability = blockProbability;
+}
+
+void PlayerAIController::ApplyRoundTable(int round) {
+    const RoundTable* t = round == 2 ? &kLevelTwo : round == 3 ? &kLevelThree : nullptr;
+    if (!t) return;
+    AiHealth->maxHealth = t->aiMaxHealth;
+    if (t->humanMaxHealth > 0 && humanHealth_) humanHealth_->maxHealth = t->humanMaxHealth;
+    changeDirectionTime = t->changeDirectionTime;
+    followProbability = t->followProbability;
+    chargeFollowProbability = t->chargeFollowProbability;
+    noActionProbability = t->noActionProbability;
+    shotProbability = t->shotProbability;
+    chargeProbability = t->chargeProbability;
+    blockProbability = t->blockProbability;
+    shootCooldown = t->shootCooldown;
+    blockCooldown = t->blockCooldown;
+    dodgeProbability = t->dodgeProbability;
+    dodgeCooldown = t->dodgeCooldown;
+    sameXAxisFireProbability = t->sameXAxisFireProbability;
+}
+
+// The round cards enable this component, so its first frame (and the first
+// direction change) is counted from the end of the level card.
+void PlayerAIController::Start() {
+    nextDirectionChangeTime = Now() + changeDirectionTime;
+    if (!playerMovement && !gameObject().GetComponent<PlayerMovement>())
+        Log().Error("PlayerAIController: no player controller on " + gameObject().name + "; the computer opponent stays idle.");
+    if (PlayerMovement* pm = playerMovement.get()) lastBulletCount_ = pm->bulletCount;
+}
+
+// Per frame ---------------------------------------------------------------------------
+
+bool PlayerAIController::CanAct() const {
+    if (broken_) return false;
+    PlayerMovement* pm = playerMovement.get();
+    if (!pm || pm->playerId != PlayerMovement::PlayerId::PlayerTwo || pm->isFrozen) return false;
+    if (!AiHealth || AiHealth->isDead) return false;
+    return !BattlePaused();
+}
+
+// The controllers ignore everything while the battle is paused; so does the AI,
+// and a charge under way neither grows nor steps meanwhile.
+bool PlayerAIController::BattlePaused() const {
+    GameManager* gm = GameManager::Instance.get();
+    return gm && gm->isPaused;
+}
+
+bool PlayerAIController::IsLinedUp() const {
+    GameObject* human = playerToFollow.get();
+    if (!human) return false;
+    return std::abs(transform().position().x - human->transform.position().x) < kLineUpDistance;
+}
+
+void PlayerAIController::RestoreProbabilities() {
+    shotProbability = previousShotProbability;
+    chargeProbability = previousChargeProbability;
+    blockProbability = previousBlockProbability;
+}
+
+void PlayerAIController::Update() {
+    if (!CanAct() || !playerOne) return;
+    PlayerMovement& pm = *playerMovement;
+    const PlayerMovement& human = *playerOne;
+    float now = Now();
+
+    // Its shots never spend a bullet; count any that the controller lost anyway.
+    if (pm.bulletCount < lastBulletCount_) world().counters().Add("aiBulletsSpent", lastBulletCount_ - pm.bulletCount);
+    lastBulletCount_ = pm.bulletCount;
+
+    if (now >= nextDirectionChangeTime) {
+        ChangeDirection();
+        nextDirectionChangeTime = now + changeDirectionTime;
+    }
+
+    // A charged release of the human leaves the probabilities as they are; the
+    // tap-shot reaction below sets or restores all of them in this same frame
+    // before any roll, so the computer does not react to charged shots.
+    if (!human.chargeFireDetected) RestoreProbabilities();
+
+    bool linedUp = IsLinedUp();
+    if (human.isShooting) {
+        if (!linedUp) {
+            chargeProbability = previousChargeProbability + 0.03f;
+        } else if (Round() == 3) {
+            shotProbability = 0;
+            chargeProbability = 0;
+            blockProbability = 1;
+        } else {
+            shotProbability = 0.01f;
+            chargeProbability = 0.01f;
+            blockProbability = 0.05f;
+        }
+    } else {
+        RestoreProbabilities();
+    }
+
+    // Dodge after the human reflected a shot: only worth it when lined up.
+    if (human.blockSuccess && now >= nextDodgeTime && Random().Value() < dodgeProbability && linedUp) {
+        ChangeDirection();
+        nextDodgeTime = now + dodgeCooldown;
+        world().counters().Add("aiDodges");
+    }
+
+    if (currentAction != ActionState::Idle) return;
+    if (Random().Value() < noActionProbability) return;
+    if (Random().Value() < shotProbability && now >= nextShootTime) {
+        FollowPlayerXAxis();
+        AttemptShot();
+        return;
+    }
+    if (Random().Value() < chargeProbability && now >= nextChargeTime) {
+        StartCoroutine(AttemptCharge());
+        return;
+    }
+    if (Random().Value() < blockProbability && now >= nextBlockTime) AttemptBlock();
+}
+
+// Steps ---------------------------------------------------------------------------------
+
+void PlayerAIController::ChangeDirection() {
+    if (currentAction != ActionState::Idle) return;
+    if (Random().Value() < followProbability) FollowPlayerXAxis();
+    else MoveInRandomDirection();
+}
+
+void PlayerAIController::FollowPlayerXAxis() {
+    PlayerMovement* pm = playerMovement.get();
+    GameObject* human = playerToFollow.get();
+    if (!pm || !human) return;
+    pm->TryMove(NormalizedOrZero(human->transform.position() - transform().position()));
+}
+
+// A step is judged by where it lands: the target point the controller would
+// choose for that direction, or the spot stood on when there is none that way.
+// Target points sit two units apart, so a unit direction alone would let a step
+// toward the human's column end lined up with it.
+void PlayerAIController::MoveInRandomDirection() {
+    PlayerMovement* pm = playerMovement.get();
+    GameObject* human = playerToFollow.get();
+    if (!pm || !human) return;
+    float humanX = human->transform.position().x;
+    float hereX = transform().position().x;
+    for (int i = 0; i < kMaxRandomStepDraws; ++i) {
+        const Vec3& direction = movementDirections[static_cast<size_t>(Random().Range(0, 4))];
+        GameObject* point = pm->FindClosestSphereInDirection(direction);
+        float landingX = point ? point->transform.position().x : hereX;
+        if (std::abs(landingX - humanX) >= kLineUpDistance) {
+            pm->TryMove(direction);
+            return;
+        }
+    }
+    Log().Warning("PlayerAIController: no random step leaves the line-up; the target points offer no other column.");
+}
+
+// One frame of a charge: a step once a second, and the frame time counted.
+void PlayerAIController::ChargeTick(float& charged, float& nextStepTime) {
+    if (Now() >= nextStepTime) {
+        if (Random().Value() < chargeFollowProbability) FollowPlayerXAxis();
+        else MoveInRandomDirection();
+        nextStepTime = Now() + 1;
+    }
+    charged += Time().deltaTime;
+}
+
+// Shots ---------------------------------------------------------------------------------
+
+void PlayerAIController::AttemptShot() {
+    if (currentAction != ActionState::Idle) return;
+    Log().Info("Shoot");
+    currentAction = ActionState::Shooting;
+    StartCoroutine(ShootRoutine());
+}
+
+Routine PlayerAIController::ShootRoutine() {
+    Ref<PlayerAIController> self = this;
+    Ref<PlayerMovement> pm = playerMovement;
+    if (pm) {
+        pm->StopChargeUpHighSound();
+        if (pm->bankedShot <= 0) {
+            world().counters().Add("aiShots");
+            // The controller's own routine: it waits shootVFXWait before the projectile leaves.
+            co_await pm->StartCoroutine(pm->Shoot());
+            if (!self) co_return;
+        } else {
+            world().counters().Add("aiBankedShots");
+            pm->ShootChargedShot(kBankedShotTime);
+            pm->bankedShot = 0;
+            for (GameObject* aura : FindGameObjectsWithTag("PlayerTwoChargeAura")) Destroy(*aura);
+        }
+    }
+    currentAction = ActionState::Idle;
+    nextShootTime = Now() + shootCooldown;
+}
+
+Routine PlayerAIController::AttemptCharge() {
+    if (currentAction != ActionState::Idle) co_return;
+    Ref<PlayerAIController> self = this;
+    Ref<PlayerMovement> pm = playerMovement;
+    if (!pm) co_return;
+    currentAction = ActionState::Charging;
+    isCharging = true;
+    pm->StartCharging();
+    float charged = 0;
+
+    // The target charge time grows with the level.
+    float m1 = Random().Range(2.0f, 3.5f);
+    float m2 = Random().Range(3.5f, 4.5f);
+    int round = Round();
+    float target = round == 3 ? Random().Range(m1, m2) : round == 1 ? Random().Range(1.0f, 4.5f) : Random().Range(1.0f, m2);
+    float nextStepTime = Now();
+
+    // Charging: a hit drops the charge.
+    while (charged < target) {
+        if (pm->isHit) {
+            pm->HasBeenHit();
+            isCharging = false;
+            currentAction = ActionState::Idle;
+            nextChargeTime = Now() + chargeCooldown;
+            world().counters().Add("aiChargesDropped");
+            co_return;
+        }
+        if (!BattlePaused()) {
+            ChargeTick(charged, nextStepTime);
+        }
+        co_await NextFrame();
+        if (!self || !pm) co_return;
+    }
+
+    // Holding the full charge, waiting for a line-up; hits no longer drop it. The
+    // hold is measured in game time from its start, paused frames left out.
+    float held = 0;
+    bool released = false;
+    while (held < maxHoldChargeTime) {
+        if (!BattlePaused()) {
+            if (Random().Value() < sameXAxisFireProbability && IsLinedUp()) {
+                AttemptChargeShot(charged);
+                released = true;
+                break;
+            }
+            ChargeTick(charged, nextStepTime);
+            held += Time().deltaTime;
+        }
+        co_await NextFrame();
+        if (!self || !pm) co_return;
+    }
+    if (!released) AttemptChargeShot(charged);
+
+    // A charge of four seconds or more leaves the banked power shot for the next shot.
+    if (charged >= 4) pm->bankedShot = 1;
+    isCharging = false;
+    currentAction = ActionState::Idle;
+    nextChargeTime = Now() + chargeCooldown;
+}
+
+void PlayerAIController::AttemptChargeShot(float chargeTime) {
+    Log().Info("ChargeShot");
+    world().counters().Add("aiChargeShots");
+    if (PlayerMovement* pm = playerMovement.get()) pm->ShootChargedShot(chargeTime);
+}
+
+// Shield -------------------------------------------------------------------------------
+
+void PlayerAIController::AttemptBlock() {
+    if (currentAction != ActionState::Idle || Now() < nextBlockTime) return;
+    PlayerMovement* human = playerOne.get();
+    if (!human || !(human->isCharging || human->isShooting)) return;
+    Log().Info("Block");
+    currentAction = ActionState::Blocking;
+    world().counters().Add("aiBlocks");
+    StartCoroutine(BlockRoutine());
+}
+
+Routine PlayerAIController::BlockRoutine() {
+    Ref<PlayerAIController> self = this;
+    Ref<PlayerMovement> pm = playerMovement;
+    if (pm) {
+        // The controller's own shield: 0.7 s, one shield charge as for a person.
+        co_await pm->StartCoroutine(pm->Block());
+        if (!self) co_return;
+    }
+    currentAction = ActionState::Idle;
+    nextBlockTime = Now() + blockCooldown;
+}
+
+}  // namespace td
