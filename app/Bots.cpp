@@ -1,10 +1,37 @@
 #include "app/Bots.h"
 
+#include "app/TouchBot.h"
+
+#include <sstream>
+
 namespace td {
 
-bool MakeBots(const std::string& spec, uint64_t, World&, std::vector<std::unique_ptr<InputSource>>&, std::string& error) {
-    error = "bots are not available yet (asked for '" + spec + "')";
-    return false;
+bool MakeBots(const std::string& spec, uint64_t seed, World& world, std::vector<std::unique_ptr<InputSource>>& out,
+              std::string& error) {
+    bool wanted[3] = {false, false, false};
+    std::stringstream list(spec);
+    std::string item;
+    int count = 0;
+    while (std::getline(list, item, ',')) {
+        int player = item == "p1" ? 1 : item == "p2" ? 2 : 0;
+        if (player == 0) {
+            error = "unknown player '" + item + "' in '" + spec + "' (use p1, p2 or p1,p2)";
+            return false;
+        }
+        if (wanted[player]) {
+            error = "player '" + item + "' is named twice in '" + spec + "'";
+            return false;
+        }
+        wanted[player] = true;
+        ++count;
+    }
+    if (count == 0) {
+        error = "no player in '" + spec + "' (use p1, p2 or p1,p2)";
+        return false;
+    }
+    for (int player = 1; player <= 2; ++player)
+        if (wanted[player]) out.push_back(std::make_unique<TouchBot>(world, player, seed));
+    return true;
 }
 
 }  // namespace td

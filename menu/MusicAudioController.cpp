@@ -33,4 +33,25 @@ void MusicAudioController::PlayLobbyMusic() {
     Play_Lobby_Music.Post(Sound(), gameObject());
 }
 
+void MusicAudioController::UseDefaultEvents() {
+    Play_Lobby_Music = "Play_Lobby_Music";
+    Play_Battle_GrooveHorns_Unlocked = "Play_Battle_GrooveHorns_Unlocked";
+    Play_Battle_SuddenDeath = "Play_Battle_SuddenDeath";
+    Play_ReadyUpScreen = "Play_ReadyUpScreen";
+    Play_Battle_Music = "Play_Battle_Music";
+    Play_Battle_Drip_Unlocked = "Play_Battle_Drip_Unlocked";
+    Play_Battle_ElectroCloud_Unlocked = "Play_Battle_ElectroCloud_Unlocked";
+    Play_Battle_Spelunker_Unlocked = "Play_Battle_Spelunker_Unlocked";
+    Play_Battle_Shopaholic_Unlocked = "Play_Battle_Shopaholic_Unlocked";
+    Play_Battle_LoneCowboy_Unlocked = "Play_Battle_LoneCowboy_Unlocked";
+    Play_Battle_VectorsSector_Unlocked = "Play_Battle_VectorsSector_Unlocked";
+    Play_Battle_HiddenLevel = "Play_Battle_HiddenLevel";
+    Play_Battle_VideoGameMonster_Unlocked = "Play_Battle_VideoGameMonster_Unlocked";
+    Play_Battle_HonkeytonkWhistle = "Play_Battle_HonkeytonkWhistle";
+    Play_Menu_Music = "Play_Menu_Music";
+    Play_Rules_Music = "Play_Rules_Music";
+    Play_Training_Music = "Play_Training_Music";
+    Play_Prebattle_Lobby_Music = "Play_Prebattle_Lobby_Music";
+}
+
 }  // namespace td

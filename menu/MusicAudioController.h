@@ -42,6 +42,8 @@ public:
 
     static Ref<MusicAudioController> Instance;
 
+    // Every event field set to the event of its own name (the game's sound bank).
+    void UseDefaultEvents();
     // Stops all sounds, then posts Play_Lobby_Music.
     void PlayLobbyMusic();
     // Every scene load: "MainMenu" and "LoadScreen" stop all sounds.

@@ -39,6 +39,8 @@ public:
 
     static Ref<SoundEffectAudioController> Instance;
 
+    // Every event field set to the event of its own name (the game's sound bank).
+    void UseDefaultEvents();
     // Posts `ev` on this controller's object (0 when the event is empty).
     PlayingId Post(const SoundEvent& ev);
     // Posts Play_Back_Button and logs it; an empty field logs an error instead.

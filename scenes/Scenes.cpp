@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include "battle/GameManager.h"
 #include "platform/core/World.h"
+#include "scenes/BattleScene.h"
 #include "scenes/DemoScene.h"
 
 #include <nlohmann/json.hpp>
@@ -9,12 +11,31 @@ namespace td {
 
 void RegisterScenes(SceneManager& scenes) {
     scenes.Register("Demo", BuildDemoScene);
+    scenes.Register("BattleScene", BuildBattleScene);
     scenes.Register(kStartupScene, [](World& world) {
         // Until the menus exist the program opens on the demo.
         world.scenes().LoadScene("Demo");
     });
 }
 
-void AddGameStateToReport(World&, nlohmann::json&) {}
+void AddGameStateToReport(World&, nlohmann::json& report) {
+    // The persistent game state under its own field names.
+    nlohmann::json state = nlohmann::json::object();
+    if (GameManager* gm = GameManager::Instance.get()) {
+        state["roundCount"] = gm->roundCount;
+        state["p1Points"] = gm->p1Points;
+        state["p2Points"] = gm->p2Points;
+        state["draws"] = gm->draws;
+        state["isSuddenDeath"] = gm->isSuddenDeath;
+        state["readiedUp"] = gm->readiedUp;
+        state["isAIMode"] = gm->isAIMode;
+        state["isTargetPractice"] = gm->isTargetPractice;
+        state["isPaused"] = gm->isPaused;
+        state["currentScene"] = gm->currentScene;
+        state["previousScene"] = gm->previousScene;
+        state["storedHealth"] = gm->storedHealth;
+    }
+    report["gameState"] = state;
+}
 
 }  // namespace td

@@ -1,0 +1,243 @@
+#include "app/TouchBot.h"
+
+#include "battle/BulletScript.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/World.h"
+#include "platform/ui/UI.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace td {
+
+namespace {
+// Frames per second the bot's timings are written for (the headless step).
+constexpr float kFps = 60;
+// How close (world units along the lane) an incoming shot must be to raise the shield.
+constexpr float kThreatNear = 0.3f, kThreatFar = 2.3f;
+constexpr float kLaneHalfWidth = 0.7f;
+
+bool IsShot(const GameObject& go) {
+    std::string_view t = go.tag;
+    return t == "BasicShot" || t == "MidShot" || t == "PowerShot" || t == "ReflectedShot";
+}
+
+int Frames(float seconds) { return static_cast<int>(std::lround(seconds * kFps)); }
+}  // namespace
+
+TouchBot::TouchBot(World& world, int playerNumber, uint64_t seed)
+    : world_(world), player_(playerNumber), random_(seed * 7919u + static_cast<uint64_t>(playerNumber) * 104729u),
+      nextId_(playerNumber * 1000) {
+    wait_ = 20 + random_.Range(0, 40);
+}
+
+// Perception ----------------------------------------------------------------------------
+
+TouchBot::View TouchBot::Look() const {
+    View v;
+    GameObject* me = world_.Find(player_ == 1 ? "PlayerOne" : "PlayerTwo");
+    GameObject* enemy = world_.Find(player_ == 1 ? "PlayerTwo" : "PlayerOne");
+    if (!me || !enemy) return v;
+    v.valid = true;
+    Vec3 mine = me->transform.position();
+    v.myX = mine.x;
+    v.enemyX = enemy->transform.position().x;
+    // Shots come toward PlayerOne along -z and toward PlayerTwo along +z.
+    float toward = player_ == 1 ? 1.0f : -1.0f;
+    for (const auto& go : world_.objects()) {
+        if (!go->activeInHierarchy() || !IsShot(*go)) continue;
+        auto* bullet = go->GetComponent<BulletScript>();
+        if (!bullet || bullet->playerNumber == player_) continue;
+        Vec3 p = go->transform.position();
+        float ahead = (p.z - mine.z) * toward;
+        if (ahead > kThreatNear && ahead < kThreatFar && std::abs(p.x - mine.x) < kLaneHalfWidth) {
+            v.threat = true;
+            break;
+        }
+    }
+    return v;
+}
+
+GameObject* TouchBot::FindPad() const {
+    const std::string_view prefix = player_ == 1 ? "P1 Pad" : "P2 Pad";
+    for (const auto& go : world_.objects()) {
+        if (go->name.size() < prefix.size() || go->name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (go->activeInHierarchy() && !go->isDestroying() && go->GetComponent<RectTransform>()) return go.get();
+    }
+    return nullptr;
+}
+
+Vec2 TouchBot::PadCentre(GameObject& pad, const InputState& state) const {
+    auto corners = pad.GetComponent<RectTransform>()->ScreenCorners(state.screenWidth, state.screenHeight);
+    return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+}
+
+// Gestures -------------------------------------------------------------------------------
+
+Vec2 TouchBot::Clamp(Vec2 p, const InputState& state) const {
+    float w = static_cast<float>(state.screenWidth), h = static_cast<float>(state.screenHeight);
+    float half = static_cast<float>(state.screenHeight / 2);
+    // Stay inside the own half, clear of the middle row and the edges.
+    float lo = player_ == 1 ? 4.0f : half + 4;
+    float hi = player_ == 1 ? half - 4 : h - 4;
+    return {std::clamp(p.x, 4.0f, w - 4), std::clamp(p.y, lo, hi)};
+}
+
+Vec2 TouchBot::RandomPoint(const InputState& state) {
+    float w = static_cast<float>(state.screenWidth), h = static_cast<float>(state.screenHeight);
+    float y = player_ == 1 ? random_.Range(0.12f, 0.40f) : random_.Range(0.60f, 0.88f);
+    return {w * random_.Range(0.55f, 0.92f), h * y};
+}
+
+Vec2 TouchBot::SideStep(float worldDx) {
+    // Swipes are read in screen space for both players: screen right steps toward +x.
+    return worldDx > 0 ? Vec2(1, 0) : Vec2(-1, 0);
+}
+
+void TouchBot::Begin(Act act, int length) {
+    act_ = act;
+    step_ = 0;
+    length_ = length;
+}
+
+void TouchBot::Decide(const InputState& state) {
+    View v = Look();
+    float r = random_.Value();
+    at_ = RandomPoint(state);
+    if (v.valid && v.threat && r < 0.85f) {
+        if (r < 0.6f) {
+            Begin(Act::Shield, Frames(random_.Range(0.1f, 0.3f)));
+        } else {
+            // Dodge sideways, toward the middle when at an edge.
+            dir_ = SideStep(v.myX > 0.5f ? -1.0f : v.myX < -0.5f ? 1.0f : (random_.Value() < 0.5f ? -1.0f : 1.0f));
+            Begin(Act::Swipe, 4);
+        }
+        return;
+    }
+    bool lined = v.valid && std::abs(v.myX - v.enemyX) < 0.5f;
+    if (v.valid && !lined && r < 0.55f) {
+        dir_ = SideStep(v.enemyX - v.myX);
+        Begin(Act::Swipe, 4);
+        return;
+    }
+    r = random_.Value();
+    if (r < 0.42f) {
+        Begin(Act::Tap, random_.Range(1, 6));
+    } else if (r < 0.74f) {
+        // Holds of every charge level, some past the banking time.
+        float b = random_.Value();
+        float seconds = b < 0.2f ? random_.Range(0.35f, 0.9f)
+                        : b < 0.5f ? random_.Range(1.05f, 2.4f)
+                        : b < 0.8f ? random_.Range(2.6f, 3.9f)
+                                   : random_.Range(4.1f, 5.6f);
+        Begin(Act::Hold, Frames(seconds));
+    } else if (r < 0.86f) {
+        float d = random_.Value();
+        dir_ = d < 0.25f ? Vec2(1, 0) : d < 0.5f ? Vec2(-1, 0) : d < 0.75f ? Vec2(0, 1) : Vec2(0, -1);
+        Begin(Act::Swipe, 4);
+    } else if (r < 0.93f) {
+        Begin(Act::Shield, Frames(random_.Range(0.1f, 0.3f)));
+    } else {
+        wait_ = random_.Range(20, 60);
+    }
+}
+
+void TouchBot::Feed(TouchTracker& tracker, InputState& state, const GameTime&) {
+    if (padCooldown_ > 0) --padCooldown_;
+    if (lookCooldown_ > 0) --lookCooldown_;
+
+    switch (act_) {
+        case Act::Idle: {
+            // UI pads meant for this player come first, as a person would tap them.
+            if (padCooldown_ == 0) {
+                padCooldown_ = 10;
+                if (GameObject* pad = FindPad()) {
+                    at_ = PadCentre(*pad, state);
+                    idA_ = nextId_++;
+                    tracker.Down(idA_, at_);
+                    Begin(Act::Tap, 3);
+                    ++padTaps_;
+                    padCooldown_ = 45;
+                    return;
+                }
+            }
+            // A shot coming down the lane cuts the pause short.
+            if (wait_ > 1 && lookCooldown_ == 0) {
+                lookCooldown_ = 3;
+                if (Look().threat) wait_ = 1;
+            }
+            if (--wait_ > 0) return;
+            Decide(state);
+            if (act_ == Act::Idle) return;
+            idA_ = nextId_++;
+            if (act_ == Act::Shield) {
+                // Two thumbs landing in the same frame.
+                idB_ = nextId_++;
+                atB_ = Clamp(at_ + Vec2(-0.3f * static_cast<float>(state.screenWidth), 20), state);
+                tracker.Down(idA_, at_);
+                tracker.Down(idB_, atB_);
+                ++shields_;
+            } else {
+                tracker.Down(idA_, at_);
+                if (act_ == Act::Tap) ++taps_;
+                if (act_ == Act::Swipe) ++swipes_;
+                if (act_ == Act::Hold) {
+                    ++holds_;
+                    longestHold_ = std::max(longestHold_, length_);
+                }
+            }
+            return;
+        }
+        case Act::Tap:
+            if (++step_ >= length_) {
+                tracker.Up(idA_, at_);
+                act_ = Act::Idle;
+                wait_ = random_.Range(6, 30);
+            }
+            return;
+        case Act::Swipe:
+            ++step_;
+            if (step_ < length_) {
+                at_ = Clamp(at_ + dir_ * 30.0f, state);
+                tracker.Move(idA_, at_);
+            } else {
+                tracker.Up(idA_, at_);
+                act_ = Act::Idle;
+                wait_ = random_.Range(6, 24);
+            }
+            return;
+        case Act::Hold: {
+            ++step_;
+            // While charging, slide the thumb to line up with the other player.
+            if (step_ % 18 == 0) {
+                View v = Look();
+                if (v.valid && v.threat && random_.Value() < 0.5f) {
+                    tracker.Up(idA_, at_);
+                    act_ = Act::Idle;
+                    wait_ = 1;
+                    return;
+                }
+                if (v.valid && std::abs(v.myX - v.enemyX) > 0.5f && random_.Value() < 0.6f) {
+                    at_ = Clamp(at_ + SideStep(v.enemyX - v.myX) * 40.0f, state);
+                    tracker.Move(idA_, at_);
+                }
+            }
+            if (step_ >= length_) {
+                tracker.Up(idA_, at_);
+                act_ = Act::Idle;
+                wait_ = random_.Range(6, 30);
+            }
+            return;
+        }
+        case Act::Shield:
+            if (++step_ >= length_) {
+                tracker.Up(idA_, at_);
+                tracker.Up(idB_, atB_);
+                act_ = Act::Idle;
+                wait_ = random_.Range(10, 30);
+            }
+            return;
+    }
+}
+
+}  // namespace td

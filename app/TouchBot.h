@@ -1,0 +1,73 @@
+// A seeded bot that plays one player by synthesising touches on that player's
+// half of the screen, through the same input path as a person: swipes, taps,
+// holds of varying length (some past the banking time, with charging swipes),
+// two-thumb shields, and taps on the UI pads meant for its player (every active
+// UI object whose name starts with "P<N> Pad"). It looks at the arena as a
+// player would: where the two players stand and which shots come its way.
+#pragma once
+
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+
+#include <cstdint>
+
+namespace td {
+
+class World;
+class GameObject;
+
+class TouchBot final : public InputSource {
+public:
+    // `playerNumber` 1 plays the lower half, 2 the upper half.
+    TouchBot(World& world, int playerNumber, uint64_t seed);
+
+    void Feed(TouchTracker& tracker, InputState& state, const GameTime& time) override;
+
+    int playerNumber() const { return player_; }
+    // Gestures started so far, for tests and reports.
+    int taps() const { return taps_; }
+    int swipes() const { return swipes_; }
+    int holds() const { return holds_; }
+    int shields() const { return shields_; }
+    int padTaps() const { return padTaps_; }
+    int longestHoldFrames() const { return longestHold_; }
+
+private:
+    enum class Act { Idle, Tap, Swipe, Hold, Shield };
+
+    struct View {
+        bool valid = false;
+        float myX = 0, enemyX = 0;
+        bool threat = false;  // an enemy shot is about to reach this player's lane
+    };
+
+    void Decide(const InputState& state);
+    View Look() const;
+    // An active pad of this player, or nullptr.
+    GameObject* FindPad() const;
+    Vec2 PadCentre(GameObject& pad, const InputState& state) const;
+    // A random point on the right part of this player's half (pads sit on the left).
+    Vec2 RandomPoint(const InputState& state);
+    // Screen direction that steps toward world +x (right) or -x.
+    static Vec2 SideStep(float worldDx);
+    void Begin(Act act, int length);
+    Vec2 Clamp(Vec2 p, const InputState& state) const;
+
+    World& world_;
+    int player_;
+    RandomSource random_;
+    int nextId_;
+
+    Act act_ = Act::Idle;
+    int step_ = 0;      // frames into the current act
+    int length_ = 0;    // frames the act lasts
+    int wait_ = 30;     // idle frames left
+    int idA_ = 0, idB_ = 0;
+    Vec2 at_{0}, atB_{0}, dir_{0};
+    int padCooldown_ = 0;
+    int lookCooldown_ = 0;
+
+    int taps_ = 0, swipes_ = 0, holds_ = 0, shields_ = 0, padTaps_ = 0, longestHold_ = 0;
+};
+
+}  // namespace td

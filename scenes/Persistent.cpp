@@ -1,0 +1,25 @@
+#include "scenes/Persistent.h"
+
+#include "battle/GameManager.h"
+#include "menu/MusicAudioController.h"
+#include "menu/SoundEffectAudioController.h"
+#include "platform/core/World.h"
+#include "scenes/MatchContent.h"
+#include "services/AdsManager.h"
+
+namespace td {
+
+void AddPersistentObjects(World& world) {
+    GameObject& state = world.CreateObject("GameManager");
+    state.AddComponent<AdsManager>();
+    state.AddComponent<GameManager>();
+
+    auto& music = world.CreateObject("MusicAudioController").AddComponent<MusicAudioController>();
+    music.UseDefaultEvents();
+    auto& effects = world.CreateObject("SoundEffectAudioController").AddComponent<SoundEffectAudioController>();
+    effects.UseDefaultEvents();
+
+    AddPersistentMatchObjects(world);
+}
+
+}  // namespace td
