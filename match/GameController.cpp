@@ -5,6 +5,7 @@
 #include "battle/PlayerMovement.h"
 #include "battle/UIController.h"
 #include "match/MatchObjects.h"
+#include "match/MatchRecord.h"
 #include "match/WinnerController.h"
 #include "menu/SoundEffectAudioController.h"
 #include "platform/core/World.h"
@@ -49,6 +50,7 @@ void GameController::Start() {
     Time().timeScale = 1;
     currentTime = startTime;
     RoundUpdate();
+    if (MatchRecord* record = MatchRecord::Instance.get()) record->BeginRound(state->roundCount, state->isSuddenDeath);
     // In the first round of a two-player battle the music starts at ready-up.
     if (state->readiedUp || state->isAIMode || state->isTargetPractice) state->PlayMusicSelection();
 }

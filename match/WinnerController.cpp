@@ -6,6 +6,7 @@
 #include "battle/UIController.h"
 #include "match/GameController.h"
 #include "match/MatchObjects.h"
+#include "match/MatchRecord.h"
 #include "menu/DialogAudioController.h"
 #include "menu/SoundEffectAudioController.h"
 #include "platform/core/World.h"
@@ -118,6 +119,18 @@ void WinnerController::ShowResultCards(const char* text) {
     MatchObjects::SetText(playerTwoText, text);
 }
 
+void WinnerController::RecordRound(int scorer) {
+    MatchRecord* record = MatchRecord::Instance.get();
+    GameManager* state = GameManager::Instance.get();
+    if (!record || !state) return;
+    GameController* gc = gameController.get();
+    bool timeOut = gc && gc->timerHasReachedZero;
+    MatchRecord::Ending ending = scorer == 0 ? MatchRecord::Ending::Draw
+                                 : timeOut   ? MatchRecord::Ending::TimeOut
+                                             : MatchRecord::Ending::KnockOut;
+    record->EndRound(ending, scorer, state->p1Points, state->p2Points);
+}
+
 void WinnerController::Reset() {
     MatchObjects::Trigger(playerOneAnimator, "MoveOut");
     MatchObjects::Trigger(playerTwoAnimator, "MoveOut");
@@ -129,6 +142,7 @@ Routine WinnerController::PlayerOneWin() {
     if (p1UIController) p1UIController->UpdateWinCount(state->p1Points);
     if (p2UIController) p2UIController->UpdateWinCount(state->p2Points);
     player1Win = true;
+    RecordRound(1);
     if (state->isAIMode) {
         if (GameObject* p1 = Find("PlayerOne"))
             if (auto* health = p1->GetComponent<PlayerHealth>()) state->storedHealth = health->currentHealth;
@@ -143,6 +157,7 @@ Routine WinnerController::PlayerTwoWin() {
     MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_4x);
     GameManager* state = GameManager::Instance.get();
     if (!state) co_return;
+    RecordRound(2);
     if (state->isAIMode) {
         // The computer opponent has won the match: straight to its celebration.
         co_await WaitForSecondsRealtime(kResultSeconds);
@@ -158,6 +173,7 @@ Routine WinnerController::PlayerTwoWin() {
 }
 
 Routine WinnerController::Draw() {
+    RecordRound(0);
     ShowResultCards(kDrawText);
     MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_2x);
     co_await StartCoroutine(ResultThenDecision());

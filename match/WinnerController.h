@@ -103,6 +103,8 @@ private:
     void SetActive(const Ref<GameObject>& go, bool on);
     void SetCameraActive(const Ref<Camera>& cam, bool on);
     void EnableAIOpponent();
+    // Writes the round's outcome into the match record (`scorer` 0: a draw).
+    void RecordRound(int scorer);
     // Result card in view, slid out, then the match decision.
     Routine ResultThenDecision();
     // The first player's staging, then the menu and slow motion.

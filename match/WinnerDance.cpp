@@ -11,6 +11,7 @@
 #include "match/GameController.h"
 #include "match/LoadOutManager.h"
 #include "match/MatchObjects.h"
+#include "match/MatchRecord.h"
 #include "menu/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
@@ -89,6 +90,7 @@ void WinnerController::SetPlayerDance(std::string_view danceName) {
 }
 
 void WinnerController::StageFirstPlayerWin(bool resetProgress) {
+    if (MatchRecord* record = MatchRecord::Instance.get()) record->SetWinner("P1");
     if (GameController* gc = gameController.get()) gc->ClearBoxes();
     ClearAnyProjectiles();
     Time().timeScale = 1;
@@ -156,11 +158,14 @@ Routine WinnerController::MenuThenSlowMotion(bool turnForSecondPlayer) {
     co_await WaitForSecondsRealtime(kSlowMotionDelay);
     Time().timeScale = kCelebrationSlowMotion;
     CountBattlePlayed();
+    // The celebration has run its course: a headless run may stop here.
+    world().counters().Add("matchesFinished");
 }
 
 Routine WinnerController::PlayerTwoDance() {
     GameManager* state = GameManager::Instance.get();
     bool againstComputer = state && state->isAIMode;
+    if (MatchRecord* record = MatchRecord::Instance.get()) record->SetWinner(againstComputer ? "AI" : "P2");
     canPause = false;
     MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_6x);
     StopChargesOfBothPlayers();

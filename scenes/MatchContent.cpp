@@ -1,8 +1,192 @@
+// Wires the match flow into a battle scene: finds what the arena builder made
+// (the players, the HUDs, the battle camera, the round announcer; names in
+// scenes/BattleScene.cpp), builds the floors, backdrops, boxes, cameras, dancer
+// and panels, and sets the fields of the match components on one object,
+// "Game Controller".
 #include "scenes/MatchContent.h"
+
+#include "battle/PlayerHealth.h"
+#include "battle/PlayerMovement.h"
+#include "battle/UIController.h"
+#include "match/ApplicationFocus.h"
+#include "match/FreeCamController.h"
+#include "match/GameController.h"
+#include "match/LoadOutManager.h"
+#include "match/MatchRecord.h"
+#include "match/ReadyUpController.h"
+#include "match/ShakeDetection.h"
+#include "match/WinnerController.h"
+#include "menu/DialogAudioController.h"
+#include "platform/core/World.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+#include "scenes/MatchArena.h"
+#include "scenes/MatchPanels.h"
+#include "scenes/MatchStaging.h"
 
 namespace td {
 
-void AddMatchContent(World&, bool) {}
-void AddPersistentMatchObjects(World&) {}
+namespace {
+
+// Degrees the free camera turns per pixel of drag: a drag across a phone's width
+// turns it about three quarters of the way round.
+constexpr float kFreeCamTurnPerPixel = 0.25f;
+
+UIController* HudOf(World& world, int playerNumber) {
+    for (UIController* ui : world.FindObjectsOfType<UIController>(true))
+        if (ui->playerNumber == playerNumber && !ui->isTraining) return ui;
+    return nullptr;
+}
+
+}  // namespace
+
+void AddPersistentMatchObjects(World& world) {
+    world.CreateObject("LoadOutManager").AddComponent<LoadOutManager>();
+    world.CreateObject("MatchRecord").AddComponent<MatchRecord>();
+}
+
+void AddMatchContent(World& world, bool againstComputer) {
+    GameObject* playerOne = world.Find("PlayerOne");
+    GameObject* playerTwo = world.Find("PlayerTwo");
+    GameObject* mainCameraObject = world.Find("Main Camera");
+    Camera* mainCamera = mainCameraObject ? mainCameraObject->GetComponent<Camera>() : nullptr;
+    if (!playerOne || !playerTwo || !mainCamera) {
+        world.log().Error("Match content needs \"PlayerOne\", \"PlayerTwo\" and \"Main Camera\" in the scene; the match flow is left out.");
+        return;
+    }
+    UIController* hudP1 = HudOf(world, 1);
+    UIController* hudP2 = HudOf(world, 2);
+    DialogAudioController* announcer = world.FindObjectOfType<DialogAudioController>();
+    if (!announcer) announcer = &world.CreateObject("Dialog Audio").AddComponent<DialogAudioController>();
+
+    MatchArena arena = BuildMatchArena(world);
+    MatchStaging staging = BuildMatchStaging(world);
+    MatchPanels panels = BuildMatchPanels(world, againstComputer);
+
+    GameObject& host = world.CreateObject("Game Controller");
+    auto& gc = host.AddComponent<GameController>();
+    auto& wc = host.AddComponent<WinnerController>();
+
+    // Match controller.
+    gc.topDownCamera = mainCameraObject;
+    gc.menuPanel = panels.menuPanel;
+    gc.platform_Standard = arena.floorClassic;
+    gc.platform_Ice = arena.floorIce;
+    gc.platform_Candy = arena.floorCandy;
+    gc.platform_Fire = arena.floorFire;
+    gc.platform_Water = arena.floorWater;
+    gc.platform_Sand = arena.floorSand;
+    gc.platform_Grass = arena.floorGrass;
+    gc.skybox_Standard = arena.skyCosmos;
+    gc.skybox_Ice = arena.skyGlacier;
+    gc.skybox_Candy = arena.skyLolliLand;
+    gc.skybox_Fire = arena.skyVolcanic;
+    gc.skybox_Water = arena.skyOcean;
+    gc.skybox_Sand = arena.skyDesert;
+    gc.skybox_Grass = arena.skyGrassyGnoles;
+    gc.timer1 = panels.clockP1;
+    gc.timer2 = panels.clockP2;
+    gc.isTraining = false;
+    gc.playerHealthP1 = playerOne->GetComponent<PlayerHealth>();
+    gc.playerHealthP2 = playerTwo->GetComponent<PlayerHealth>();
+    gc.p1UiController = hudP1;
+    gc.p2UiController = hudP2;
+    gc.backrows = arena.rowOne;
+    gc.backrowsSecond = arena.rowTwo;
+    gc.backrowsThird = arena.rowThree;
+    gc.boxPrefab = arena.box;
+    // Up to two rows of boxes are placed in one scene: no list growth later.
+    gc.boxes.reserve(arena.rowOne.size() + arena.rowTwo.size() + arena.rowThree.size());
+    if (hudP1) gc.player1Panel = &hudP1->gameObject();
+    if (hudP2) gc.player2Panel = &hudP2->gameObject();
+    gc.mainCam = mainCameraObject;
+
+    // Round cards and celebration.
+    wc.playerOneAnimator = panels.cardAnimatorP1;
+    wc.playerTwoAnimator = panels.cardAnimatorP2;
+    wc.playerOneText = panels.cardTextP1;
+    wc.playerTwoText = panels.cardTextP2;
+    wc.playerHeader = panels.winnerHeader;
+    wc.winnerPanel = panels.winnerPanel;
+    if (hudP1) wc.playerPanels.emplace_back(&hudP1->gameObject());
+    if (hudP2) wc.playerPanels.emplace_back(&hudP2->gameObject());
+    wc.players = {playerOne, playerTwo};
+    wc.danceModel = staging.danceModel;
+    wc.menuPanel = panels.menuPanel;
+    wc.danceAnimator = staging.danceAnimator;
+    wc.p1DancePosition = staging.danceSpotP1;
+    wc.p2DancePosition = staging.danceSpotP2;
+    wc.danceMaterial = staging.danceMaterial;
+    wc.playerOneWinCamera = staging.winCameraP1;
+    wc.playerTwoWinCamera = staging.winCameraP2;
+    wc.mainCamera = mainCamera;
+    wc.gameController = &gc;
+    wc.p1UIController = hudP1;
+    wc.p2UIController = hudP2;
+    wc.player1Movement = playerOne->GetComponent<PlayerMovement>();
+    wc.player2Movement = playerTwo->GetComponent<PlayerMovement>();
+    wc.dialogAudioController = announcer;
+
+    // End-of-match menu.
+    Ref<GameController> controller(&gc);
+    if (Button* b = panels.playAgainButton.get())
+        b->onClick.AddListener([controller] { if (controller) controller->PlayAgainButton(); });
+    if (Button* b = panels.mainMenuButton.get())
+        b->onClick.AddListener([controller] {
+            if (!controller) return;
+            controller->PlayPrimaryAudio();
+            controller->LoadLobby();
+        });
+    if (Button* b = panels.quitButton.get()) b->onClick.AddListener([controller] { if (controller) controller->QuitGame(); });
+
+    // Pause: the free camera rig carries the pause screen.
+    GameObject& rig = *staging.freeCamRig;
+    auto& freeCam = rig.AddComponent<FreeCamController>();
+    freeCam.player1Text = panels.pauseTextP1;
+    freeCam.player2Text = panels.pauseTextP2;
+    freeCam.p1LeftThumb = panels.resumePadP1;
+    freeCam.p2LeftThumb = panels.resumePadP2;
+    freeCam.freeCam = staging.freeCam;
+    freeCam.mainCam = mainCamera;
+    freeCam.freeCamAnimator = staging.freeCamAnimator;
+    freeCam.rotationSensitivity = kFreeCamTurnPerPixel;
+    freeCam.pausePanel = panels.pausePanel;
+    freeCam.graphicRaycaster = panels.pauseCanvas;
+
+    auto& shake = host.AddComponent<ShakeDetection>();
+    shake.freeCam = &rig;
+    shake.mainCam = mainCameraObject;
+    // Ready-up enables it when a two-player battle starts.
+    shake.SetEnabled(false);
+    host.AddComponent<ApplicationFocus>();
+
+    if (againstComputer) {
+        // No ready-up against the computer: the level card opens the round.
+        rig.SetActive(false);
+        return;
+    }
+
+    auto& ready = host.AddComponent<ReadyUpController>();
+    ready.player1Text = panels.readyTextP1;
+    ready.player2Text = panels.readyTextP2;
+    ready.player1Label = panels.readyLabelP1;
+    ready.player2Label = panels.readyLabelP2;
+    ready.p1RightThumb = panels.readyPadP1;
+    ready.p2RightThumb = panels.readyPadP2;
+    ready.cam1 = staging.tourCam1;
+    ready.cam2 = staging.tourCam2;
+    ready.cam3 = staging.tourCam3;
+    ready.mainCam = mainCameraObject;
+    ready.freeCam = &rig;
+    ready.freeCamAnimator = staging.freeCamAnimator;
+    ready.readyUpPanel = panels.readyUpPanel;
+    if (hudP1) ready.p1UIController = &hudP1->gameObject();
+    if (hudP2) ready.p2UIController = &hudP2->gameObject();
+    ready.shakeDetection = &shake;
+    ready.graphicRaycaster = panels.readyUpCanvas;
+    // The HUDs come up when the battle starts.
+    if (hudP1) hudP1->gameObject().SetActive(false);
+    if (hudP2) hudP2->gameObject().SetActive(false);
+}
 
 }  // namespace td

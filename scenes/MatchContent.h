@@ -5,11 +5,18 @@
 // the cameras exist.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace td {
 
 class World;
 
 void AddMatchContent(World& world, bool againstComputer);
 void AddPersistentMatchObjects(World& world);
+
+// The match's story for the run report, under "match": every round (number,
+// sudden death, ending, scorer, score after it), whether sudden death happened,
+// the final points and the winner ("" while the match is still on).
+void AddMatchToReport(World& world, nlohmann::json& report);
 
 }  // namespace td

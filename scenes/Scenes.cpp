@@ -4,6 +4,8 @@
 #include "platform/core/World.h"
 #include "scenes/BattleScene.h"
 #include "scenes/DemoScene.h"
+#include "scenes/MatchContent.h"
+#include "scenes/MenuScenes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,13 +14,14 @@ namespace td {
 void RegisterScenes(SceneManager& scenes) {
     scenes.Register("Demo", BuildDemoScene);
     scenes.Register("BattleScene", BuildBattleScene);
+    scenes.Register("MainMenu", BuildMainMenuStandIn);
+    scenes.Register("Play Menu", BuildPlayMenuStandIn);
     scenes.Register(kStartupScene, [](World& world) {
-        // Until the menus exist the program opens on the demo.
-        world.scenes().LoadScene("Demo");
+        world.scenes().LoadScene("MainMenu");
     });
 }
 
-void AddGameStateToReport(World&, nlohmann::json& report) {
+void AddGameStateToReport(World& world, nlohmann::json& report) {
     // The persistent game state under its own field names.
     nlohmann::json state = nlohmann::json::object();
     if (GameManager* gm = GameManager::Instance.get()) {
@@ -36,6 +39,7 @@ void AddGameStateToReport(World&, nlohmann::json& report) {
         state["storedHealth"] = gm->storedHealth;
     }
     report["gameState"] = state;
+    AddMatchToReport(world, report);
 }
 
 }  // namespace td

@@ -1,0 +1,31 @@
+// The match flow's cameras and celebration set in a battle scene: the three
+// tour cameras of the ready-up countdown (each with its "Cam<i>" sweep), the
+// free camera rig with its idle drift, the two win cameras, the dance spots, and
+// the dance model with one dance per war dance name. Every camera here draws
+// over the whole screen above the two battle cameras.
+#pragma once
+
+#include "platform/core/World.h"
+#include "platform/render/Render.h"
+
+namespace td {
+
+struct MatchStaging {
+    Ref<GameObject> tourCam1, tourCam2, tourCam3;
+    Ref<GameObject> freeCamRig;
+    Ref<Camera> freeCam;
+    Ref<Animator> freeCamAnimator;
+    Ref<Camera> winCameraP1, winCameraP2;
+    Ref<GameObject> danceSpotP1, danceSpotP2;
+    Ref<GameObject> danceModel;
+    Ref<Animator> danceAnimator;
+    MaterialPtr danceMaterial;
+};
+
+MatchStaging BuildMatchStaging(World& world);
+
+// The dance model's controller: "Idle", then one looping state per war dance,
+// entered by the trigger of the same name.
+std::shared_ptr<const AnimatorController> DanceController();
+
+}  // namespace td
