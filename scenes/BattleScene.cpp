@@ -238,8 +238,6 @@ void BuildBattleScene(World& world) {
     AddPersistentObjects(world);
     BuildBattleArena(world, false);
     AddMatchContent(world, false);
-    // STAND-IN until the round cards open the round: enable both player controllers.
-    for (auto* pm : world.FindObjectsOfType<PlayerMovement>(true)) pm->SetEnabled(true);
 }
 
 }  // namespace td
