@@ -124,6 +124,10 @@ void PlayerMovement::TouchBegan(const Touch& touch) {
     startTouchPosition = previousTouchPosition = touch.position;
     isTapInitiated = true;
     isDragging = false;
+    // A new gesture starts clean: the frame in which a shield's thumbs lift still
+    // lists both of them and marks the gesture as blocked after it was reset, which
+    // would swallow the first tap after every shield.
+    hasBlocked = false;
 }
 
 void PlayerMovement::TouchMovedOrStationary(const Touch& touch) {
