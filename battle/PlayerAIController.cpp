@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 
 #include <cmath>
+#include <string>
 
 namespace td {
 
@@ -64,7 +65,8 @@ void PlayerAIController::Awake() {
         broken_ = true;
         return;
     }
-    ApplyRoundTable(Round());
+    level_ = Round();
+    ApplyRoundTable(level_);
     previousShotProbability = shotProbability;
     previousChargeProbability = chargeProbability;
     previousBlockProbability = blockProbability;
@@ -96,6 +98,7 @@ void PlayerAIController::Start() {
     if (!playerMovement && !gameObject().GetComponent<PlayerMovement>())
         Log().Error("PlayerAIController: no player controller on " + gameObject().name + "; the computer opponent stays idle.");
     if (PlayerMovement* pm = playerMovement.get()) lastBulletCount_ = pm->bulletCount;
+    if (!broken_) world().counters().Add("aiLevel" + std::to_string(level_) + "Played");
 }
 
 // Per frame ---------------------------------------------------------------------------
@@ -127,7 +130,19 @@ void PlayerAIController::RestoreProbabilities() {
     blockProbability = previousBlockProbability;
 }
 
+// The ladder's statistics for the run report: levels played, won and lost by
+// the computer (the counters outlive the scene reloads of the ladder).
+void PlayerAIController::CountLevelOutcome() {
+    if (outcomeCounted_ || !AiHealth) return;
+    PlayerHealth* human = humanHealth_.get();
+    bool aiDown = AiHealth->isDead, humanDown = human && human->isDead;
+    if (!aiDown && !humanDown) return;
+    outcomeCounted_ = true;
+    world().counters().Add("aiLevel" + std::to_string(level_) + (aiDown ? "Lost" : "Won"));
+}
+
 void PlayerAIController::Update() {
+    CountLevelOutcome();
     if (!CanAct() || !playerOne) return;
     PlayerMovement& pm = *playerMovement;
     const PlayerMovement& human = *playerOne;
@@ -193,11 +208,17 @@ void PlayerAIController::ChangeDirection() {
     else MoveInRandomDirection();
 }
 
+// Aims along the x axis: a step toward the human's column. The target points
+// of the two sides are five to seven units apart in depth and two apart across,
+// so the full direction to the human never falls within the controller's
+// 25.8-degree cone of a sideways point: it could only ever step a row forward.
+// Lined up, the direction is zero and no step is taken.
 void PlayerAIController::FollowPlayerXAxis() {
     PlayerMovement* pm = playerMovement.get();
     GameObject* human = playerToFollow.get();
     if (!pm || !human) return;
-    pm->TryMove(NormalizedOrZero(human->transform.position() - transform().position()));
+    float dx = human->transform.position().x - transform().position().x;
+    pm->TryMove(NormalizedOrZero(Vec3(dx, 0, 0)));
 }
 
 // A step is judged by where it lands: the target point the controller would

@@ -104,11 +104,17 @@ private:
     float Now() const;
     int Round() const;
 
+    void CountLevelOutcome();
+
     Ref<PlayerHealth> humanHealth_;
     // Set when a scene reference is missing: the opponent then stays idle.
     bool broken_ = false;
     // Bullet count of the controller last frame, to count any bullet spent.
     int lastBulletCount_ = 0;
+    // The level being played (the round count grows by one the frame after a knock-out).
+    int level_ = 1;
+    // This level's outcome has gone into the counters.
+    bool outcomeCounted_ = false;
 };
 
 }  // namespace td

@@ -2,6 +2,7 @@
 
 #include "battle/GameManager.h"
 #include "platform/core/World.h"
+#include "scenes/AIBattleScene.h"
 #include "scenes/BattleScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/MatchContent.h"
@@ -14,6 +15,7 @@ namespace td {
 void RegisterScenes(SceneManager& scenes) {
     scenes.Register("Demo", BuildDemoScene);
     scenes.Register("BattleScene", BuildBattleScene);
+    scenes.Register("AIBattleScene", BuildAIBattleScene);
     scenes.Register("MainMenu", BuildMainMenuStandIn);
     scenes.Register("Play Menu", BuildPlayMenuStandIn);
     scenes.Register(kStartupScene, [](World& world) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace td;
 
@@ -158,8 +159,8 @@ TEST(PlayerAIController, RandomStepNeverEndsLinedUp) {
 }
 
 TEST(PlayerAIController, FollowProbabilityChoosesBetweenFollowingAndARandomStep) {
-    // On the back row, lined up: following steps forward and keeps the column,
-    // a random step must leave it.
+    // Lined up: following has no column to step to and stays, a random step
+    // must leave the column.
     auto followed = [](float probability, uint64_t seed) {
         Duel duel(1, seed, [&](PlayerAIController& b) {
             Quiet(b);
@@ -181,6 +182,33 @@ TEST(PlayerAIController, FollowProbabilityChoosesBetweenFollowingAndARandomStep)
     EXPECT_EQ(never, 0);
     // 0.3 of 200: a standard deviation is about 6.5.
     EXPECT_NEAR(some, 60, 25);
+}
+
+TEST(PlayerAIController, FollowingStepsTowardTheHumansColumnOnTheOwnRow) {
+    Duel duel(1, 2, Quiet, Vec3(2, 0, 3.5f), Vec3(-2, 0, -2.5f));
+    duel.Run(0.1);
+    for (float expectedX : {0.0f, -2.0f, -2.0f}) {
+        duel.brain->FollowPlayerXAxis();
+        duel.Run(0.3);
+        EXPECT_FLOAT_EQ(duel.AiX(), expectedX);
+        EXPECT_FLOAT_EQ(duel.AiZ(), 3.5f) << "a follow step stays on its row";
+    }
+    EXPECT_TRUE(duel.brain->IsLinedUp());
+}
+
+TEST(PlayerAIController, ShotAimsAtTheHumansColumnFirst) {
+    Duel duel(1, 4, [](PlayerAIController& b) {
+        Quiet(b);
+        b.shotProbability = 1;
+    }, Vec3(2, 0, 2.5f), Vec3(0, 0, -2.5f));
+    duel.Run(0.3);
+    ASSERT_EQ(duel.Logged("Shoot"), 1);
+    EXPECT_FLOAT_EQ(duel.AiX(), 0) << "stepped in line before the projectile leaves";
+    duel.Run(1);
+    std::vector<GameObject*> shots = duel.world.FindGameObjectsWithTag("BasicShot");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NEAR(shots[0]->transform.position().x, 0, 0.5);
+    EXPECT_LT(shots[0]->transform.position().z, 2.5f) << "it flies toward the human";
 }
 
 TEST(PlayerAIController, ChangeDirectionActsOnlyWhenIdle) {
@@ -492,9 +520,13 @@ TEST(PlayerAIController, FrozenOrDeadComputerDoesNothing) {
     // A frozen human does not stop the computer.
     Duel duel(1, 43, eager);
     duel.human->isFrozen = true;
-    duel.Run(3);
+    bool stepped = false;
+    for (int i = 0; i < 180; ++i) {
+        duel.world.Step(kDt);
+        stepped = stepped || duel.AiX() != 0;
+    }
     EXPECT_GE(duel.Logged("Shoot"), 1);
-    EXPECT_NE(duel.AiX(), 0);
+    EXPECT_TRUE(stepped);
 }
 
 TEST(PlayerAIController, DisabledComputerDoesNothing) {
