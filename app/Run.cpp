@@ -87,7 +87,7 @@ int RunThumbDuel(const Options& options) {
         world.scenes().LoadSceneNow(scene);
         int64_t frames = options.frames < 0 ? 600 : options.frames;
         // Bots with no frame count play until a match has finished (the game counts
-        // "matchesFinished" when a celebration has run), for at most an hour of play.
+        // "matchesFinished" when the end-of-match menu comes up), for at most an hour.
         bool untilMatchEnds = options.frames < 0 && !options.bots.empty();
         if (untilMatchEnds) frames = static_cast<int64_t>(3600.0 / options.dt);
         for (int64_t i = 0; i < frames && !world.app().quitRequested(); ++i) {

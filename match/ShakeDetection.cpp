@@ -13,10 +13,14 @@
 
 namespace td {
 
-void ShakeDetection::Start() {
+void ShakeDetection::FindPartners() {
     if (GameObject* rig = freeCam.get()) freeCamController = rig->GetComponent<FreeCamController>();
     gameController = FindObjectOfType<GameController>();
     winnerController = FindObjectOfType<WinnerController>();
+}
+
+void ShakeDetection::Start() {
+    FindPartners();
     lastAcceleration = Input().acceleration;
     // So that a shake can pause from the first frames on.
     lastShakeTime = static_cast<float>(Time().time) - shakeCooldown;
@@ -66,6 +70,8 @@ Routine ShakeDetection::ResumeTime() {
 }
 
 void ShakeDetection::PauseOnLostFocus() {
+    // Against the computer this component stays disabled and never started.
+    if (!gameController || !winnerController) FindPartners();
     GameController* gc = gameController.get();
     WinnerController* wc = winnerController.get();
     if (!gc || !wc || !RoundIsBeingFought()) return;

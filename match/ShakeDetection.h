@@ -40,6 +40,7 @@ public:
     void Update() override;
 
 private:
+    void FindPartners();
     void Pause();
     void FreezePlayers();
     Routine ResumeTime();

@@ -155,11 +155,11 @@ Routine WinnerController::MenuThenSlowMotion(bool turnForSecondPlayer) {
             MatchObjects::SetTurn(*menu, {own.x, own.y, 180});
         }
     }
+    // The match is over and its menu is up: a headless run may stop here.
+    world().counters().Add("matchesFinished");
     co_await WaitForSecondsRealtime(kSlowMotionDelay);
     Time().timeScale = kCelebrationSlowMotion;
     CountBattlePlayed();
-    // The celebration has run its course: a headless run may stop here.
-    world().counters().Add("matchesFinished");
 }
 
 Routine WinnerController::PlayerTwoDance() {

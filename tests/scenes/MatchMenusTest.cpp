@@ -1,0 +1,89 @@
+// The stand-in menus and the end-of-match menu: every button leads somewhere real.
+#include "tests/match/MatchKit.h"
+
+namespace td::test {
+
+TEST(MatchMenus, TheGameOpensOnTheMainMenu) {
+    MatchKit k(kStartupScene);
+    k.Step(2);
+    EXPECT_EQ(k.world.scenes().ActiveSceneName(), "MainMenu");
+    EXPECT_TRUE(GameManager::Instance);
+    EXPECT_TRUE(LoadOutManager::Instance);
+    EXPECT_EQ(k.Posts("Play_Lobby_Music"), 1);
+}
+
+TEST(MatchMenus, MainMenuStartsAFreshTwoPlayerBattle) {
+    MatchKit k("MainMenu");
+    k.Step();
+    k.gm().roundCount = 4;
+    k.gm().p2Points = 2;
+    k.gm().isSuddenDeath = true;
+    k.gm().readiedUp = true;
+    k.Tap("Two Players Button");
+    k.Step();
+    EXPECT_EQ(k.world.scenes().ActiveSceneName(), "BattleScene");
+    EXPECT_EQ(k.gm().roundCount, 1);
+    EXPECT_EQ(k.gm().p2Points, 0);
+    EXPECT_FALSE(k.gm().isSuddenDeath);
+    EXPECT_FALSE(k.gm().readiedUp);
+    k.Step();
+    EXPECT_TRUE(k.Active("Ready Up Panel"));
+}
+
+TEST(MatchMenus, PlayMenuAndMainMenuLeadToEachOther) {
+    MatchKit k("MainMenu");
+    k.Step();
+    k.Tap("Play Menu Button");
+    k.Step();
+    ASSERT_EQ(k.world.scenes().ActiveSceneName(), "Play Menu");
+    k.Tap("Main Menu Button");
+    k.Step();
+    EXPECT_EQ(k.world.scenes().ActiveSceneName(), "MainMenu");
+    k.Tap("Quit Button");
+    EXPECT_TRUE(k.world.app().quitRequested());
+}
+
+TEST(MatchMenus, EndOfMatchButtonsLeadToTheLobbyOrTheMainMenu) {
+    for (const char* button : {"Play Again Button", "Main Menu Button"}) {
+        SCOPED_TRACE(button);
+        MatchKit k;
+        k.ReadyUpAndOpenRound();
+        k.gm().p1Points = 2;
+        k.KnockOut(2);
+        k.FinishRound();
+        k.StepReal(1.05);
+        ASSERT_TRUE(k.Active("Match Menu"));
+        k.Tap(button);
+        k.StepReal(0.6);
+        bool again = std::string(button) == "Play Again Button";
+        EXPECT_EQ(k.world.scenes().ActiveSceneName(), again ? "Play Menu" : "MainMenu");
+        EXPECT_EQ(k.world.time().timeScale, again ? 1.0f : k.world.time().timeScale);
+        if (again) {
+            // Leaving the two-player battle for the lobby ends the match.
+            EXPECT_EQ(k.gm().p1Points, 0);
+            EXPECT_EQ(k.gm().roundCount, 1);
+            // The lobby leads to a new match.
+            k.Tap("Two Players Button");
+            k.Step(2);
+            EXPECT_EQ(k.world.scenes().ActiveSceneName(), "BattleScene");
+            EXPECT_TRUE(k.Active("Ready Up Panel"));
+        }
+    }
+}
+
+TEST(MatchMenus, SecondPlayersMenuButtonsWorkTurnedRound) {
+    MatchKit k;
+    k.ReadyUpAndOpenRound();
+    k.gm().p2Points = 2;
+    k.KnockOut(1);
+    k.FinishRound();
+    k.StepReal(1.05);
+    // Turned half a turn, the menu's buttons sit in the second player's half.
+    Vec2 at = k.CentreOf(k.Object("Play Again Button"));
+    EXPECT_GT(at.y, k.world.input().screenHeight / 2);
+    k.TapAt(at);
+    k.StepReal(0.6);
+    EXPECT_EQ(k.world.scenes().ActiveSceneName(), "Play Menu");
+}
+
+}  // namespace td::test
