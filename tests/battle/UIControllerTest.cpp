@@ -1,0 +1,176 @@
+// The HUD's ranges, the trailing damage bar, the flashes and the win markers; the
+// rainbow health bar; the flipped camera.
+#include "tests/battle/BattleKit.h"
+
+#include "battle/CameraFlip.h"
+#include "battle/HealthBarColorCycler.h"
+#include "battle/RainbowColors.h"
+#include "platform/render/Render.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace td;
+using namespace td::test;
+
+namespace {
+std::array<bool, 6> BulletPips(UIController& ui) {
+    const Ref<Image>* pips[6] = {&ui.bulletCharge1, &ui.bulletCharge2, &ui.bulletCharge3,
+                                 &ui.bulletCharge4, &ui.bulletCharge5, &ui.bulletCharge6};
+    std::array<bool, 6> shown{};
+    for (int i = 0; i < 6; ++i) shown[static_cast<size_t>(i)] = (*pips[i])->gameObject().activeSelf();
+    return shown;
+}
+}  // namespace
+
+TEST(UIController, BulletPipsShowCountsZeroToSixAndIgnoreTheRest) {
+    BattleKit kit;
+    UIController& ui = *kit.p1->uiController;
+    ui.UpdateBulletCharge(4);
+    EXPECT_EQ(BulletPips(ui), (std::array<bool, 6>{true, true, true, true, false, false}));
+    ui.UpdateBulletCharge(7);
+    ui.UpdateBulletCharge(-1);
+    EXPECT_EQ(BulletPips(ui), (std::array<bool, 6>{true, true, true, true, false, false}));
+    EXPECT_FALSE(ui.bulletFlasher->activeSelf());
+    ui.UpdateBulletCharge(0);
+    EXPECT_EQ(BulletPips(ui), (std::array<bool, 6>{}));
+    EXPECT_TRUE(ui.bulletFlasher->activeSelf());
+    kit.StepSeconds(1.05);
+    EXPECT_FALSE(ui.bulletFlasher->activeSelf());
+}
+
+TEST(UIController, ShieldPipsShowZeroToThreeWithoutAFlash) {
+    BattleKit kit;
+    UIController& ui = *kit.p1->uiController;
+    ui.UpdateShieldCharge(1);
+    EXPECT_TRUE(ui.shieldCharge1->gameObject().activeSelf());
+    EXPECT_FALSE(ui.shieldCharge2->gameObject().activeSelf());
+    ui.UpdateShieldCharge(-1);
+    ui.UpdateShieldCharge(4);
+    EXPECT_TRUE(ui.shieldCharge1->gameObject().activeSelf());
+    EXPECT_FALSE(ui.shieldCharge3->gameObject().activeSelf());
+    ui.UpdateShieldCharge(0);
+    EXPECT_FALSE(ui.shieldCharge1->gameObject().activeSelf());
+    EXPECT_FALSE(ui.blockFlasher->activeSelf());
+}
+
+TEST(UIController, DamageMovesTheBarAtOnceAndTheTrailingBarOverOneSecond) {
+    BattleKit kit;
+    UIController& ui = *kit.p1->uiController;
+    ASSERT_FLOAT_EQ(ui.healthSlider->maxValue, 30);
+    ASSERT_FLOAT_EQ(ui.damageIndicator->value(), 30);
+    kit.h1->TakeDamage(3, "Light");
+    EXPECT_FLOAT_EQ(ui.healthSlider->value(), 27);
+    EXPECT_TRUE(ui.healthFlasher->activeSelf());
+    kit.StepSeconds(0.5);
+    EXPECT_NEAR(ui.damageIndicator->value(), 28.5f, 0.1f);
+    kit.StepSeconds(0.55);
+    EXPECT_FLOAT_EQ(ui.damageIndicator->value(), 27);
+    // The damage flash ends after a real second.
+    EXPECT_FALSE(ui.healthFlasher->activeSelf());
+}
+
+TEST(UIController, AtATenthOfTheBarTheLowHealthFlashStaysOn) {
+    BattleKit kit;
+    UIController& ui = *kit.p1->uiController;
+    kit.h1->TakeDamage(27, "Light");
+    ASSERT_FLOAT_EQ(ui.healthSlider->value(), 3);
+    EXPECT_TRUE(UIController::TenPercentOfSlider(*ui.healthSlider));
+    kit.StepSeconds(1.5);
+    EXPECT_TRUE(ui.healthFlasher->activeSelf());
+    kit.h1->TakeDamage(1, "Light");
+    kit.StepSeconds(1.5);
+    EXPECT_TRUE(ui.healthFlasher->activeSelf());
+}
+
+TEST(UIController, TheSameHealthAgainStartsNoFlash) {
+    BattleKit kit;
+    UIController& ui = *kit.p1->uiController;
+    ui.UpdateHealth(30);
+    EXPECT_FALSE(ui.healthFlasher->activeSelf());
+    // Values beyond the bar are kept within it.
+    ui.UpdateHealth(-5);
+    EXPECT_FLOAT_EQ(ui.healthSlider->value(), 0);
+}
+
+TEST(UIController, WinMarkersLightForOneAndTwoAndNeverGoOutHere) {
+    BattleKit kit;
+    UIController& ui = *kit.p1->uiController;
+    EXPECT_FALSE(ui.winner1->activeSelf());
+    ui.UpdateWinCount(1);
+    EXPECT_TRUE(ui.winner1->activeSelf());
+    EXPECT_FALSE(ui.winner2->activeSelf());
+    ui.UpdateWinCount(3);
+    ui.UpdateWinCount(0);
+    EXPECT_TRUE(ui.winner1->activeSelf());
+    EXPECT_FALSE(ui.winner2->activeSelf());
+    ui.UpdateWinCount(2);
+    EXPECT_TRUE(ui.winner2->activeSelf());
+}
+
+TEST(UIController, EachHudStartsWithItsPlayersPointsAndSitsOnItsHalf) {
+    BattleKit kit([](BattleKit&) {
+        GameManager::Instance->p1Points = 1;
+        GameManager::Instance->p2Points = 2;
+    });
+    UIController& one = *kit.p1->uiController;
+    UIController& two = *kit.p2->uiController;
+    EXPECT_TRUE(one.winner1->activeSelf());
+    EXPECT_FALSE(one.winner2->activeSelf());
+    EXPECT_TRUE(two.winner2->activeSelf());
+    // The bars: PlayerOne's near the bottom edge, PlayerTwo's near the top edge, turned.
+    int w = kit.world.input().screenWidth, h = kit.world.input().screenHeight;
+    auto c1 = one.healthSlider->gameObject().GetComponent<RectTransform>()->ScreenCorners(w, h);
+    auto c2 = two.healthSlider->gameObject().GetComponent<RectTransform>()->ScreenCorners(w, h);
+    EXPECT_LT(c1[0].y, h * 0.15f);
+    EXPECT_GT(c2[0].y, h * 0.85f);
+    // Turned 180 degrees: its bottom-left corner is at the top right.
+    EXPECT_GT(c2[0].x, c2[2].x);
+    EXPECT_GT(c2[0].y, c2[2].y);
+}
+
+TEST(HealthBarColorCycler, WithoutItsFillAndLabelItAsksForBothAndNeverCycles) {
+    World world;
+    world.log().echo = false;
+    auto& cycler = world.CreateObject("Bar").AddComponent<HealthBarColorCycler>();
+    world.Step(kDt);
+    world.Step(1);
+    EXPECT_EQ(world.log().CountText("healthBarFill", LogLevel::Error, true), 1);
+    EXPECT_EQ(world.log().CountText("textToColor", LogLevel::Error, true), 1);
+    EXPECT_EQ(cycler.currentColorIndex, 0);
+}
+
+TEST(HealthBarColorCycler, CyclesFromTheSecondColourUntilDisabled) {
+    World world;
+    auto& go = world.CreateObject("Bar");
+    auto& fill = world.CreateObject("Fill", &go.transform).AddComponent<Image>();
+    auto& label = world.CreateObject("Label", &go.transform).AddComponent<Text>();
+    auto& cycler = go.AddComponent<HealthBarColorCycler>();
+    cycler.healthBarFill = &fill;
+    cycler.textToColor = &label;
+    world.Step(kDt);
+    EXPECT_EQ(fill.color, kRainbowColors[1]);
+    EXPECT_EQ(label.color, kRainbowColors[1]);
+    for (int i = 0; i < 12; ++i) world.Step(kDt);
+    EXPECT_EQ(fill.color, kRainbowColors[2]);
+    cycler.SetEnabled(false);
+    cycler.SetEnabled(true);
+    for (int i = 0; i < 60; ++i) world.Step(kDt);
+    EXPECT_EQ(fill.color, kRainbowColors[2]);
+}
+
+TEST(CameraFlip, DrawsTheUpperHalfMirroredTopToBottom) {
+    World world;
+    auto& cam = world.CreateObject("Flipped").AddComponent<Camera>();
+    cam.gameObject().AddComponent<CameraFlip>();
+    Mat4 before = cam.projectionMatrix(cam.Aspect(1080, 960));
+    world.Step(kDt);
+    EXPECT_EQ(cam.viewport, (Rect{0, 0.5f, 1, 0.5f}));
+    Mat4 after = cam.projectionMatrix(cam.Aspect(1080, 960));
+    Vec4 p(0.3f, 0.4f, 5, 1);
+    Vec4 a = before * p, b = after * p;
+    EXPECT_NEAR(b.x, a.x, 1e-5);
+    EXPECT_NEAR(b.y, -a.y, 1e-5);
+    EXPECT_NEAR(b.z, a.z, 1e-5);
+}
