@@ -1,4 +1,6 @@
-// "AIBattleScene": the battle arena with the computer opponent on PlayerTwo.
+// "AIBattleScene": the battle arena with the computer opponent on PlayerTwo,
+// whose HUD is named "AI" and whose health bar and name cycle through the
+// rainbow, as its indicator does.
 // The opponent is added after the arena, so PlayerTwo's controller (made with
 // the arena) starts first on the opening frame and hands itself over before the
 // opponent's own first frame. The opponent's level tables are applied when it
@@ -6,10 +8,12 @@
 // starts from the level's values.
 #include "scenes/AIBattleScene.h"
 
+#include "battle/HealthBarColorCycler.h"
 #include "battle/PlayerAIController.h"
 #include "battle/PlayerHealth.h"
 #include "battle/PlayerMovement.h"
 #include "platform/core/World.h"
+#include "platform/ui/UI.h"
 #include "scenes/BattleScene.h"
 #include "scenes/MatchContent.h"
 #include "scenes/Persistent.h"
@@ -33,10 +37,35 @@ PlayerAIController* AddComputerOpponent(World& world) {
     return &ai;
 }
 
+namespace {
+
+// The upper HUD belongs to the computer: its name and a rainbow health bar.
+void DressOpponentHud(World& world) {
+    GameObject* canvas = world.Find("HUD Canvas");
+    Transform* hud = canvas ? canvas->transform.Find("P2 HUD") : nullptr;
+    Transform* name = hud ? hud->Find("P2 Name") : nullptr;
+    Transform* bar = hud ? hud->Find("Health Bar") : nullptr;
+    Transform* slider = bar ? bar->Find("Health Slider") : nullptr;
+    Transform* fill = slider ? slider->Find("Fill") : nullptr;
+    Text* label = name ? name->gameObject().GetComponent<Text>() : nullptr;
+    Image* fillImage = fill ? fill->gameObject().GetComponent<Image>() : nullptr;
+    if (!label || !fillImage) {
+        world.log().Warning("AIBattleScene: the second HUD has no name label or health fill; the opponent's HUD keeps its looks.");
+        return;
+    }
+    label->text = "AI";
+    auto& rainbow = hud->gameObject().AddComponent<HealthBarColorCycler>();
+    rainbow.healthBarFill = fillImage;
+    rainbow.textToColor = label;
+}
+
+}  // namespace
+
 void BuildAIBattleScene(World& world) {
     AddPersistentObjects(world);
     BuildBattleArena(world, true);
     AddComputerOpponent(world);
+    DressOpponentHud(world);
     AddMatchContent(world, true);
 }
 
