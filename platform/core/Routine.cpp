@@ -25,21 +25,18 @@ void RoutineHandle::await_suspend(Routine::Handle h) const noexcept {
     w.frame = h.promise().world->time().frameCount;
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+namespace {
+void WaitFor(Routine::Handle h, float seconds, bool unscaled) {
     RoutineWait& w = WaitOf(h);
     const GameTime& t = h.promise().world->time();
-    w.kind = WaitKind::GameSeconds;
-    w.until = t.time + seconds;
+    w.kind = unscaled ? WaitKind::UnscaledSeconds : WaitKind::GameSeconds;
+    w.until = (unscaled ? t.unscaledTime : t.time) + seconds;
     w.frame = t.frameCount;
 }
+}  // namespace
 
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
-    RoutineWait& w = WaitOf(h);
-    const GameTime& t = h.promise().world->time();
-    w.kind = WaitKind::UnscaledSeconds;
-    w.until = t.unscaledTime + seconds;
-    w.frame = t.frameCount;
-}
+void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept { WaitFor(h, seconds, false); }
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept { WaitFor(h, seconds, true); }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     RoutineWait& w = WaitOf(h);

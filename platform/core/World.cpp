@@ -90,27 +90,24 @@ void World::Step(double dt) {
     stepping_ = false;
 }
 
+template <class Fn>
+void World::NotifyActiveComponents(Fn&& notify) {
+    // A snapshot: a handler may add, remove or deactivate components.
+    std::vector<Component*> targets;
+    for (Component* c : components_)
+        if (c && c->isActiveAndEnabled()) targets.push_back(c);
+    for (Component* c : targets)
+        if (c->isActiveAndEnabled()) notify(*c);
+}
+
 void World::NotifyApplicationFocus(bool focused) {
-    std::vector<Component*> targets;
-    for (Component* c : components_)
-        if (c && c->isActiveAndEnabled()) targets.push_back(c);
-    for (Component* c : targets)
-        if (c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+    NotifyActiveComponents([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
-
 void World::NotifyApplicationPause(bool paused) {
-    std::vector<Component*> targets;
-    for (Component* c : components_)
-        if (c && c->isActiveAndEnabled()) targets.push_back(c);
-    for (Component* c : targets)
-        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    NotifyActiveComponents([paused](Component& c) { c.OnApplicationPause(paused); });
 }
-
 void World::NotifyApplicationQuit() {
-    std::vector<Component*> targets;
-    for (Component* c : components_)
-        if (c && c->isActiveAndEnabled()) targets.push_back(c);
-    for (Component* c : targets) c->OnApplicationQuit();
+    NotifyActiveComponents([](Component& c) { c.OnApplicationQuit(); });
 }
 
 // Objects ----------------------------------------------------------------------

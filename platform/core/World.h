@@ -128,6 +128,8 @@ public:
     bool isStepping() const { return stepping_; }
 
 private:
+    template <class Fn>
+    void NotifyActiveComponents(Fn&& notify);
     void WakeComponent(Component& c);
     void RefreshActive(GameObject& go, bool parentActive);
     void ApplyEnabledState(Component& c);
