@@ -1,5 +1,6 @@
 #include "battle/PlayerHealth.h"
 
+#include "battle/BattleTags.h"
 #include "battle/GameManager.h"
 #include "battle/MatchHooks.h"
 #include "battle/PlayerMovement.h"
@@ -150,8 +151,8 @@ void PlayerHealth::EndGame() {
     if (!hasDied || EnemyIsDead()) return;
     GameManager* gm = GameManager::Instance.get();
     if (gm) gm->roundCount += 1;
-    for (const char* tag : {"P1ChargeEffect", "P2ChargeEffect"})
-        for (GameObject* effect : FindGameObjectsWithTag(tag)) Destroy(*effect);
+    DestroyAllWithTag(world(), "P1ChargeEffect");
+    DestroyAllWithTag(world(), "P2ChargeEffect");
     // Slow motion until the next battle scene starts.
     Time().timeScale = 0.5f;
     world().counters().Add("knockOuts");

@@ -1,5 +1,6 @@
 // PlayerMovement, action half: ammunition and its refill, tap shots, charging and
 // releases, banked shots, the shield and its reflections.
+#include "battle/BattleTags.h"
 #include "battle/MatchHooks.h"
 #include "battle/PlayerMovement.h"
 #include "battle/UIController.h"
@@ -7,6 +8,7 @@
 #include "menu/PlayerAudioController.h"
 #include "platform/core/World.h"
 
+#include <charconv>
 #include <string>
 
 namespace td {
@@ -54,7 +56,7 @@ void PlayerMovement::TouchEnded(const Touch&, std::string_view auraTag) {
         } else if (bankedShot == 1) {
             bankedShot = 0;
             ShootChargedShot(kBankedShot);
-            for (GameObject* aura : FindGameObjectsWithTag(auraTag)) Destroy(*aura);
+            DestroyAllWithTag(world(), auraTag);
         }
         HandleTapGesture();
     }
@@ -127,7 +129,10 @@ void PlayerMovement::StopChargeUpHighSound() {
 
 void PlayerMovement::BankChargedShot() {
     bankedShot = 2;
-    Log().Info("Banked " + std::to_string(bankedShot));
+    // Repeats every frame of a long charge: formatted on the stack, not the heap.
+    char text[24] = "Banked ";
+    auto end = std::to_chars(text + 7, text + sizeof text, bankedShot).ptr;
+    Log().Info(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 void PlayerMovement::FireChargedBullet() {

@@ -1,5 +1,6 @@
 #include "battle/VFXController.h"
 
+#include "battle/BattleTags.h"
 #include "battle/BulletScript.h"
 #include "battle/MatchHooks.h"
 #include "battle/PlayerMovement.h"
@@ -54,12 +55,8 @@ void VFXController::UpdateChargeEffect(PlayerVFX& vfx, float chargeTime) {
     vfx.currentChargeLevel = level;
 }
 
-void VFXController::DestroyTagged(std::string_view tag) {
-    for (GameObject* go : FindGameObjectsWithTag(tag)) Destroy(*go);
-}
-
-void VFXController::DestroyP1ChargeEffect() { DestroyTagged("P1ChargeEffect"); }
-void VFXController::DestroyP2ChargeEffect() { DestroyTagged("P2ChargeEffect"); }
+void VFXController::DestroyP1ChargeEffect() { DestroyAllWithTag(world(), "P1ChargeEffect"); }
+void VFXController::DestroyP2ChargeEffect() { DestroyAllWithTag(world(), "P2ChargeEffect"); }
 
 // Firing ---------------------------------------------------------------------------------
 

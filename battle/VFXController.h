@@ -81,7 +81,6 @@ private:
     float SpeedOfType(std::string_view bulletType) const;
     // The firing steps: the sound, StopShoot(0.5), RemoveGun(1), StopAnimationBools.
     void FiringSteps(const SoundEvent& sound);
-    void DestroyTagged(std::string_view tag);
 };
 
 }  // namespace td

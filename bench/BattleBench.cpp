@@ -1,0 +1,172 @@
+// Cost of one frame of the battle's game logic: the arena with both players
+// played by the touch bots, and a barrage that keeps about 20 projectiles in
+// flight; the headless backend draws nothing, so a frame step is game logic plus
+// the engine's bookkeeping. Also counts heap allocations per frame, by kind of
+// frame: a frame that starts no routine, makes no object and sees no new touch
+// must allocate nothing; and checks that the pools never grow.
+#include "app/TouchBot.h"
+#include "bench/AllocationCounter.h"
+#include "battle/PlayerHealth.h"
+#include "battle/PlayerMovement.h"
+#include "battle/PoolManager.h"
+#include "battle/VFXController.h"
+#include "platform/core/World.h"
+#include "platform/sound/SoundEngine.h"
+#include "scenes/BattleScene.h"
+#include "scenes/Persistent.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+using namespace td;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// Plays nothing and keeps nothing: the measured frames see only game logic.
+class SilentSoundEngine final : public SoundEngine {
+public:
+    PlayingId PostEvent(std::string_view, const GameObject*) override { return ++next_; }
+    void StopPlayingID(PlayingId) override {}
+    void StopAll() override {}
+
+private:
+    PlayingId next_ = 0;
+};
+
+// Fires a basic shot from alternate players every `interval` game seconds, on top
+// of what the bots fire: eight a second, 2.5 seconds each in use, about 20 in flight.
+class Barrage : public Component {
+public:
+    float interval = 0.125f;
+    float timer = 0;
+    bool playerOne = true;
+    void Update() override {
+        timer += Time().deltaTime;
+        if (timer < interval) return;
+        timer = 0;
+        GameObject* shooter = Find(playerOne ? "PlayerOne" : "PlayerTwo");
+        playerOne = !playerOne;
+        if (!shooter) return;
+        auto* vfx = shooter->GetComponent<VFXController>();
+        auto* pm = shooter->GetComponent<PlayerMovement>();
+        if (vfx && pm) pm->StartCoroutine(vfx->FireBulletCoroutine(pm->IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
+    }
+};
+
+// Counts the routines the game starts: the id of a probe started between frames
+// tells how many ids were handed out since the last probe.
+class Probe : public Component {
+public:
+    Routine Nothing() { co_return; }
+};
+
+int InFlight(const World& world) {
+    int n = 0;
+    for (const auto& go : world.objects()) {
+        if (!go->activeInHierarchy()) continue;
+        const std::string& t = go->tag;
+        n += t == "BasicShot" || t == "MidShot" || t == "PowerShot" || t == "ReflectedShot";
+    }
+    return n;
+}
+
+size_t PoolObjects(const PoolManager& pools) {
+    size_t n = 0;
+    for (const auto& [tag, queue] : pools.poolDictionary) n += queue.size();
+    return n;
+}
+
+struct Battle {
+    World world{7};
+    std::vector<std::unique_ptr<TouchBot>> bots;
+    Probe* probe = nullptr;
+    uint64_t lastProbeId = 0;
+
+    Battle() {
+        world.log().echo = false;
+        world.SetSoundEngine(std::make_unique<SilentSoundEngine>());
+        world.scenes().Register("BenchBattle", [](World& w) {
+            AddPersistentObjects(w);
+            BuildBattleArena(w, false);
+            for (auto* pm : w.FindObjectsOfType<PlayerMovement>(true)) pm->SetEnabled(true);
+            // Nobody falls: the battle stays a battle for every measured frame.
+            for (auto* h : w.FindObjectsOfType<PlayerHealth>(true)) h->isInvinsible = true;
+            w.CreateObject("Barrage").AddComponent<Barrage>();
+            w.CreateObject("Probe").AddComponent<Probe>();
+        });
+        world.scenes().LoadSceneNow("BenchBattle");
+        for (int p = 1; p <= 2; ++p) {
+            bots.push_back(std::make_unique<TouchBot>(world, p, 7));
+            world.AddInputSource(bots.back().get());
+        }
+        probe = world.FindObjectOfType<Probe>();
+        // Warm up: pools handed out once round, buffers and log at their working size.
+        for (int i = 0; i < 1200; ++i) world.Step(kDt);
+        lastProbeId = probe->StartCoroutine(probe->Nothing()).id;
+    }
+
+    // Routines the game started since the last call.
+    uint64_t StartedSinceLastProbe() {
+        uint64_t id = probe->StartCoroutine(probe->Nothing()).id;
+        uint64_t started = id - lastProbeId - 1;
+        lastProbeId = id;
+        return started;
+    }
+    bool NewTouchThisFrame() {
+        for (const Touch& t : world.input().touches())
+            if (t.phase == TouchPhase::Began) return true;
+        return false;
+    }
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    Battle battle;
+    World& world = battle.world;
+    PoolManager* pools = PoolManager::Instance.get();
+    size_t poolSizeBefore = PoolObjects(*pools);
+    std::vector<double> micros;
+    micros.reserve(200000);
+    int64_t quietFrames = 0, quietAllocs = 0, quietFramesAllocating = 0;
+    int64_t totalAllocs = 0, inFlightSum = 0, frames = 0;
+    for (auto _ : state) {
+        size_t objectsBefore = world.objectCount();
+        uint64_t allocsBefore = bench::AllocationCount();
+        auto t0 = std::chrono::steady_clock::now();
+        world.Step(kDt);
+        auto t1 = std::chrono::steady_clock::now();
+        uint64_t allocs = bench::AllocationCount() - allocsBefore;
+
+        state.PauseTiming();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        totalAllocs += static_cast<int64_t>(allocs);
+        bool started = battle.StartedSinceLastProbe() > 0;
+        bool made = world.objectCount() > objectsBefore;
+        if (!started && !made && !battle.NewTouchThisFrame()) {
+            ++quietFrames;
+            quietAllocs += static_cast<int64_t>(allocs);
+            quietFramesAllocating += allocs > 0;
+        }
+        inFlightSum += InFlight(world);
+        ++frames;
+        state.ResumeTiming();
+    }
+    std::sort(micros.begin(), micros.end());
+    auto pct = [&](double q) { return micros.empty() ? 0.0 : micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))]; };
+    state.counters["median_us"] = pct(0.5);
+    state.counters["p95_us"] = pct(0.95);
+    state.counters["inFlightAvg"] = frames ? static_cast<double>(inFlightSum) / static_cast<double>(frames) : 0.0;
+    state.counters["allocsPerFrame"] = frames ? static_cast<double>(totalAllocs) / static_cast<double>(frames) : 0.0;
+    state.counters["quietFrames"] = static_cast<double>(quietFrames);
+    state.counters["quietAllocs"] = static_cast<double>(quietAllocs);
+    state.counters["quietFramesAllocating"] = static_cast<double>(quietFramesAllocating);
+    state.counters["poolGrowth"] = static_cast<double>(PoolObjects(*pools)) - static_cast<double>(poolSizeBefore);
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(5)->ReportAggregatesOnly(false);
+
+}  // namespace
