@@ -95,8 +95,10 @@ void PlayerAIController::ApplyRoundTable(int round) {
 // direction change) is counted from the end of the level card.
 void PlayerAIController::Start() {
     nextDirectionChangeTime = Now() + changeDirectionTime;
-    if (!playerMovement && !gameObject().GetComponent<PlayerMovement>())
-        Log().Error("PlayerAIController: no player controller on " + gameObject().name + "; the computer opponent stays idle.");
+    // PlayerTwo's controller hands itself over when it starts; should it not have
+    // (it started later, or was built without the computer), take it from the object.
+    if (!playerMovement) playerMovement = gameObject().GetComponent<PlayerMovement>();
+    if (!playerMovement) Log().Error("PlayerAIController: no player controller on " + gameObject().name + "; the computer opponent stays idle.");
     if (PlayerMovement* pm = playerMovement.get()) lastBulletCount_ = pm->bulletCount;
     if (!broken_) world().counters().Add("aiLevel" + std::to_string(level_) + "Played");
 }

@@ -164,6 +164,40 @@ TEST(AIBattleScene, LosingALevelEndsTheLadderWithTheOpponentsCelebration) {
     EXPECT_EQ(l.world.counters().Get("aiLevel1Won"), 1);
 }
 
+TEST(AIBattleScene, ShakingDoesNotPauseButLosingFocusDoesAndHoldsTheOpponent) {
+    Ladder l;
+    l.Run(4);
+    // A jolt of the device: no pause against the computer.
+    l.world.input().acceleration = Vec3(3, 0, -1);
+    l.world.Step(kDt);
+    l.world.input().acceleration = Vec3(0, 0, -1);
+    l.Run(1);
+    EXPECT_FALSE(l.gm().isPaused);
+
+    l.world.NotifyApplicationFocus(false);
+    l.world.Step(kDt);
+    ASSERT_TRUE(l.gm().isPaused);
+    int64_t shots = l.world.counters().Get("aiShots") + l.world.counters().Get("aiChargeShots");
+    int64_t blocks = l.world.counters().Get("aiBlocks");
+    l.Run(10);
+    EXPECT_EQ(l.world.counters().Get("aiShots") + l.world.counters().Get("aiChargeShots"), shots) << "the opponent holds still while paused";
+    EXPECT_EQ(l.world.counters().Get("aiBlocks"), blocks);
+
+    // The first player's resume pad alone lets the level go on.
+    l.world.NotifyApplicationFocus(true);
+    GameObject* pad = l.world.Find("P1 Pad Resume");
+    ASSERT_NE(pad, nullptr);
+    auto corners = pad->GetComponent<RectTransform>()->ScreenCorners(l.world.input().screenWidth, l.world.input().screenHeight);
+    Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    l.world.touches().Down(900, centre);
+    l.world.Step(kDt);
+    l.world.touches().Up(900, centre);
+    l.Run(2);
+    EXPECT_FALSE(l.gm().isPaused);
+    l.Run(20);
+    EXPECT_GT(l.world.counters().Get("aiShots") + l.world.counters().Get("aiChargeShots"), shots);
+}
+
 TEST(AIBattleScene, OpponentsIndicatorCyclesThroughTheRainbow) {
     Ladder l;
     l.Run(0.1);
