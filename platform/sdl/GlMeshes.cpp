@@ -96,23 +96,23 @@ std::vector<ProfilePoint> HemisphereProfile(float yCenter, bool top, int rings) 
 
 MeshData BuildPrimitive(PrimitiveMesh mesh) {
     MeshData m;
-    constexpr int kSegments = 24;
+    constexpr int kSegments = 20;
     switch (mesh) {
         case PrimitiveMesh::None: break;
         case PrimitiveMesh::Cube: m = Cube(); break;
         case PrimitiveMesh::Sphere: {
             std::vector<ProfilePoint> profile;
-            for (int i = 0; i <= 16; ++i) {
-                float phi = -kPi * 0.5f + kPi * static_cast<float>(i) / 16.0f;
+            for (int i = 0; i <= 12; ++i) {
+                float phi = -kPi * 0.5f + kPi * static_cast<float>(i) / 12.0f;
                 profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
             }
             Revolve(m, profile, kSegments);
             break;
         }
         case PrimitiveMesh::Capsule: {
-            auto profile = HemisphereProfile(-0.5f, false, 8);
+            auto profile = HemisphereProfile(-0.5f, false, 6);
             std::reverse(profile.begin(), profile.end());
-            auto top = HemisphereProfile(0.5f, true, 8);
+            auto top = HemisphereProfile(0.5f, true, 6);
             profile.insert(profile.end(), top.begin(), top.end());
             Revolve(m, profile, kSegments);
             break;
@@ -122,7 +122,21 @@ MeshData BuildPrimitive(PrimitiveMesh mesh) {
             AddDisc(m, 1, 0.5f, 1, kSegments);
             AddDisc(m, -1, 0.5f, -1, kSegments);
             break;
-        case PrimitiveMesh::Plane: AddQuadFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0}); break;
+        case PrimitiveMesh::Plane: {
+            // A 16 x 16 grid: lighting is per vertex, so point lights need the vertices.
+            constexpr int kCells = 16;
+            for (int z = 0; z <= kCells; ++z)
+                for (int x = 0; x <= kCells; ++x)
+                    AddVertex(m, {static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f}, {0, 1, 0});
+            for (int z = 0; z < kCells; ++z)
+                for (int x = 0; x < kCells; ++x) {
+                    auto i0 = static_cast<uint16_t>(z * (kCells + 1) + x), i1 = static_cast<uint16_t>(i0 + 1);
+                    auto i2 = static_cast<uint16_t>(i0 + kCells + 1), i3 = static_cast<uint16_t>(i2 + 1);
+                    AddTri(m, i0, i1, i3);
+                    AddTri(m, i0, i3, i2);
+                }
+            break;
+        }
         case PrimitiveMesh::Quad: AddQuadFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}); break;
     }
     return m;
@@ -146,9 +160,9 @@ GpuMesh UploadMesh(const MeshData& data, GLuint instanceBuffer) {
                  GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(data.indices.size());
 
-    // Instance attributes: four columns of the model matrix, then three vec4s.
+    // Instance attributes: four columns of the model matrix, three vec4s, the normal matrix.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kInstanceVec4s; ++i) {
         GLuint loc = static_cast<GLuint>(2 + i);
         glEnableVertexAttribArray(loc);
         glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(sizeof(Vec4) * static_cast<size_t>(i)));

@@ -34,19 +34,22 @@ struct MeshData {
 MeshData BuildPrimitive(PrimitiveMesh mesh);
 
 // One primitive on the GPU; its vertex array also reads the per-instance buffer
-// bound at attribute locations 2..8 (model matrix, base colour, emission, params).
+// bound at attribute locations 2..11 (model matrix, base colour, emission, params,
+// normal matrix).
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
 };
 
-// Per-instance data of the lit shader, matching attribute locations 2..8.
+// Per-instance data of the lit shader, matching attribute locations 2..11.
 struct InstanceData {
     Mat4 model;
     Vec4 baseColor;
     Vec4 emission;
-    Vec4 params;  // x: dissolve progress, y: 1 for unlit, z: smoothness, w: unused
+    Vec4 params;   // x: dissolve progress, y: 1 for unlit, z: smoothness, w: unused
+    Vec4 normal[3];  // inverse transpose of the model's 3x3, one column each (w unused)
 };
+constexpr int kInstanceVec4s = static_cast<int>(sizeof(InstanceData) / sizeof(Vec4));
 
 GpuMesh UploadMesh(const MeshData& data, GLuint instanceBuffer);
 void DestroyMesh(GpuMesh& mesh);

@@ -5,7 +5,7 @@
 #include "platform/sdl/GlShaders.h"
 #include "platform/sdl/GlUtil.h"
 
-#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +30,20 @@ GLuint MakeTexture(GLenum internalFormat, int w, int h) {
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
+// Opaque draws group by program, primitive and winding (one instanced draw per
+// run), planes last; within a run near to far, so the depth test spares the
+// shading of what is hidden.
+bool GlRenderer::RunOrder(const Item* a, const Item* b) {
+    if (a->dissolving != b->dissolving) return a->dissolving < b->dissolving;
+    if (a->mesh != b->mesh) {
+        bool aPlane = a->mesh == PrimitiveMesh::Plane, bPlane = b->mesh == PrimitiveMesh::Plane;
+        if (aPlane != bPlane) return bPlane;
+        return a->mesh < b->mesh;
+    }
+    if (a->mirrored != b->mirrored) return a->mirrored < b->mirrored;
+    return a->viewDepth < b->viewDepth;
+}
+
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 int GlRenderer::SkyStyleOf(const Material& sky) {
@@ -41,54 +55,64 @@ int GlRenderer::SkyStyleOf(const Material& sky) {
 
 bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     log_ = &log;
-    meshProgram_ = BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment, log);
+    const char* variants[2][2] = {{"", "#define DISSOLVE\n"}, {"#define GLOW\n", "#define GLOW\n#define DISSOLVE\n"}};
+    bool meshesOk = true;
+    for (int g = 0; g < 2; ++g)
+        for (int d = 0; d < 2; ++d) {
+            std::string fragment = WithDefines(shaders::kMeshFragment, variants[g][d]);
+            GLuint p = BuildProgram("mesh", shaders::kMeshVertex, fragment.c_str(), log);
+            meshPrograms_[g][d] = p;
+            meshesOk = meshesOk && p;
+            mu_[g][d] = {glGetUniformLocation(p, "uViewProj"), glGetUniformLocation(p, "uAmbient"),
+                         glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uLightCount"),
+                         glGetUniformLocation(p, "uLightVector"), glGetUniformLocation(p, "uLightColor")};
+        }
     skyProgram_ = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, log);
+    skyBakeProgram_ = BuildProgram("sky bake", shaders::kFullscreenVertex, shaders::kSkyBakeFragment, log);
     particleProgram_ = BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, log);
-    downsampleProgram_ = BuildProgram("glow downsample", shaders::kFullscreenVertex, shaders::kDownsampleFragment, log);
     blurProgram_ = BuildProgram("glow blur", shaders::kFullscreenVertex, shaders::kBlurFragment, log);
-    compositeProgram_ = BuildProgram("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment, log);
-    if (!meshProgram_ || !skyProgram_ || !particleProgram_ || !downsampleProgram_ || !blurProgram_ || !compositeProgram_) return false;
+    compositeProgram_ = BuildProgram("glow add", shaders::kFullscreenVertex, shaders::kCompositeFragment, log);
+    haloProgram_ = BuildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment, log);
+    if (!haloProgram_) return false;
+    huViewProj_ = glGetUniformLocation(haloProgram_, "uViewProj");
+    huCameraPosition_ = glGetUniformLocation(haloProgram_, "uCameraPosition");
+    huCameraUp_ = glGetUniformLocation(haloProgram_, "uCameraUp");
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string name = rendererName ? rendererName : "";
+    software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                name.find("Software") != std::string::npos;
+    glowMode = software_ ? GlowMode::Halo : GlowMode::Bloom;
+    if (!meshesOk || !skyProgram_ || !skyBakeProgram_ || !particleProgram_ || !blurProgram_ || !compositeProgram_) return false;
     if (!ui_.Init(log, text)) return false;
 
-    mu_ = {glGetUniformLocation(meshProgram_, "uViewProj"), glGetUniformLocation(meshProgram_, "uAmbient"),
-           glGetUniformLocation(meshProgram_, "uCameraPosition"), glGetUniformLocation(meshProgram_, "uLightCount"),
-           glGetUniformLocation(meshProgram_, "uLightVector"), glGetUniformLocation(meshProgram_, "uLightColor")};
-    su_ = {glGetUniformLocation(skyProgram_, "uInverseViewProj"), glGetUniformLocation(skyProgram_, "uTop"),
-           glGetUniformLocation(skyProgram_, "uHorizon"), glGetUniformLocation(skyProgram_, "uBottom"),
-           glGetUniformLocation(skyProgram_, "uAccent"), glGetUniformLocation(skyProgram_, "uRotation"),
-           glGetUniformLocation(skyProgram_, "uStyle"), glGetUniformLocation(skyProgram_, "uTime")};
+    skyViewProj_ = glGetUniformLocation(skyProgram_, "uViewProjNoTranslation");
+    skySampler_ = glGetUniformLocation(skyProgram_, "uSky");
+    bu_ = {glGetUniformLocation(skyBakeProgram_, "uTop"), glGetUniformLocation(skyBakeProgram_, "uHorizon"),
+           glGetUniformLocation(skyBakeProgram_, "uBottom"), glGetUniformLocation(skyBakeProgram_, "uAccent"),
+           glGetUniformLocation(skyBakeProgram_, "uStyle")};
+    BuildSkySphere();
     puViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
     puRight_ = glGetUniformLocation(particleProgram_, "uRight");
     puUp_ = glGetUniformLocation(particleProgram_, "uUp");
-    dsSource_ = glGetUniformLocation(downsampleProgram_, "uSource");
-    dsTexel_ = glGetUniformLocation(downsampleProgram_, "uTexel");
+    puBrightness_ = glGetUniformLocation(particleProgram_, "uBrightness");
     blSource_ = glGetUniformLocation(blurProgram_, "uSource");
     blStep_ = glGetUniformLocation(blurProgram_, "uStep");
-    coScene_ = glGetUniformLocation(compositeProgram_, "uScene");
     coGlow_ = glGetUniformLocation(compositeProgram_, "uGlow");
     coStrength_ = glGetUniformLocation(compositeProgram_, "uGlowStrength");
 
     glGenBuffers(1, &instanceBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    instanceCapacity_ = 256;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+    instanceCapacity_ = 256 * sizeof(InstanceData);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     for (int m = 1; m < 7; ++m) meshes_[static_cast<size_t>(m)] = UploadMesh(BuildPrimitive(static_cast<PrimitiveMesh>(m)), instanceBuffer_);
 
-    glGenVertexArrays(1, &particleVao_);
-    glBindVertexArray(particleVao_);
-    glGenBuffers(1, &particleBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    particleCapacity_ = 1024;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleBillboard)), nullptr, GL_STREAM_DRAW);
-    for (GLuint loc = 0; loc < 2; ++loc) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleBillboard), reinterpret_cast<void*>(sizeof(Vec4) * loc));
-        glVertexAttribDivisor(loc, 1);
-    }
+    particleStream_.Create(2);
+    haloStream_.Create(3);
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
 
     items_.reserve(512);
+    halos_.reserve(256);
     instances_.reserve(512);
     ready_ = true;
     return true;
@@ -98,12 +122,21 @@ void GlRenderer::Shutdown() {
     if (!log_) return;
     ui_.Shutdown();
     for (auto& m : meshes_) DestroyMesh(m);
-    for (GLuint* p : {&meshProgram_, &skyProgram_, &particleProgram_, &downsampleProgram_, &blurProgram_, &compositeProgram_})
+    for (GLuint* p : {&meshPrograms_[0][0], &meshPrograms_[0][1], &meshPrograms_[1][0], &meshPrograms_[1][1], &skyProgram_,
+                      &skyBakeProgram_, &particleProgram_, &blurProgram_, &compositeProgram_, &haloProgram_})
         if (*p) { glDeleteProgram(*p); *p = 0; }
-    for (GLuint* b : {&instanceBuffer_, &particleBuffer_})
+    if (skyTexture_) glDeleteTextures(1, &skyTexture_);
+    if (skyBakeFbo_) glDeleteFramebuffers(1, &skyBakeFbo_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    for (GLuint* b : {&skyVbo_, &skyIbo_})
         if (*b) { glDeleteBuffers(1, b); *b = 0; }
-    for (GLuint* v : {&particleVao_, &emptyVao_})
-        if (*v) { glDeleteVertexArrays(1, v); *v = 0; }
+    skyTexture_ = skyBakeFbo_ = skyVao_ = 0;
+    skyBaked_ = false;
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    instanceBuffer_ = emptyVao_ = 0;
+    particleStream_.Destroy();
+    haloStream_.Destroy();
     DestroyTargets();
     particles_.Clear();
     ready_ = false;
@@ -111,38 +144,32 @@ void GlRenderer::Shutdown() {
 }
 
 void GlRenderer::DestroyTargets() {
-    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-    for (GLuint* t : {&sceneColor_, &sceneGlow_, &blurTex_[0], &blurTex_[1]})
-        if (*t) { glDeleteTextures(1, t); *t = 0; }
-    for (GLuint& f : blurFbo_)
-        if (f) { glDeleteFramebuffers(1, &f); f = 0; }
-    sceneFbo_ = sceneDepth_ = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (glowFbo_[i]) glDeleteFramebuffers(1, &glowFbo_[i]);
+        if (glowTex_[i]) glDeleteTextures(1, &glowTex_[i]);
+        glowFbo_[i] = glowTex_[i] = 0;
+    }
+    if (glowDepth_) glDeleteRenderbuffers(1, &glowDepth_);
+    glowDepth_ = 0;
     targetW_ = targetH_ = 0;
 }
 
 void GlRenderer::EnsureTargets(int w, int h) {
-    if (w == targetW_ && h == targetH_ && sceneFbo_) return;
+    if (w == targetW_ && h == targetH_ && glowFbo_[0]) return;
     DestroyTargets();
     targetW_ = w;
     targetH_ = h;
-    sceneColor_ = MakeTexture(GL_RGBA8, w, h);
-    sceneGlow_ = MakeTexture(GL_RGBA8, w, h);
-    glGenRenderbuffers(1, &sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glGenFramebuffers(1, &sceneFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, sceneGlow_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log_->Error("The offscreen render target is incomplete.");
     int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
+    glGenRenderbuffers(1, &glowDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, glowDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, qw, qh);
     for (int i = 0; i < 2; ++i) {
-        blurTex_[i] = MakeTexture(GL_RGBA8, qw, qh);
-        glGenFramebuffers(1, &blurFbo_[i]);
-        glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[i]);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurTex_[i], 0);
+        glowTex_[i] = MakeTexture(GL_RGBA8, qw, qh);
+        glGenFramebuffers(1, &glowFbo_[i]);
+        glBindFramebuffer(GL_FRAMEBUFFER, glowFbo_[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glowTex_[i], 0);
+        if (i == 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, glowDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log_->Error("The glow target is incomplete.");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -151,6 +178,7 @@ void GlRenderer::CollectScene(World& world) {
     items_.clear();
     cameras_.clear();
     lightCount_ = 0;
+    anyGlow_ = false;
     for (auto& goPtr : world.objects()) {
         const GameObject& go = *goPtr;
         if (!go.activeInHierarchy() || go.isDestroying()) continue;
@@ -159,8 +187,14 @@ void GlRenderer::CollectScene(World& world) {
             Component* comp = c.get();
             if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
                 if (!r->visible || r->mesh == PrimitiveMesh::None) continue;
+                const Material* m = r->sharedMaterial.get();
                 Mat4 model = go.transform.LocalToWorldMatrix();
-                items_.push_back({r->sharedMaterial.get(), model, r->mesh, glm::determinant(Mat3(model)) < 0, 0});
+                bool transparent = m && (m->transparent || m->shader == ShaderKind::Particle);
+                Color e = m ? m->GetColor("_EmissionColor") : Color::Clear();
+                float progress = m ? m->GetFloat("_progress") : 0.0f;
+                bool glows = e.r + e.g + e.b > 0.01f || (progress > 0 && progress < 1);
+                anyGlow_ = anyGlow_ || glows;
+                items_.push_back({m, model, r->mesh, glm::determinant(Mat3(model)) < 0, transparent, glows, progress > 0, 0});
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                 cameras_.push_back(cam);
             } else if (auto* light = dynamic_cast<Light*>(comp)) {
@@ -182,11 +216,31 @@ void GlRenderer::CollectScene(World& world) {
         lightColor_[0] = Vec4(0.8f, 0.8f, 0.8f, 0);
         lightCount_ = 1;
     }
+    anyGlow_ = anyGlow_ || !particles_.billboards().empty();
     std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     Color amb = world.renderSettings().ambient;
     ambient_ = Vec3(amb.r, amb.g, amb.b);
     const MaterialPtr& sky = world.renderSettings().skybox;
     sky_ = sky && sky->shader == ShaderKind::Sky ? sky.get() : nullptr;
+}
+
+bool GlRenderer::MakeView(const Camera& cam, int w, int h, View& v) const {
+    const Rect& vp = cam.viewport;
+    int x0 = static_cast<int>(std::lround(Clamp01(vp.x) * static_cast<float>(w)));
+    int y0 = static_cast<int>(std::lround(Clamp01(vp.y) * static_cast<float>(h)));
+    int x1 = static_cast<int>(std::lround(Clamp01(vp.x + vp.width) * static_cast<float>(w)));
+    int y1 = static_cast<int>(std::lround(Clamp01(vp.y + vp.height) * static_cast<float>(h)));
+    if (x1 <= x0 || y1 <= y0) return false;
+    v.x = x0;
+    v.y = y0;
+    v.w = x1 - x0;
+    v.h = y1 - y0;
+    v.projection = cam.projectionMatrix(cam.Aspect(w, h));
+    v.view = cam.viewMatrix();
+    v.viewProj = v.projection * v.view;
+    v.mirrored = glm::determinant(v.projection) < 0;
+    v.camera = &cam;
+    return true;
 }
 
 void GlRenderer::Render(World& world) {
@@ -198,68 +252,118 @@ void GlRenderer::Render(World& world) {
     particles_.Update(world, world.time().deltaTime);
     CollectScene(world);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, buffers);
+    if (sky_) BakeSky(*sky_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
-    const float black[4] = {0, 0, 0, 1};
-    glClearBufferfv(GL_COLOR, 0, black);
-    glClearBufferfv(GL_COLOR, 1, black);
-    for (const Camera* cam : cameras_) DrawCamera(world, *cam, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    views_.clear();
+    for (const Camera* cam : cameras_) {
+        View v;
+        if (MakeView(*cam, w, h, v)) views_.push_back(v);
+    }
+    // A camera whose viewport a later, clearing camera covers entirely would be
+    // drawn over: skip it (the ready-up rig covers both halves, for one). Views
+    // are in drawing order, so "later" is a higher index.
+    size_t kept = 0;
+    for (size_t i = 0; i < views_.size(); ++i) {
+        const View& v = views_[i];
+        bool hidden = false;
+        for (size_t j = i + 1; j < views_.size() && !hidden; ++j) {
+            const View& u = views_[j];
+            hidden = u.camera->clear != CameraClear::DepthOnly && u.x <= v.x && u.y <= v.y && u.x + u.w >= v.x + v.w &&
+                     u.y + u.h >= v.y + v.h;
+        }
+        if (!hidden) views_[kept++] = v;
+    }
+    views_.resize(kept);
+    glowBounds_ = Vec4(1e9f, 1e9f, -1e9f, -1e9f);
+    CollectHalos();
+    for (size_t i = 0; i < views_.size(); ++i) {
+        // Depth needs clearing only where an earlier camera has drawn.
+        const View& v = views_[i];
+        bool overlaps = false;
+        for (size_t j = 0; j < i; ++j) {
+            const View& u = views_[j];
+            overlaps = overlaps || (u.x < v.x + v.w && v.x < u.x + u.w && u.y < v.y + v.h && v.y < u.y + u.h);
+        }
+        DrawCamera(v, !overlaps);
+    }
     glDisable(GL_SCISSOR_TEST);
-    PostProcess(w, h);
+    if (glowMode == GlowMode::Bloom && anyGlow_ && glowBounds_.z > glowBounds_.x && glowBounds_.w > glowBounds_.y) DrawGlow(w, h);
     ui_.DrawWorld(world, w, h);
     stats_.uiDrawCalls = ui_.drawCalls();
 }
 
-void GlRenderer::DrawCamera(World& world, const Camera& cam, int w, int h) {
-    const Rect& vp = cam.viewport;
-    int x0 = static_cast<int>(std::lround(Clamp01(vp.x) * static_cast<float>(w)));
-    int y0 = static_cast<int>(std::lround(Clamp01(vp.y) * static_cast<float>(h)));
-    int x1 = static_cast<int>(std::lround(Clamp01(vp.x + vp.width) * static_cast<float>(w)));
-    int y1 = static_cast<int>(std::lround(Clamp01(vp.y + vp.height) * static_cast<float>(h)));
-    if (x1 <= x0 || y1 <= y0) return;
-    ++stats_.cameras;
-    glViewport(x0, y0, x1 - x0, y1 - y0);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
-    glEnable(GL_SCISSOR_TEST);
-    const float black[4] = {0, 0, 0, 1};
-    float depthOne = 1;
-    if (cam.clear == CameraClear::SolidColor || (cam.clear == CameraClear::Skybox && !sky_)) {
-        const float bg[4] = {cam.background.r, cam.background.g, cam.background.b, 1};
-        glClearBufferfv(GL_COLOR, 0, bg);
-        glClearBufferfv(GL_COLOR, 1, black);
+void GlRenderer::SetMeshUniforms(const View& v, bool glowPass) {
+    Vec3 eyePos = v.camera->transform().position();
+    int g = glowPass ? 1 : 0;
+    for (int d = 0; d < 2; ++d) {
+        const MeshUniforms& u = mu_[g][d];
+        glUseProgram(meshPrograms_[g][d]);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        glUniform3fv(u.ambient, 1, &ambient_[0]);
+        glUniform3fv(u.cameraPosition, 1, &eyePos[0]);
+        glUniform1i(u.lightCount, lightCount_);
+        glUniform4fv(u.lightVector, 4, &lightVector_[0][0]);
+        glUniform4fv(u.lightColor, 4, &lightColor_[0][0]);
     }
-    glClearBufferfv(GL_DEPTH, 0, &depthOne);
+}
 
-    Mat4 projection = cam.projectionMatrix(cam.Aspect(w, h));
-    Mat4 view = cam.viewMatrix();
-    Mat4 viewProj = projection * view;
-    bool mirrored = glm::determinant(projection) < 0;
+void GlRenderer::GrowGlowBounds(const View& v, const Item& item) {
+    // The primitive's bounds (capsules and cylinders are two units tall) on screen.
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        Vec4 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 0.5f : -0.5f, 1);
+        Vec4 clip = v.viewProj * (item.model * corner);
+        if (clip.w <= 1e-4f) {
+            // Partly behind the camera: count the whole viewport.
+            lo = Vec2(-1);
+            hi = Vec2(1);
+            break;
+        }
+        Vec2 ndc = Vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    lo = glm::clamp(lo, Vec2(-1), Vec2(1));
+    hi = glm::clamp(hi, Vec2(-1), Vec2(1));
+    if (hi.x <= lo.x || hi.y <= lo.y) return;
+    Vec2 origin(static_cast<float>(v.x), static_cast<float>(v.y)), size(static_cast<float>(v.w), static_cast<float>(v.h));
+    Vec2 p0 = origin + (lo * 0.5f + 0.5f) * size, p1 = origin + (hi * 0.5f + 0.5f) * size;
+    glowBounds_ = Vec4(std::min(glowBounds_.x, p0.x), std::min(glowBounds_.y, p0.y), std::max(glowBounds_.z, p1.x),
+                       std::max(glowBounds_.w, p1.y));
+}
+
+void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
+    const Camera& cam = *v.camera;
+    ++stats_.cameras;
+    glViewport(v.x, v.y, v.w, v.h);
+    glScissor(v.x, v.y, v.w, v.h);
+    glEnable(GL_SCISSOR_TEST);
+    GLbitfield clear = depthIsClear ? 0 : GL_DEPTH_BUFFER_BIT;
+    // A skybox camera needs no colour clear: the backdrop fills what stays empty.
+    if (cam.clear == CameraClear::SolidColor || (cam.clear == CameraClear::Skybox && !sky_)) {
+        glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
 
     opaque_.clear();
     transparent_.clear();
     for (Item& it : items_) {
-        bool transparent = it.material && (it.material->transparent || it.material->shader == ShaderKind::Particle);
-        if (transparent) {
-            Vec4 eye = view * it.model[3];
-            it.viewDepth = eye.z;
+        it.viewDepth = (v.view * it.model[3]).z;
+        if (it.transparent) {
             transparent_.push_back(&it);
         } else {
             opaque_.push_back(&it);
         }
+        if (it.glows && glowMode == GlowMode::Bloom) GrowGlowBounds(v, it);
     }
 
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3fv(mu_.ambient, 1, &ambient_[0]);
-    Vec3 eyePos = cam.transform().position();
-    glUniform3fv(mu_.cameraPosition, 1, &eyePos[0]);
-    glUniform1i(mu_.lightCount, lightCount_);
-    glUniform4fv(mu_.lightVector, 4, &lightVector_[0][0]);
-    glUniform4fv(mu_.lightColor, 4, &lightColor_[0][0]);
-
+    SetMeshUniforms(v, false);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -267,68 +371,142 @@ void GlRenderer::DrawCamera(World& world, const Camera& cam, int w, int h) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     // Group opaque meshes by primitive and winding: one instanced draw each.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) {
-        return a->mesh != b->mesh ? a->mesh < b->mesh : a->mirrored < b->mirrored;
-    });
-    DrawItems(opaque_, mirrored, viewProj, false);
+    std::sort(opaque_.begin(), opaque_.end(), RunOrder);
+    DrawItems(opaque_, v.mirrored, false);
 
-    if (cam.clear == CameraClear::Skybox && sky_) DrawSky(*sky_, view, projection, static_cast<float>(world.time().unscaledTime));
+    if (cam.clear == CameraClear::Skybox && sky_) DrawSky(*sky_, v.view, v.projection);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_ONE, GL_ONE);
-    DrawParticles(view, viewProj);
+    DrawParticles(v.view, v.viewProj, 1.4f);
+    DrawHalos(v);
+    if (glowMode == GlowMode::Bloom && !particles_.billboards().empty()) {
+        // Particles glow: their spread on screen joins the glowing area.
+        Item probe{nullptr, Mat4(1), PrimitiveMesh::Cube, false, true, true, false, 0};
+        for (const ParticleBillboard& b : particles_.billboards()) {
+            probe.model = glm::scale(glm::translate(Mat4(1), Vec3(b.centerSize)), Vec3(b.centerSize.w));
+            GrowGlowBounds(v, probe);
+        }
+    }
 
     // Transparent meshes: far to near, blended, depth tested but not written.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
-    glUseProgram(meshProgram_);
-    DrawItems(transparent_, mirrored, viewProj, true);
+    SetMeshUniforms(v, false);
+    DrawItems(transparent_, v.mirrored, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool cameraMirrored, const Mat4&, bool sortedRuns) {
+void GlRenderer::DrawGlow(int w, int h) {
+    stats_.glowDrawn = true;
+    int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, glowFbo_[0]);
+    glViewport(0, 0, qw, qh);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (size_t i = 0; i < views_.size(); ++i) {
+        const View& v = views_[i];
+        int x0 = v.x / 4, y0 = v.y / 4, x1 = std::max(x0 + 1, (v.x + v.w) / 4), y1 = std::max(y0 + 1, (v.y + v.h) / 4);
+        glViewport(x0, y0, x1 - x0, y1 - y0);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glEnable(GL_SCISSOR_TEST);
+        if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
+        // Every opaque body, so that bodies in front hide the glow behind them.
+        opaque_.clear();
+        transparent_.clear();
+        for (const Item& it : items_) (it.transparent ? transparent_ : opaque_).push_back(&it);
+        std::sort(opaque_.begin(), opaque_.end(), RunOrder);
+        SetMeshUniforms(v, true);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        DrawItems(opaque_, v.mirrored, true);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDepthMask(GL_FALSE);
+        std::erase_if(transparent_, [](const Item* it) { return !it->glows; });
+        DrawItems(transparent_, v.mirrored, true);
+        DrawParticles(v.view, v.viewProj, 1.0f);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glViewport(0, 0, qw, qh);
+    glUseProgram(blurProgram_);
+    glUniform1i(blSource_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (int pass = 0; pass < 2; ++pass) {
+        glBindFramebuffer(GL_FRAMEBUFFER, glowFbo_[1 - pass]);
+        glBindTexture(GL_TEXTURE_2D, glowTex_[pass]);
+        if (pass == 0) glUniform2f(blStep_, 1.0f / static_cast<float>(qw), 0);
+        else glUniform2f(blStep_, 0, 1.0f / static_cast<float>(qh));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    // Added onto the picture over the glowing area only (plus the blur's reach).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    constexpr float kReach = 28;
+    int x0 = std::max(0, static_cast<int>(glowBounds_.x - kReach)), y0 = std::max(0, static_cast<int>(glowBounds_.y - kReach));
+    int x1 = std::min(w, static_cast<int>(glowBounds_.z + kReach) + 1), y1 = std::min(h, static_cast<int>(glowBounds_.w + kReach) + 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUseProgram(compositeProgram_);
+    glBindTexture(GL_TEXTURE_2D, glowTex_[0]);
+    glUniform1i(coGlow_, 0);
+    glUniform1f(coStrength_, glowStrength);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool cameraMirrored, bool glowPass) {
     if (items.empty()) return;
     instances_.clear();
     for (const Item* it : items) {
         const Material* m = it->material;
         InstanceData d;
         d.model = it->model;
-        Color base = m ? m->GetColor("_BaseColor") : Color(0.7f, 0.7f, 0.7f, 1);
-        if (m && !m->HasColor("_BaseColor")) base = Color(0.7f, 0.7f, 0.7f, 1);
-        bool transparent = m && (m->transparent || m->shader == ShaderKind::Particle);
-        if (!transparent) base.a = 1;
+        Color base = m && m->HasColor("_BaseColor") ? m->GetColor("_BaseColor") : Color(0.7f, 0.7f, 0.7f, 1);
+        if (!it->transparent) base.a = 1;
         d.baseColor = ToVec4(base);
         Color e = m && m->HasColor("_EmissionColor") ? m->GetColor("_EmissionColor") : Color(0, 0, 0, 0);
         d.emission = Vec4(e.r, e.g, e.b, 1);
         bool unlit = m && (m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Particle);
         d.params = Vec4(m ? Clamp01(m->GetFloat("_progress")) : 0.0f, unlit ? 1.0f : 0.0f,
                         m ? Clamp01(m->GetFloat("_Smoothness")) : 0.0f, 0);
+        // Normals follow the inverse transpose (squashed spheres keep true normals).
+        Mat3 linear(it->model);
+        float det = glm::determinant(linear);
+        Mat3 normal = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+        for (int c = 0; c < 3; ++c) d.normal[c] = Vec4(normal[c], 0);
         instances_.push_back(d);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    size_t bytes = instances_.size() * sizeof(InstanceData);
-    if (instances_.size() > instanceCapacity_) {
-        instanceCapacity_ = std::max(instances_.size(), instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan last frame's data instead of waiting for it.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    StreamUpload(instanceBuffer_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(InstanceData));
 
     // Runs of the same primitive and winding; transparent items keep their sorted order.
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
-        while (end < items.size() && items[end]->mesh == items[start]->mesh && items[end]->mirrored == items[start]->mirrored) ++end;
-        (void)sortedRuns;
-        const GpuMesh& mesh = meshes_[static_cast<size_t>(items[start]->mesh)];
+        const Item& first = *items[start];
+        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->mirrored == first.mirrored &&
+               items[end]->dissolving == first.dissolving)
+            ++end;
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(first.mesh)];
         if (mesh.vao) {
+            glUseProgram(meshPrograms_[glowPass ? 1 : 0][first.dissolving ? 1 : 0]);
             glBindVertexArray(mesh.vao);
-            for (int i = 0; i < 7; ++i)
+            for (int i = 0; i < kInstanceVec4s; ++i)
                 glVertexAttribPointer(static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                       reinterpret_cast<void*>(start * sizeof(InstanceData) + sizeof(Vec4) * static_cast<size_t>(i)));
             glFrontFace((cameraMirrored != items[start]->mirrored) ? GL_CW : GL_CCW);
@@ -342,89 +520,165 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool cameraMir
     glFrontFace(GL_CCW);
 }
 
-void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& projection, float time) {
-    // Direction only: the backdrop is infinitely far away.
-    Mat4 rotationOnly = Mat4(Mat3(view));
-    Mat4 inv = glm::inverse(projection * rotationOnly);
-    glUseProgram(skyProgram_);
-    glUniformMatrix4fv(su_.inverseViewProj, 1, GL_FALSE, &inv[0][0]);
-    Color horizon = sky.GetColor("_SkyHorizon");
+void GlRenderer::BuildSkySphere() {
+    // Directions with their panorama coordinates; the seam column is doubled so
+    // texture coordinates run 0..1 without wrapping back.
+    constexpr int kSegments = 64, kRings = 32;
+    std::vector<float> vertices;
+    std::vector<uint16_t> indices;
+    for (int r = 0; r <= kRings; ++r)
+        for (int sgm = 0; sgm <= kSegments; ++sgm) {
+            float u = static_cast<float>(sgm) / kSegments, v = static_cast<float>(r) / kRings;
+            float az = (u * 2 - 1) * 3.14159265f, el = (v - 0.5f) * 3.14159265f;
+            vertices.insert(vertices.end(), {std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az), u, v});
+        }
+    for (int r = 0; r < kRings; ++r)
+        for (int sgm = 0; sgm < kSegments; ++sgm) {
+            auto i0 = static_cast<uint16_t>(r * (kSegments + 1) + sgm), i1 = static_cast<uint16_t>(i0 + 1);
+            auto i2 = static_cast<uint16_t>(i0 + kSegments + 1), i3 = static_cast<uint16_t>(i2 + 1);
+            indices.insert(indices.end(), {i0, i1, i3, i0, i3, i2});
+        }
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenBuffers(1, &skyIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+    skyIndexCount_ = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(0);
+}
+
+void GlRenderer::BakeSky(const Material& sky) {
+    Color top = sky.GetColor("_SkyTop"), horizon = sky.GetColor("_SkyHorizon"), bottom = sky.GetColor("_SkyBottom");
     Vec3 accent = sky.HasColor("_SkyAccent") ? Rgb(sky.GetColor("_SkyAccent")) : Rgb(horizon) * 0.9f + Vec3(0.05f);
-    glUniform3fv(su_.top, 1, &Rgb(sky.GetColor("_SkyTop"))[0]);
-    glUniform3fv(su_.horizon, 1, &Rgb(horizon)[0]);
-    glUniform3fv(su_.bottom, 1, &Rgb(sky.GetColor("_SkyBottom"))[0]);
-    glUniform3fv(su_.accent, 1, &accent[0]);
-    glUniform1f(su_.rotation, glm::radians(sky.GetFloat("_Rotation")));
-    glUniform1i(su_.style, SkyStyleOf(sky));
-    glUniform1f(su_.time, time);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    int style = SkyStyleOf(sky);
+    std::array<float, 13> key{top.r, top.g, top.b, horizon.r, horizon.g, horizon.b, bottom.r, bottom.g, bottom.b,
+                              accent.r, accent.g, accent.b, static_cast<float>(style)};
+    if (skyBaked_ && key == skyKey_) return;
+    skyKey_ = key;
+    skyBaked_ = true;
+    // Read with nearest filtering (a quarter of the cost of bilinear on a software
+    // rasteriser), so the panorama is large enough that its texels stay small.
+    constexpr int kWidth = 2048, kHeight = 1024;
+    if (!skyTexture_) {
+        skyTexture_ = MakeTexture(GL_RGBA8, kWidth, kHeight);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenFramebuffers(1, &skyBakeFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, skyBakeFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, skyBakeFbo_);
+    glViewport(0, 0, kWidth, kHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(skyBakeProgram_);
+    glUniform3fv(bu_.top, 1, &Rgb(top)[0]);
+    glUniform3fv(bu_.horizon, 1, &Rgb(horizon)[0]);
+    glUniform3fv(bu_.bottom, 1, &Rgb(bottom)[0]);
+    glUniform3fv(bu_.accent, 1, &accent[0]);
+    glUniform1i(bu_.style, style);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& projection) {
+    // Direction only (the backdrop is infinitely far away), turned by "_Rotation":
+    // the sky shows at world direction W what the panorama holds at R(W).
+    float a = glm::radians(sky.GetFloat("_Rotation")), c = std::cos(a), s = std::sin(a);
+    Mat3 turn(Vec3(c, 0, -s), Vec3(0, 1, 0), Vec3(s, 0, c));
+    Mat4 viewProj = projection * Mat4(Mat3(view)) * Mat4(glm::transpose(turn));
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(skyViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1i(skySampler_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj) {
+void GlRenderer::CollectHalos() {
+    halos_.clear();
+    if (glowMode != GlowMode::Halo) return;
+    constexpr float kReach = 0.16f;  // world units the glow spreads beyond a body
+    for (const Item& it : items_) {
+        if (!it.glows || !it.material) continue;
+        Color e = it.material->GetColor("_EmissionColor");
+        // A dissolving body glows as much as is left of it.
+        float left = 1 - Clamp01(it.material->GetFloat("_progress"));
+        e = Color(e.r * left, e.g * left, e.b * left, 1);
+        if (e.r + e.g + e.b <= 0.01f) continue;
+        // Half extents along the body's own axes (capsules and cylinders are two units tall).
+        float tall = (it.mesh == PrimitiveMesh::Capsule || it.mesh == PrimitiveMesh::Cylinder) ? 1.0f : 0.5f;
+        Vec3 axes[3] = {Vec3(it.model[0]) * 0.5f, Vec3(it.model[1]) * tall, Vec3(it.model[2]) * 0.5f};
+        if (it.mesh == PrimitiveMesh::Plane) axes[1] = Vec3(0);
+        if (it.mesh == PrimitiveMesh::Quad) axes[2] = Vec3(0);
+        int order[3] = {0, 1, 2};
+        std::sort(order, order + 3, [&](int a, int b) { return glm::length(axes[a]) > glm::length(axes[b]); });
+        float major = glm::length(axes[order[0]]), middle = glm::length(axes[order[1]]);
+        // Wide flat panels would glow as a sheet over everything: they keep their colour only.
+        if (middle > 0.6f) continue;
+        Vec3 center(it.model[3]);
+        Vec4 color(e.r * 0.55f, e.g * 0.55f, e.b * 0.55f, 1);
+        if (major > middle * 1.8f) {
+            // A bar or a line: a tube along its long axis.
+            Vec3 half = axes[order[0]];
+            float r = middle + kReach;
+            halos_.push_back({Vec4(center - half, r), Vec4(center + half, 0), color});
+        } else {
+            halos_.push_back({Vec4(center, major * 1.7f + kReach), Vec4(center, 0), color});
+        }
+    }
+}
+
+void GlRenderer::DrawHalos(const View& v) {
+    if (halos_.empty()) return;
+    haloStream_.Upload(halos_.data(), halos_.size() * sizeof(Halo));
+    glUseProgram(haloProgram_);
+    glUniformMatrix4fv(huViewProj_, 1, GL_FALSE, &v.viewProj[0][0]);
+    Vec3 eye = v.camera->transform().position();
+    // The camera's up in the world, so discs face the camera whichever way it is turned.
+    Vec3 up(v.view[0][1], v.view[1][1], v.view[2][1]);
+    glUniform3fv(huCameraPosition_, 1, &eye[0]);
+    glUniform3fv(huCameraUp_, 1, &up[0]);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(haloStream_.vao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(halos_.size()));
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness) {
     const auto& bb = particles_.billboards();
     if (bb.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    if (bb.size() > particleCapacity_) particleCapacity_ = std::max(bb.size(), particleCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleBillboard)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bb.size() * sizeof(ParticleBillboard)), bb.data());
+    particleStream_.Upload(bb.data(), bb.size() * sizeof(ParticleBillboard));
     glUseProgram(particleProgram_);
     glUniformMatrix4fv(puViewProj_, 1, GL_FALSE, &viewProj[0][0]);
     Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
     glUniform3fv(puRight_, 1, &right[0]);
     glUniform3fv(puUp_, 1, &up[0]);
+    glUniform1f(puBrightness_, brightness);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(particleVao_);
+    glBindVertexArray(particleStream_.vao);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(bb.size()));
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
     stats_.particles += static_cast<int>(bb.size());
-}
-
-void GlRenderer::PostProcess(int w, int h) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyVao_);
-    int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
-    if (glow) {
-        // Shrink: each quarter-size texel averages a 4x4 block through four bilinear reads.
-        glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[0]);
-        glViewport(0, 0, qw, qh);
-        glUseProgram(downsampleProgram_);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sceneGlow_);
-        glUniform1i(dsSource_, 0);
-        glUniform2f(dsTexel_, 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glUseProgram(blurProgram_);
-        glUniform1i(blSource_, 0);
-        for (int pass = 0; pass < 2; ++pass) {
-            glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[1 - pass]);
-            glBindTexture(GL_TEXTURE_2D, blurTex_[pass]);
-            if (pass == 0) glUniform2f(blStep_, 1.0f / static_cast<float>(qw), 0);
-            else glUniform2f(blStep_, 0, 1.0f / static_cast<float>(qh));
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    glUseProgram(compositeProgram_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, blurTex_[0]);
-    glUniform1i(coScene_, 0);
-    glUniform1i(coGlow_, 1);
-    glUniform1f(coStrength_, glow ? glowStrength : 0.0f);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(0);
 }
 
 }  // namespace td

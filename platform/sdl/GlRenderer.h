@@ -1,12 +1,15 @@
 // The desktop renderer: draws a world's render data with OpenGL 3.3 at step 6 of
 // each frame. Order of one frame:
 //   1. the particle simulation advances by the frame's game time;
-//   2. into an offscreen target (picture + glow), every active camera in ascending
-//      depth, each into its viewport: clear, opaque meshes (instanced per
-//      primitive), the backdrop at the far plane, particles (additive), then
-//      transparent meshes back to front;
-//   3. the glow target is shrunk to a quarter, blurred both ways and added to the
-//      picture on the window's framebuffer;
+//   2. into the window's framebuffer, every active camera in ascending depth, each
+//      into its viewport: clear, opaque meshes (instanced per primitive), the
+//      backdrop at the far plane (only where nothing was drawn), particles
+//      (additive), then transparent meshes back to front;
+//   3. glow, one of two ways: halos (soft additive discs and tubes around each
+//      glowing body, drawn with the transparent pass; the default on software
+//      rasterisers, where a full-screen blur costs more than the frame) or bloom
+//      (where something glows, the cameras draw again into a quarter-size target,
+//      emission only, blurred both ways and added over the glowing area);
 //   4. the UI canvases on top.
 // A projection (or model matrix) of negative determinant mirrors the picture and so
 // the winding: the front face is flipped for exactly those draws.
@@ -15,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/sdl/GlMeshes.h"
+#include "platform/sdl/GlUtil.h"
 #include "platform/sdl/ParticleField.h"
 #include "platform/sdl/UiRenderer.h"
 
@@ -31,9 +35,10 @@ class TextSystem;
 struct RenderStats {
     int cameras = 0;
     int meshDraws = 0;      // instanced draw calls of meshes
-    int instances = 0;      // meshes drawn, summed over cameras
+    int instances = 0;      // meshes drawn, summed over cameras and passes
     int particles = 0;
     int uiDrawCalls = 0;
+    bool glowDrawn = false;
 };
 
 class GlRenderer final : public Renderer {
@@ -51,9 +56,12 @@ public:
 
     UiRenderer& ui() { return ui_; }
     const RenderStats& stats() const { return stats_; }
-    // The glow passes can be switched off (they cost about one full-screen pass).
-    bool glow = true;
-    float glowStrength = 1.1f;
+    enum class GlowMode { Off, Halo, Bloom };
+    // Chosen at Init from the GL renderer (bloom on graphics hardware); may be changed.
+    GlowMode glowMode = GlowMode::Halo;
+    float glowStrength = 1.3f;
+    // True when the GL driver rasterises on the CPU (llvmpipe, softpipe).
+    bool softwareRasterizer() const { return software_; }
 
     // The backdrop pattern of a sky material: its "_SkyStyle" float when set, else
     // one of the seven picked by its name.
@@ -65,41 +73,73 @@ private:
         Mat4 model;
         PrimitiveMesh mesh;
         bool mirrored;
+        bool transparent;
+        bool glows;
+        bool dissolving;
         float viewDepth;
     };
+    struct View {
+        int x, y, w, h;
+        Mat4 view, projection, viewProj;
+        bool mirrored;
+        const Camera* camera;
+    };
+    static bool RunOrder(const Item* a, const Item* b);
     void EnsureTargets(int w, int h);
     void CollectScene(World& world);
-    void DrawCamera(World& world, const Camera& camera, int w, int h);
-    void DrawItems(const std::vector<const Item*>& items, bool cameraMirrored, const Mat4& viewProj, bool sortedRuns);
-    void DrawSky(const Material& sky, const Mat4& view, const Mat4& projection, float time);
-    void DrawParticles(const Mat4& view, const Mat4& viewProj);
-    void PostProcess(int w, int h);
+    bool MakeView(const Camera& camera, int w, int h, View& out) const;
+    void DrawCamera(const View& view, bool depthIsClear);
+    void DrawGlow(int w, int h);
+    void DrawItems(const std::vector<const Item*>& items, bool cameraMirrored, bool glowPass);
+    void SetMeshUniforms(const View& view, bool glowPass);
+    void BakeSky(const Material& sky);
+    void DrawSky(const Material& sky, const Mat4& view, const Mat4& projection);
+    void DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness);
+    void GrowGlowBounds(const View& view, const Item& item);
+    void CollectHalos();
+    void DrawHalos(const View& view);
     void DestroyTargets();
+    void BuildSkySphere();
 
     LogBook* log_ = nullptr;
     bool ready_ = false;
-    GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
-    GLuint downsampleProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
-    GLuint instanceBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0, emptyVao_ = 0;
-    size_t instanceCapacity_ = 0, particleCapacity_ = 0;
+    bool software_ = false;
+    GLuint haloProgram_ = 0;
+    InstanceStream haloStream_, particleStream_;
+    GLint huViewProj_ = -1, huCameraPosition_ = -1, huCameraUp_ = -1;
+    struct Halo {
+        Vec4 startRadius, end, color;
+    };
+    std::vector<Halo> halos_;
+    // Mesh programs: [glow pass][dissolving].
+    GLuint meshPrograms_[2][2] = {{0, 0}, {0, 0}};
+    GLuint skyProgram_ = 0, skyBakeProgram_ = 0, particleProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
+    // The backdrop baked into a panorama, what it was baked from, and the sphere it is drawn on.
+    GLuint skyTexture_ = 0, skyBakeFbo_ = 0, skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
+    std::array<float, 13> skyKey_{};
+    bool skyBaked_ = false;
+    GLuint instanceBuffer_ = 0, emptyVao_ = 0;
+    size_t instanceCapacity_ = 0;
     std::array<GpuMesh, 7> meshes_{};
-    // Offscreen targets: picture and glow at full size, two quarter-size blur buffers.
-    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneGlow_ = 0, sceneDepth_ = 0;
-    GLuint blurFbo_[2] = {0, 0}, blurTex_[2] = {0, 0};
+    // Quarter-size glow targets: [0] is drawn into (with its own depth), [1] is the blur's other half.
+    GLuint glowFbo_[2] = {0, 0}, glowTex_[2] = {0, 0}, glowDepth_ = 0;
     int targetW_ = 0, targetH_ = 0;
 
     struct MeshUniforms {
         GLint viewProj, ambient, cameraPosition, lightCount, lightVector, lightColor;
-    } mu_{};
-    struct SkyUniforms {
-        GLint inverseViewProj, top, horizon, bottom, accent, rotation, style, time;
-    } su_{};
-    GLint puViewProj_ = -1, puRight_ = -1, puUp_ = -1;
-    GLint dsSource_ = -1, dsTexel_ = -1, blSource_ = -1, blStep_ = -1, coScene_ = -1, coGlow_ = -1, coStrength_ = -1;
+    } mu_[2][2]{};
+    GLint skyViewProj_ = -1, skySampler_ = -1;
+    struct BakeUniforms {
+        GLint top, horizon, bottom, accent, style;
+    } bu_{};
+    GLint puViewProj_ = -1, puRight_ = -1, puUp_ = -1, puBrightness_ = -1;
+    GLint blSource_ = -1, blStep_ = -1, coGlow_ = -1, coStrength_ = -1;
 
     // Per-frame lists, kept between frames so a frame allocates nothing once warm.
     std::vector<Item> items_;
     std::vector<const Camera*> cameras_;
+    std::vector<View> views_;
     std::vector<const Item*> opaque_, transparent_;
     std::vector<InstanceData> instances_;
     Vec4 lightVector_[4]{};
@@ -107,6 +147,9 @@ private:
     int lightCount_ = 0;
     Vec3 ambient_{0.25f};
     const Material* sky_ = nullptr;
+    bool anyGlow_ = false;
+    // Screen pixels that glow this frame (x0, y0, x1, y1).
+    Vec4 glowBounds_{0};
 
     ParticleField particles_;
     UiRenderer ui_;

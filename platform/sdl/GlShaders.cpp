@@ -2,9 +2,10 @@
 
 namespace td::shaders {
 
-// Meshes: one instanced draw per primitive and material kind. Lighting is a
-// wrapped Lambert with a soft highlight, so the low-poly shapes read clearly;
-// emission adds on top and also goes to the glow target (location 1).
+// Meshes: one instanced draw per primitive and material kind. Lighting is done
+// per vertex (the primitives are low-poly and the plane is a grid), a wrapped
+// Lambert with a soft highlight and a faint rim, so the fragment stage stays as
+// cheap as a software rasteriser needs. Emission adds on top.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,9 +16,16 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aBase;
 layout(location = 7) in vec4 aEmission;
 layout(location = 8) in vec4 aParams;
+layout(location = 9) in vec4 aNormal0;  // columns of the normal matrix (inverse transpose, from the CPU)
+layout(location = 10) in vec4 aNormal1;
+layout(location = 11) in vec4 aNormal2;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform int uLightCount;
+uniform vec4 uLightVector[4];  // xyz: direction towards the light, or position; w: 0 directional, 1 point
+uniform vec4 uLightColor[4];   // rgb: colour x intensity; w: range of a point light
+out vec3 vLit;
 out vec3 vLocal;
 out vec4 vBase;
 out vec4 vEmission;
@@ -25,8 +33,32 @@ out vec4 vParams;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vec3 n = normalize(mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal);
+    vec3 toEye = normalize(uCameraPosition - world.xyz);
+    vec3 light = uAmbient;
+    vec3 highlight = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 l = uLightVector[i].xyz;
+        float attenuation = 1.0;
+        if (uLightVector[i].w > 0.5) {
+            vec3 d = uLightVector[i].xyz - world.xyz;
+            float dist = length(d);
+            l = d / max(dist, 1e-4);
+            attenuation = clamp(1.0 - dist / max(uLightColor[i].w, 1e-3), 0.0, 1.0);
+            attenuation *= attenuation;
+        }
+        light += uLightColor[i].rgb * (max(dot(n, l) * 0.75 + 0.25, 0.0) * attenuation);
+        // Blinn highlight, exponent 16 (or 64 when smooth) by squaring: cheaper than pow.
+        float h = max(dot(n, normalize(l + toEye)), 0.0);
+        h *= h; h *= h; h *= h; h *= h;
+        h = mix(h, h * h * h * h, aParams.z);
+        highlight += uLightColor[i].rgb * (h * (0.08 + 0.5 * aParams.z) * attenuation);
+    }
+    float r = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = r * r * r * 0.25;
+    vec3 emission = aEmission.rgb;
+    vec3 lit = aBase.rgb * light + highlight * (1.0 - min(dot(emission, vec3(0.333)), 0.8)) + aBase.rgb * rim * 0.5;
+    vLit = mix(lit, aBase.rgb, aParams.y);
     vLocal = aPosition;
     vBase = aBase;
     vEmission = aEmission;
@@ -35,21 +67,17 @@ void main() {
 }
 )";
 
+// Variants (compiled with defines, since a software rasteriser runs both sides of
+// every branch): DISSOLVE adds the noise cut-out, GLOW writes only what glows.
 const char* const kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vLit;
 in vec3 vLocal;
 in vec4 vBase;
 in vec4 vEmission;
 in vec4 vParams;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform int uLightCount;
-uniform vec4 uLightVector[4];  // xyz: direction towards the light, or position; w: 0 directional, 1 point
-uniform vec4 uLightColor[4];   // rgb: colour x intensity; w: range of a point light
-layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oGlow;
+out vec4 oColor;
 
+#ifdef DISSOLVE
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
@@ -63,81 +91,47 @@ float Noise(vec3 x) {
                mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
                f.z);
 }
+#endif
 
 void main() {
+    vec3 emission = vEmission.rgb;
+#ifdef DISSOLVE
     // Dissolve: 0 shows the whole object, 1 none of it; a glowing seam runs ahead.
     float progress = vParams.x;
-    float seam = 0.0;
-    if (progress > 0.0) {
-        if (progress >= 0.999) discard;
-        float n = Noise(vLocal * 5.0) * 0.7 + Noise(vLocal * 13.0) * 0.3;
-        if (n < progress) discard;
-        seam = 1.0 - smoothstep(progress, progress + 0.08, n);
-    }
-    vec3 emission = vEmission.rgb;
-    vec3 color;
-    if (vParams.y > 0.5) {
-        color = vBase.rgb + emission;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        vec3 light = uAmbient;
-        vec3 highlight = vec3(0.0);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 l;
-            float attenuation = 1.0;
-            if (uLightVector[i].w > 0.5) {
-                vec3 d = uLightVector[i].xyz - vWorld;
-                float dist = length(d);
-                l = d / max(dist, 1e-4);
-                attenuation = clamp(1.0 - dist / max(uLightColor[i].w, 1e-3), 0.0, 1.0);
-                attenuation *= attenuation;
-            } else {
-                l = uLightVector[i].xyz;
-            }
-            float wrap = max(dot(n, l) * 0.75 + 0.25, 0.0);
-            light += uLightColor[i].rgb * wrap * attenuation;
-            vec3 h = normalize(l + toEye);
-            highlight += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * vParams.z) * (0.08 + 0.5 * vParams.z) * attenuation;
-        }
-        // A faint rim keeps dark bodies readable against a dark backdrop.
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
-        color = vBase.rgb * light + highlight * (1.0 - min(dot(emission, vec3(0.333)), 0.8)) + emission * 0.85 + vBase.rgb * rim * 0.5;
-    }
+    if (progress >= 0.999) discard;
+    float n = Noise(vLocal * 5.0) * 0.7 + Noise(vLocal * 13.0) * 0.3;
+    if (n < progress) discard;
+    float seam = 1.0 - smoothstep(progress, progress + 0.08, n);
+#endif
+    vec3 glow = emission * 0.8;
+    vec3 color = vLit + emission * 0.85;
+#ifdef DISSOLVE
     vec3 seamColor = (dot(emission, vec3(1.0)) > 0.05 ? emission : vec3(0.4, 0.9, 1.0)) * 2.0;
+    glow += seamColor * seam;
     color += seamColor * seam;
+#endif
+#ifdef GLOW
+    // Bodies that do not glow still hide the glow behind them.
+    oColor = vec4(glow * vBase.a, 1.0);
+#else
     oColor = vec4(color, vBase.a);
-    oGlow = vec4(emission * 0.8 + seamColor * seam, vBase.a);
+#endif
 }
 )";
 
-// Skies: a full-screen triangle at the far plane (drawn after the opaque objects,
-// so covered pixels are skipped), coloured by view direction in three bands with
-// one of seven accent patterns, turned about the vertical by "_Rotation".
-const char* const kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProj;
-out vec3 vDirection;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 a = uInverseViewProj * vec4(p, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(p, 1.0, 1.0);
-    vDirection = b.xyz / b.w - a.xyz / a.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec3 vDirection;
+// Skies: the backdrop is a function of direction alone (three colour bands and one
+// of seven accent patterns), baked into a panorama texture when the sky material
+// changes. Drawing it is a sphere around the camera on the far plane, after the
+// opaque objects (covered pixels are skipped), turned about the vertical by "_Rotation".
+// Baked with kFullscreenVertex: vUv runs over the panorama.
+const char* const kSkyBakeFragment = R"(#version 330 core
+in vec2 vUv;  // x: azimuth 0..1 around the vertical, y: elevation 0..1 from straight down to straight up
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uAccent;
-uniform float uRotation;  // radians
 uniform int uStyle;
-uniform float uTime;
-layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oGlow;
+out vec4 oColor;
 
 float Hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float Noise2(vec2 p) {
@@ -147,9 +141,8 @@ float Noise2(vec2 p) {
 }
 
 void main() {
-    vec3 d = normalize(vDirection);
-    float c = cos(uRotation), s = sin(uRotation);
-    d = vec3(c * d.x + s * d.z, d.y, -s * d.x + c * d.z);
+    float az = (vUv.x * 2.0 - 1.0) * 3.14159265, el = (vUv.y - 0.5) * 3.14159265;
+    vec3 d = vec3(cos(el) * sin(az), sin(el), cos(el) * cos(az));
     float y = d.y;
     vec3 color = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
                           : mix(uHorizon, uBottom, pow(clamp(-y, 0.0, 1.0), 0.45));
@@ -158,13 +151,13 @@ void main() {
     float accent = 0.0;
     if (uStyle == 0) {
         // Stars.
-        vec2 cell = floor(uv * 12.0);
+        vec2 cell = floor(uv * 8.0);
         float h = Hash2(cell);
-        vec2 f = fract(uv * 12.0) - 0.5;
-        accent = h > 0.93 ? smoothstep(0.12, 0.0, length(f)) * step(-0.05, y) : 0.0;
+        vec2 f = fract(uv * 8.0) - 0.5;
+        accent = h > 0.9 ? smoothstep(0.22, 0.0, length(f)) * (0.4 + 0.6 * fract(h * 37.0)) * step(-0.05, y) : 0.0;
     } else if (uStyle == 1) {
         // Aurora ribbons.
-        float band = sin(azimuth * 4.0 + sin(azimuth * 7.0 + uTime * 0.2) * 0.8) * 0.08 + 0.35;
+        float band = sin(azimuth * 4.0 + sin(azimuth * 7.0) * 0.8) * 0.08 + 0.35;
         accent = exp(-pow((y - band) * 9.0, 2.0)) * (0.6 + 0.4 * sin(azimuth * 23.0));
     } else if (uStyle == 2) {
         // A low sun with a halo.
@@ -181,9 +174,9 @@ void main() {
             accent = step(sun, 0.35) * step(0.5, fract(y * 30.0) + smoothstep(0.3, 0.0, y));
         }
     } else if (uStyle == 4) {
-        // Drifting nebula clouds.
-        float n = Noise2(uv * 1.5 + vec2(uTime * 0.02, 0.0)) * 0.65 + Noise2(uv * 4.0) * 0.35;
-        accent = smoothstep(0.45, 0.95, n) * (1.0 - abs(y));
+        // Nebula clouds.
+        float n = Noise2(uv * 1.5) * 0.65 + Noise2(uv * 4.0) * 0.35;
+        accent = smoothstep(0.5, 0.95, n) * (1.0 - abs(y)) * 0.8;
     } else if (uStyle == 5) {
         // A ringed planet.
         vec2 p = vec2(azimuth - 0.6, y - 0.35);
@@ -192,12 +185,30 @@ void main() {
         accent = body * (0.5 + 0.5 * p.y / 0.2) + ring;
     } else {
         // Rays from the horizon.
-        accent = smoothstep(0.6, 1.0, sin(azimuth * 12.0 + uTime * 0.1)) * exp(-abs(y) * 3.0);
+        accent = smoothstep(0.6, 1.0, sin(azimuth * 12.0)) * exp(-abs(y) * 3.0);
     }
-    color += uAccent * accent;
-    oColor = vec4(color, 1.0);
-    oGlow = vec4(uAccent * accent * 0.3, 1.0);
+    oColor = vec4(color + uAccent * accent, 1.0);
 }
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec3 aDirection;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uViewProjNoTranslation;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    vec4 p = uViewProjNoTranslation * vec4(aDirection, 1.0);
+    // On the far plane: behind everything, drawn only where nothing else is.
+    gl_Position = p.xyww;
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSky;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uSky, vUv).rgb, 1.0); }
 )";
 
 // Particles: camera-facing discs, blended additively, glowing.
@@ -221,36 +232,71 @@ void main() {
 const char* const kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
-layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oGlow;
+uniform float uBrightness;
+out vec4 oColor;
 void main() {
     float r2 = dot(vCorner, vCorner);
     if (r2 > 1.0) discard;
     float a = exp(-r2 * 3.5) * vColor.a;
-    oColor = vec4(vColor.rgb * a * 1.4, 1.0);
-    oGlow = vec4(vColor.rgb * a, 1.0);
+    oColor = vec4(vColor.rgb * a * uBrightness, 1.0);
 }
 )";
 
-// Post: glow target -> quarter size -> blurred both ways -> added to the picture.
+// Halos: the glow of emissive bodies on a software rasteriser, where a blur of
+// the whole picture costs more than the frame. Each glowing body gets one soft,
+// additive, camera-facing shape: a disc for compact bodies, a tube along the long
+// axis for bars and grid lines. No texture reads: the falloff is computed.
+const char* const kHaloVertex = R"(#version 330 core
+layout(location = 0) in vec4 aStartRadius;  // xyz: one end of the glowing segment, w: halo radius
+layout(location = 1) in vec4 aEnd;          // xyz: the other end (equal to the start for a disc)
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraUp;
+out vec2 vCoord;     // x: along the segment, y: across, in halo radii
+flat out float vHalfLength;
+out vec4 vColor;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec3 a = aStartRadius.xyz, b = aEnd.xyz;
+    float r = aStartRadius.w;
+    vec3 center = (a + b) * 0.5;
+    vec3 axis = b - a;
+    float len = length(axis);
+    vec3 toEye = normalize(uCameraPosition - center);
+    vec3 along = len > 1e-4 ? axis / len : normalize(cross(uCameraUp, toEye));
+    vec3 across = cross(along, toEye);
+    float acrossLen = length(across);
+    across = acrossLen > 1e-4 ? across / acrossLen : uCameraUp;
+    float halfLength = len * 0.5;
+    vec3 world = center + along * corner.x * (halfLength + r) + across * corner.y * r;
+    vCoord = vec2(corner.x * (halfLength + r), corner.y * r) / r;
+    vHalfLength = halfLength / r;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kHaloFragment = R"(#version 330 core
+in vec2 vCoord;
+flat in float vHalfLength;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    float d = length(vec2(max(abs(vCoord.x) - vHalfLength, 0.0), vCoord.y));
+    if (d >= 1.0) discard;
+    float a = (1.0 - d) * (1.0 - d);
+    oColor = vec4(vColor.rgb * a, 1.0);
+}
+)";
+
+// Glow: the quarter-size glow target is blurred both ways and added to the picture.
 const char* const kFullscreenVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* const kDownsampleFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform vec2 uTexel;  // one source texel
-out vec4 oColor;
-void main() {
-    vec3 sum = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb +
-               texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
-    oColor = vec4(sum * 0.25, 1.0);
 }
 )";
 
@@ -270,13 +316,12 @@ void main() {
 
 const char* const kCompositeFragment = R"(#version 330 core
 in vec2 vUv;
-uniform sampler2D uScene;
 uniform sampler2D uGlow;
 uniform float uGlowStrength;
 out vec4 oColor;
 void main() {
-    vec3 color = texture(uScene, vUv).rgb + texture(uGlow, vUv).rgb * uGlowStrength;
-    oColor = vec4(color, 1.0);
+    // Added onto the picture (blend one, one).
+    oColor = vec4(texture(uGlow, vUv).rgb * uGlowStrength, 1.0);
 }
 )";
 
@@ -303,6 +348,8 @@ void main() {
 }
 )";
 
+// Two variants (a software rasteriser runs both sides of a branch): TEXT samples the
+// glyph atlas, the default draws the shape.
 const char* const kUiFragment = R"(#version 330 core
 in vec2 vLocal;
 in vec4 vColor;
@@ -311,11 +358,9 @@ flat in vec2 vKind;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 void main() {
-    if (vKind.x > 0.5) {
-        float a = texture(uAtlas, vLocal).r;
-        oColor = vec4(vColor.rgb, vColor.a * a);
-        return;
-    }
+#ifdef TEXT
+    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vLocal).r);
+#else
     vec2 halfSize = vShape.xy;
     float radius = min(vShape.z, min(halfSize.x, halfSize.y));
     vec2 q = abs(vLocal) - halfSize + vec2(radius);
@@ -324,6 +369,7 @@ void main() {
     float aa = max(vKind.y, 1e-4);
     float coverage = clamp(0.5 - dist / aa, 0.0, 1.0);
     oColor = vec4(vColor.rgb, vColor.a * coverage);
+#endif
 }
 )";
 

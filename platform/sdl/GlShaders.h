@@ -1,17 +1,19 @@
 // GLSL 330 core sources of the desktop renderer: lit/unlit meshes with dissolve,
-// procedural skies, glowing particle billboards, the glow (bloom) passes and the UI.
+// procedural skies, glowing particle billboards, the glow (blur, add) passes and the UI.
 #pragma once
 
 namespace td::shaders {
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kSkyBakeFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+extern const char* const kHaloVertex;
+extern const char* const kHaloFragment;
 extern const char* const kFullscreenVertex;
-extern const char* const kDownsampleFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
 extern const char* const kUiVertex;

@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
+
 namespace td {
 
 bool LoadGlFunctions(LogBook& log) {
@@ -65,6 +67,41 @@ GLuint BuildProgram(const char* name, const char* vertexSource, const char* frag
         return 0;
     }
     return p;
+}
+
+void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void InstanceStream::Create(int vec4sPerInstance) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    auto stride = static_cast<GLsizei>(sizeof(float) * 4 * static_cast<size_t>(vec4sPerInstance));
+    for (GLuint loc = 0; loc < static_cast<GLuint>(vec4sPerInstance); ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 4 * loc));
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+}
+
+void InstanceStream::Destroy() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (buffer) glDeleteBuffers(1, &buffer);
+    vao = buffer = 0;
+    capacity = 0;
+}
+
+std::string WithDefines(const char* source, const char* defines) {
+    std::string s(source);
+    size_t eol = s.find('\n');
+    if (eol == std::string::npos) return s;
+    return s.substr(0, eol + 1) + defines + s.substr(eol + 1);
 }
 
 }  // namespace td

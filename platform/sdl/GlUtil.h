@@ -19,4 +19,22 @@ bool LoadGlFunctions(LogBook& log);
 // message in the log) when either stage fails.
 GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource, LogBook& log);
 
+// Refills a streamed buffer (bound to GL_ARRAY_BUFFER here) with `bytes` of `data`.
+// Every call gets fresh storage: writing into storage an earlier draw of the frame
+// still reads would make the driver wait for that draw. `capacity` only grows.
+void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
+
+// A vertex array whose attributes 0..n-1 are vec4s read once per instance from a
+// streamed buffer (particles, halos).
+struct InstanceStream {
+    GLuint vao = 0, buffer = 0;
+    size_t capacity = 0;
+    void Create(int vec4sPerInstance);
+    void Upload(const void* data, size_t bytes) { StreamUpload(buffer, capacity, data, bytes); }
+    void Destroy();
+};
+
+// A shader source with `defines` (lines of "#define NAME") put after its #version line.
+std::string WithDefines(const char* source, const char* defines);
+
 }  // namespace td

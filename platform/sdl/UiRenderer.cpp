@@ -45,10 +45,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
 bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     log_ = &log;
     text_ = &text;
-    program_ = BuildProgram("ui", shaders::kUiVertex, shaders::kUiFragment, log);
-    if (!program_) return false;
-    uScreen_ = glGetUniformLocation(program_, "uScreen");
-    uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+    for (int k = 0; k < 2; ++k) {
+        std::string fragment = WithDefines(shaders::kUiFragment, k ? "#define TEXT\n" : "");
+        programs_[k] = BuildProgram(k ? "ui text" : "ui shapes", shaders::kUiVertex, fragment.c_str(), log);
+        if (!programs_[k]) return false;
+        uScreen_[k] = glGetUniformLocation(programs_[k], "uScreen");
+        uAtlas_[k] = glGetUniformLocation(programs_[k], "uAtlas");
+    }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -74,11 +77,12 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
 }
 
 void UiRenderer::Shutdown() {
-    if (program_) glDeleteProgram(program_);
+    for (GLuint& p : programs_)
+        if (p) { glDeleteProgram(p); p = 0; }
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
-    program_ = vbo_ = vao_ = whiteTexture_ = 0;
+    vbo_ = vao_ = whiteTexture_ = 0;
     caches_.clear();
 }
 
@@ -95,9 +99,13 @@ void UiRenderer::Begin(int w, int h) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(uScreen_, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
-    glUniform1i(uAtlas_, 0);
+    for (int k = 0; k < 2; ++k) {
+        glUseProgram(programs_[k]);
+        glUniform2f(uScreen_[k], static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
+        glUniform1i(uAtlas_[k], 0);
+    }
+    currentKind_ = 0;
+    glUseProgram(programs_[0]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, currentAtlas_);
     glBindVertexArray(vao_);
@@ -112,13 +120,7 @@ void UiRenderer::End() {
 
 void UiRenderer::Flush() {
     if (vertices_.empty()) return;
-    size_t bytes = vertices_.size() * sizeof(Vertex);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (bytes > vboCapacity_) {
-        vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    StreamUpload(vbo_, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     ++drawCalls_;
     vertices_.clear();
@@ -147,6 +149,12 @@ void UiRenderer::SetScissor(bool on, const Rect& r) {
 
 void UiRenderer::PushQuad(const Vec2 corners[4], const Vec2 locals[4], Vec4 color, Vec4 shape, Vec2 kind) {
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    int k = kind.x > 0.5f ? 1 : 0;
+    if (k != currentKind_) {
+        Flush();
+        currentKind_ = k;
+        glUseProgram(programs_[k]);
+    }
     for (int i : kOrder) vertices_.push_back({corners[i], locals[i], color, shape, kind});
 }
 

@@ -83,8 +83,11 @@ private:
 
     LogBook* log_ = nullptr;
     TextSystem* text_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, whiteTexture_ = 0;
-    GLint uScreen_ = -1, uAtlas_ = -1;
+    // [0] shapes, [1] text.
+    GLuint programs_[2] = {0, 0};
+    GLint uScreen_[2] = {-1, -1}, uAtlas_[2] = {-1, -1};
+    int currentKind_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, whiteTexture_ = 0;
     size_t vboCapacity_ = 0;
     GLuint currentAtlas_ = 0;
     bool scissorOn_ = false;

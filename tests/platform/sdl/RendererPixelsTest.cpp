@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/sdl/DesktopSession.h"
+#include "platform/sdl/GlRenderer.h"
 #include "platform/ui/UI.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
@@ -53,7 +54,8 @@ GameObject& AddShape(World& world, const char* name, PrimitiveMesh mesh, Vec3 po
 MaterialPtr Flat(const char* name, Color c) { return MakeMaterial(name, c, ShaderKind::Unlit); }
 
 // Runs `build` as the start scene for `frames` frames and returns the last frame.
-Picture Shoot(const std::function<void(World&)>& build, int frames = 3, int width = 320, int height = 240) {
+Picture Shoot(const std::function<void(World&)>& build, const std::function<void(DesktopSession&)>& configure = {}, int frames = 3,
+              int width = 320, int height = 240) {
     td::testing::UseHeadlessDrivers();
     World world;
     world.log().echo = false;
@@ -73,6 +75,7 @@ Picture Shoot(const std::function<void(World&)>& build, int frames = 3, int widt
             ADD_FAILURE() << "the offscreen window did not open";
             return pic;
         }
+        if (configure) configure(session);
         while (session.Frame()) {}
         session.Close();
     }
@@ -145,32 +148,59 @@ TEST(RendererPixels, FlippedCameraDrawsUpright) {
 }
 
 TEST(RendererPixels, DissolveHidesAndEmissionGlows) {
+    // Both ways of glowing (halos on software rasterisers, bloom on hardware) must
+    // light the sky just past an emissive body; a fully dissolved body shows nothing.
+    using Mode = GlRenderer::GlowMode;
     struct Case {
+        const char* what;
         float progress;
+        Mode glow;
         bool visible;
     };
-    for (Case c : {Case{0, true}, Case{1, false}}) {
-        Picture pic = Shoot([c](World& world) {
-            PlainSky(world);
-            world.renderSettings().ambient = Color(0, 0, 0);
-            AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
-            auto neon = MakeMaterial("Neon", Color(0, 0, 0));
-            neon->SetColor("_EmissionColor", Color(1, 0, 1));
-            neon->SetFloat("_progress", c.progress);
-            AddShape(world, "Sphere", PrimitiveMesh::Sphere, {0, 0, 0}, neon);
-        });
-        ASSERT_EQ(pic.width, 320);
-        Color centre = pic.At(160, 120);
-        if (c.visible) {
-            EXPECT_GT(centre.r, 0.7f) << "an unlit black body with magenta emission should read magenta";
-            EXPECT_GT(centre.b, 0.7f);
-            EXPECT_LT(centre.g, 0.45f);
-            // The glow spills a little past the sphere's edge (radius about 21 px) onto the sky.
-            Color halo = pic.At(160 + 26, 120), sky = pic.At(5, 120);
-            EXPECT_GT(halo.r, sky.r + 0.05f) << "no glow around the emissive sphere";
-        } else {
+    const Case cases[] = {
+        {"halo", 0, Mode::Halo, true},
+        {"bloom", 0, Mode::Bloom, true},
+        {"half dissolved", 0.5f, Mode::Halo, true},
+        {"dissolved", 1, Mode::Halo, false},
+    };
+    for (const Case& c : cases) {
+        Picture pic = Shoot(
+            [c](World& world) {
+                PlainSky(world);
+                world.renderSettings().ambient = Color(0, 0, 0);
+                AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+                auto neon = MakeMaterial("Neon", Color(0, 0, 0));
+                neon->SetColor("_EmissionColor", Color(1, 0, 1));
+                neon->SetFloat("_progress", c.progress);
+                AddShape(world, "Sphere", PrimitiveMesh::Sphere, {0, 0, 0}, neon);
+            },
+            [c](DesktopSession& session) { session.renderer().glowMode = c.glow; });
+        ASSERT_EQ(pic.width, 320) << c.what;
+        Color centre = pic.At(160, 120), sky = pic.At(5, 120);
+        if (!c.visible) {
             EXPECT_TRUE(Near(centre, kSky)) << "a fully dissolved object still shows";
+            continue;
         }
+        if (c.progress == 0) {
+            EXPECT_GT(centre.r, 0.7f) << c.what << ": a black body with magenta emission should read magenta";
+            EXPECT_GT(centre.b, 0.7f) << c.what;
+            EXPECT_LT(centre.g, 0.45f) << c.what;
+        } else {
+            // Half dissolved: some of the body is cut away, some still shows.
+            int body = 0, holes = 0;
+            for (int y = 110; y < 130; ++y)
+                for (int x = 150; x < 170; ++x) {
+                    Color p = pic.At(x, y);
+                    (p.r > 0.7f && p.b > 0.7f ? body : holes) += 1;
+                }
+            EXPECT_GT(body, 40) << c.what;
+            EXPECT_GT(holes, 20) << c.what;
+        }
+        // The glow spills past the sphere's edge (radius about 21 px) onto the sky.
+        // (A half-dissolved body glows half as much.)
+        Color halo = pic.At(160 + 26, 120);
+        EXPECT_GT(halo.r, sky.r + (c.progress > 0 ? 0.015f : 0.05f)) << c.what << ": no glow around the emissive sphere";
+        EXPECT_TRUE(Near(pic.At(160 + 80, 120), kSky)) << c.what << ": the glow reaches too far";
     }
 }
 

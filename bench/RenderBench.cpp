@@ -1,0 +1,148 @@
+// The desktop renderer against a bare loop, side by side in one run: frame time of
+// the battle scene at 1280x720 (the whole frame: events, the world's step, drawing,
+// glow, UI, swap, finish) next to td_bare_gl_loop (clear, 200 lit cubes, swap),
+// and the cold start of the program to its first frame. Run it under Xvfb:
+//   xvfb-run -a -s '-screen 0 1280x720x24' build/td_bench --benchmark_filter=Render
+// Without a display it uses SDL's offscreen driver.
+#ifdef TD_HAVE_SDL
+
+#include "app/Bots.h"
+#include "platform/core/World.h"
+#include "platform/sdl/DesktopSession.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sound/SoundBank.h"
+#include "scenes/Scenes.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void ChooseDrivers() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+std::string BattleOrDemo(td::World& world) {
+    return world.scenes().IsRegistered("BattleScene") ? "BattleScene" : "Demo";
+}
+
+// Runs a command and returns what it printed (stdout and stderr).
+std::string Capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+double NumberAfter(const std::string& text, const std::string& key) {
+    size_t at = text.find(key);
+    return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
+}
+
+double BareLoopMs(int frames) {
+#ifdef TD_BARE_GL_LOOP
+    return NumberAfter(Capture(std::string(TD_BARE_GL_LOOP) + " " + std::to_string(frames) + " 1280 720"), "ms_per_frame=");
+#else
+    (void)frames;
+    return -1;
+#endif
+}
+
+void BM_RenderBattleSceneFrame(benchmark::State& state) {
+    ChooseDrivers();
+    td::World world(1);
+    world.log().echo = false;
+    td::RegisterScenes(world.scenes());
+    std::string scene = BattleOrDemo(world);
+    td::DesktopOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.fixedDt = 1.0 / 60;
+    options.startScene = scene;
+    options.bank = td::SoundBank::Load(td::SoundBank::DefaultPath(), world.log());
+    // Two seeded bots ready up and fight, so the frames measured are of a round in play.
+    std::vector<std::unique_ptr<td::InputSource>> bots;
+    std::string error;
+    if (td::MakeBots("p1,p2", 1, world, bots, error))
+        for (auto& b : bots) world.AddInputSource(b.get());
+    td::DesktopSession session(world);
+    session.vsync = false;
+    session.frameCap = 0;
+    if (!session.Open(options)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (int i = 0; i < 480; ++i) session.Frame();
+    glFinish();
+    double seconds = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        session.Frame();
+        glFinish();
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        ++frames;
+    }
+    const td::RenderStats& stats = session.renderer().stats();
+    session.Close();
+    for (auto& b : bots) world.RemoveInputSource(b.get());
+    double ms = seconds * 1000.0 / static_cast<double>(frames);
+    double bare = BareLoopMs(300);
+    state.counters["frame_ms"] = ms;
+    state.counters["bare_loop_ms"] = bare;
+    state.counters["ratio"] = bare > 0 ? ms / bare : -1;
+    state.counters["meshes"] = stats.instances;
+    state.counters["draws"] = stats.meshDraws + stats.uiDrawCalls;
+    state.SetLabel(scene + " vs bare loop (target ratio <= 1.5)");
+}
+BENCHMARK(BM_RenderBattleSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Cold start: the program from exec to its first frame on screen (the game's own
+// figure, "First frame shown N ms after start"), and the whole process wall time
+// of a one-frame run, exit included.
+void BM_RenderColdStartToFirstFrame(benchmark::State& state) {
+#ifdef TD_THUMBDUEL
+    ChooseDrivers();
+    td::World world(1);
+    td::RegisterScenes(world.scenes());
+    std::string command = std::string(TD_THUMBDUEL) + " --scene " + BattleOrDemo(world) + " --frames 1 --log-level info";
+    double firstFrame = 0, wall = 0, worst = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::string out = Capture(command);
+        wall += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        double f = NumberAfter(out, "First frame shown ");
+        if (f < 0) {
+            state.SkipWithError(("no first frame: " + out.substr(0, 200)).c_str());
+            return;
+        }
+        firstFrame += f;
+        worst = std::max(worst, f);
+        ++runs;
+    }
+    state.counters["first_frame_ms"] = firstFrame / runs;
+    state.counters["worst_first_frame_ms"] = worst;
+    state.counters["process_wall_ms"] = wall / runs;
+    state.SetLabel("target first frame <= 150 ms");
+#else
+    state.SkipWithError("built without the thumbduel program");
+#endif
+}
+BENCHMARK(BM_RenderColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+#endif  // TD_HAVE_SDL
