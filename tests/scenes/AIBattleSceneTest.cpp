@@ -217,6 +217,32 @@ TEST(AIBattleScene, OpponentsIndicatorCyclesThroughTheRainbow) {
     EXPECT_EQ(l.Health("PlayerOne").healthIndicator->GetColor("_EmissionColor"), human) << "only the opponent cycles";
 }
 
+TEST(AIBattleScene, APlayerWhoOnlyTapsLosesLevelThreeMostOfTheTime) {
+    // Straight into the third level: the persistent state carries the level over a reload.
+    const int seeds = 10;
+    int lost = 0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        Ladder l;
+        l.world.random().Seed(static_cast<uint64_t>(seed));
+        l.gm().roundCount = 3;
+        l.world.scenes().LoadSceneNow("AIBattleScene");
+        ASSERT_EQ(l.Health("PlayerTwo").maxHealth, 50);
+        // Taps on the lower half, one every 0.25 to 1.2 seconds, standing still, for
+        // at most five minutes of play.
+        RandomSource taps(static_cast<uint64_t>(seed) * 977);
+        double end = l.world.time().time + 300;
+        for (int id = 1; l.world.time().time < end && !l.Health("PlayerOne").isDead && !l.Health("PlayerTwo").isDead; ++id) {
+            Vec2 at(taps.Range(650.0f, 1000.0f), taps.Range(250.0f, 750.0f));
+            l.world.touches().Down(id, at);
+            l.world.Step(kDt);
+            l.world.touches().Up(id, at);
+            for (int gap = taps.Range(15, 72); gap > 0; --gap) l.world.Step(kDt);
+        }
+        lost += l.Health("PlayerOne").isDead;
+    }
+    EXPECT_GE(lost, seeds * 7 / 10) << "lost " << lost << " of " << seeds;
+}
+
 TEST(AIBattleScene, TheTouchBotClimbsTheLadderHeadlessToACelebration) {
     for (int seed : {2, 9}) {
         std::string cmd = std::string(TD_BINARY) + " --headless --scene AIBattleScene --bots p1 --seed " + std::to_string(seed) +
