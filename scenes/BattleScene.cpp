@@ -69,12 +69,13 @@ void BuildArena(World& world) {
     for (int player = 1; player <= 2; ++player) {
         float side = player == 1 ? -1.0f : 1.0f;
         Color c = player == 1 ? Color(0.15f, 0.85f, 1) : Color(1, 0.3f, 0.75f);
-        auto disc = Glow(player == 1 ? "P1 Point" : "P2 Point", c, 0.5f);
+        // Dim discs: the players standing on them must stand out.
+        auto disc = Glow(player == 1 ? "P1 Point" : "P2 Point", Color(c.r * 0.45f, c.g * 0.45f, c.b * 0.45f), 0.35f);
         int index = 0;
         for (float row : kRows)
             for (float x : kColumns) {
                 GameObject& point = AddMesh(world, arena, (player == 1 ? "P1 Point " : "P2 Point ") + std::to_string(index++),
-                                            PrimitiveMesh::Cylinder, disc, {x, 0.02f, side * row}, {0.9f, 0.01f, 0.9f});
+                                            PrimitiveMesh::Cylinder, disc, {x, 0.02f, side * row}, {0.75f, 0.01f, 0.75f});
                 point.tag = player == 1 ? "PlayerOneTargets" : "PlayerTwoTargets";
             }
     }
@@ -96,8 +97,8 @@ GameObject& BuildPlayer(World& world, int playerNumber) {
     auto& audio = p.AddComponent<PlayerAudioController>();
     audio.UseDefaultEvents();
 
-    auto bodyMat = MakeMaterial(one ? "P1 Body" : "P2 Body", Color(0.18f, 0.19f, 0.24f));
-    bodyMat->SetColor("_EmissionColor", Color(tint.r * 0.08f, tint.g * 0.08f, tint.b * 0.08f));
+    auto bodyMat = MakeMaterial(one ? "P1 Body" : "P2 Body", Color(0.55f, 0.57f, 0.65f));
+    bodyMat->SetColor("_EmissionColor", Color(tint.r * 0.12f, tint.g * 0.12f, tint.b * 0.12f));
     bodyMat->SetFloat("_progress", 0);
     auto indicator = Glow(one ? "P1 Indicator" : "P2 Indicator", tint);
     auto gunMat = MakeMaterial(one ? "P1 Gun" : "P2 Gun", Color(0.35f, 0.36f, 0.42f));
@@ -179,16 +180,18 @@ GameObject& BuildPlayer(World& world, int playerNumber) {
 
 void BuildCameras(World& world) {
     GameObject& main = world.CreateObject("Main Camera");
-    main.transform.localPosition = {0, 5.6f, -9.2f};
-    main.transform.SetEulerAngles({27, 0, 0});
+    // High behind PlayerOne, looking down on the middle of the arena: the own player
+    // stands just above the HUD strip, the other one in the upper part of the half.
+    main.transform.localPosition = {0, 7.5f, -9.5f};
+    main.transform.SetEulerAngles({38, 0, 0});
     auto& cam = main.AddComponent<Camera>();
     cam.viewport = {0, 0, 1, 0.5f};
     cam.fieldOfView = 48;
     cam.depth = 0;
 
     GameObject& flipped = world.CreateObject("Flipped Camera");
-    flipped.transform.localPosition = {0, 5.6f, 9.2f};
-    flipped.transform.SetEulerAngles({27, 180, 0});
+    flipped.transform.localPosition = {0, 7.5f, 9.5f};
+    flipped.transform.SetEulerAngles({38, 180, 0});
     auto& top = flipped.AddComponent<Camera>();
     top.fieldOfView = 48;
     top.depth = 1;

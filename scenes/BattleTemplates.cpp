@@ -111,13 +111,13 @@ Prefab ProjectilePrefab(const ShotKind& kind) {
 Prefab MuzzleFlashPrefab() {
     return {"MuzzleFlash", [](GameObject& root) {
                 root.AddComponent<PoolableObject>();
-                AddParticles(root, Color(1, 0.95f, 0.7f), 0.18f, 2.5f, 0.18f, 14, 0, false).shapeRadius = 0.05f;
+                AddParticles(root, Color(1, 0.95f, 0.7f), 0.22f, 3.0f, 0.22f, 18, 0, false).shapeRadius = 0.05f;
                 AddMesh(root.world(), root, "Flash", PrimitiveMesh::Sphere, Glow("Muzzle Flash", Color(1, 0.9f, 0.6f), 0.8f), Vec3(0),
-                        Vec3(0.3f));
+                        Vec3(0.5f));
                 // A quick bloom that shrinks away; restarted by each hand-out.
                 auto c = Controller("Bloom");
                 c->states.push_back({"Bloom", 0.15f, false, "", [](GameObject& g, float, float n) {
-                                         if (Transform* flash = g.transform.Find("Flash")) flash->localScale = Vec3(0.35f * (1 - n) + 0.001f);
+                                         if (Transform* flash = g.transform.Find("Flash")) flash->localScale = Vec3(0.55f * (1 - n) + 0.001f);
                                      }});
                 root.AddComponent<Animator>().controller = c;
             }};
