@@ -20,6 +20,9 @@ void ReadyUpController::Start() {
     Sound().StopAll();
     MatchObjects::PostMusic(&MusicAudioController::Play_ReadyUpScreen);
     if (GameObject* rig = freeCam.get()) fCam = rig->GetComponentInChildren<Camera>(true);
+    // The countdown is full length even when both pads are touched in the very first
+    // frame (before any frame without both could set it).
+    countdownDuration = kCountdownSeconds;
     GameManager* state = GameManager::Instance.get();
     if (!state) {
         Log().Error("ReadyUpController: no GameManager is loaded; ready-up stays idle.");

@@ -79,12 +79,12 @@ void EdgeProps(World& world, GameObject& floor, const char* name, PrimitiveMesh 
 GameObject& BuildFloor(World& world, int which) {
     static const FloorLook looks[7] = {
         {"Classic", Color(0.03f, 0.03f, 0.07f), Color(0.0f, 0.01f, 0.03f), Color(0.12f, 0.85f, 1.0f), 0.035f, Color(0, 0, 0, 0)},
-        {"Ice", Color(0.55f, 0.72f, 0.85f), Color(0.05f, 0.1f, 0.16f), Color(0.85f, 0.97f, 1.0f), 0.03f, Color(0.7f, 0.85f, 0.95f, 1)},
-        {"Candy", Color(0.95f, 0.55f, 0.75f), Color(0.12f, 0.03f, 0.08f), Color(1.0f, 0.95f, 0.98f), 0.06f, Color(1.0f, 0.92f, 0.96f, 1)},
+        {"Ice", Color(0.28f, 0.42f, 0.55f), Color(0.02f, 0.05f, 0.09f), Color(0.7f, 0.92f, 1.0f), 0.03f, Color(0.36f, 0.52f, 0.66f, 1)},
+        {"Candy", Color(0.55f, 0.22f, 0.4f), Color(0.06f, 0.01f, 0.04f), Color(1.0f, 0.75f, 0.9f), 0.05f, Color(0.72f, 0.45f, 0.6f, 1)},
         {"Fire", Color(0.07f, 0.02f, 0.01f), Color(0.08f, 0.01f, 0.0f), Color(1.0f, 0.35f, 0.05f), 0.045f, Color(0, 0, 0, 0)},
         {"Water", Color(0.02f, 0.12f, 0.3f), Color(0.0f, 0.04f, 0.1f), Color(0.2f, 0.8f, 1.0f), 0.03f, Color(0.03f, 0.18f, 0.4f, 1)},
-        {"Sand", Color(0.75f, 0.6f, 0.38f), Color(0.08f, 0.05f, 0.02f), Color(1.0f, 0.8f, 0.45f), 0.025f, Color(0, 0, 0, 0)},
-        {"Grass", Color(0.12f, 0.42f, 0.12f), Color(0.01f, 0.05f, 0.01f), Color(0.55f, 1.0f, 0.35f), 0.03f, Color(0.16f, 0.5f, 0.15f, 1)},
+        {"Sand", Color(0.45f, 0.34f, 0.2f), Color(0.04f, 0.025f, 0.01f), Color(0.95f, 0.7f, 0.35f), 0.025f, Color(0, 0, 0, 0)},
+        {"Grass", Color(0.07f, 0.28f, 0.08f), Color(0.0f, 0.03f, 0.0f), Color(0.45f, 0.95f, 0.3f), 0.03f, Color(0.1f, 0.34f, 0.1f, 1)},
     };
     const FloorLook& look = looks[which];
     GameObject& floor = BuildGrid(world, look);
@@ -111,7 +111,7 @@ GameObject& BuildFloor(World& world, int which) {
                       {0.18f, 0.35f, 0.18f}, 0.18f, 90);
             break;
         case 5:  // dunes
-            EdgeProps(world, floor, "Dune", PrimitiveMesh::Sphere, Surface("Dune", Color(0.8f, 0.64f, 0.4f), Color(0.06f, 0.04f, 0.01f)),
+            EdgeProps(world, floor, "Dune", PrimitiveMesh::Sphere, Surface("Dune", Color(0.5f, 0.38f, 0.22f), Color(0.03f, 0.02f, 0.0f)),
                       {0.9f, 0.3f, 1.2f}, 0.0f, 0);
             break;
         case 6:  // grass tufts

@@ -61,7 +61,8 @@ void AddMatchContent(World& world, bool againstComputer) {
 
     MatchArena arena = BuildMatchArena(world);
     MatchStaging staging = BuildMatchStaging(world);
-    MatchPanels panels = BuildMatchPanels(world, againstComputer);
+    MatchPanels panels = BuildMatchPanels(world, againstComputer, hudP1 ? &hudP1->gameObject() : nullptr,
+                                          hudP2 ? &hudP2->gameObject() : nullptr);
 
     GameObject& host = world.CreateObject("Game Controller");
     auto& gc = host.AddComponent<GameController>();

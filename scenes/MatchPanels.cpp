@@ -145,7 +145,7 @@ Card MakeCard(World& world, const char* name, const char* textName, Transform& p
     back.cornerRadius = 40;
     back.raycastTarget = false;
     AddGlowingEdge(world, go, name, 6, 44, 6);
-    Text& text = MakeInnerLabel(world, textName, go, "", 110, true);
+    Text& text = MakeInnerLabel(world, textName, go, "", 96, true);
     auto& animator = go.AddComponent<Animator>();
     animator.controller = CardSlides(fromX);
     // Cards keep their pace in the knock-out's slow motion.
@@ -155,7 +155,7 @@ Card MakeCard(World& world, const char* name, const char* textName, Transform& p
 
 Image& MakePad(World& world, const char* name, Transform& parent, Vec2 spot, Color color, const char* caption,
                float rotation) {
-    Image& pad = MakeImage(world, name, parent, spot, {320, 320}, color, ImageShape::Circle, rotation);
+    Image& pad = MakeImage(world, name, parent, spot, {280, 280}, color, ImageShape::Circle, rotation);
     // Not "P<N> Pad ...": only the pad itself carries that name.
     Text& label = MakeInnerLabel(world, (std::string("Caption of ") + name).c_str(), pad.gameObject(), caption, 56, true);
     label.color = Color(0.02f, 0.02f, 0.06f, 1);
@@ -164,30 +164,36 @@ Image& MakePad(World& world, const char* name, Transform& parent, Vec2 spot, Col
 
 Button& MakeButton(World& world, const char* name, Transform& parent, Vec2 offset, const char* caption) {
     GameObject& go = world.CreateObject(name, &parent);
-    Place(go, {0.5f, 0.5f}, {600, 140}, offset);
+    Place(go, {0.5f, 0.5f}, {330, 120}, offset);
     auto& image = go.AddComponent<Image>();
     image.color = Color(0.08f, 0.08f, 0.18f, 0.95f);
     image.shape = ImageShape::Rounded;
     image.cornerRadius = 36;
     AddGlowingEdge(world, go, name, 0, 36, 5);
-    MakeInnerLabel(world, (std::string(name) + " Caption").c_str(), go, caption, 64, true);
+    MakeInnerLabel(world, (std::string(name) + " Caption").c_str(), go, caption, 50, true);
     return go.AddComponent<Button>();
 }
 
 }  // namespace
 
-MatchPanels BuildMatchPanels(World& world, bool againstComputer) {
+MatchPanels BuildMatchPanels(World& world, bool againstComputer, GameObject* hudP1, GameObject* hudP2) {
     MatchPanels out;
 
-    // Clocks, cards, winner panel and menu share one canvas above the HUDs.
+    // Cards, winner panel and menu share one canvas above the HUDs.
     GameObject& matchCanvas = MakeCanvas(world, "Match Canvas", 20);
     Transform& root = matchCanvas.transform;
     if (!againstComputer) {
-        // Each player's clock at their own right, beside the middle line.
-        out.clockP1 = &MakeLabel(world, "P1 Clock", root, {1, 0.5f}, {220, 110}, "-", 84, 0, Color::White(), true);
-        out.clockP1->GetComponent<RectTransform>()->anchoredPosition = {-130, -80};
-        out.clockP2 = &MakeLabel(world, "P2 Clock", root, {0, 0.5f}, {220, 110}, "-", 84, 180, Color::White(), true);
-        out.clockP2->GetComponent<RectTransform>()->anchoredPosition = {130, 80};
+        // A HUD covers its player's half, turned for the second player: its top right
+        // corner is beside the middle line at that player's right.
+        auto clock = [&](const char* name, GameObject* hud, Vec2 anchor, Vec2 offset, float turn) {
+            Transform& parent = hud ? hud->transform : root;
+            Text& label = MakeLabel(world, name, parent, hud ? Vec2(1, 1) : anchor, {220, 110}, "-", 84, hud ? 0 : turn,
+                                    Color::White(), true);
+            label.GetComponent<RectTransform>()->anchoredPosition = hud ? Vec2(-130, -80) : offset;
+            return &label;
+        };
+        out.clockP1 = clock("P1 Clock", hudP1, {1, 0.5f}, {-130, -80}, 0);
+        out.clockP2 = clock("P2 Clock", hudP2, {0, 0.5f}, {130, 80}, 180);
     }
 
     Card p1 = MakeCard(world, "Round Card P1", "Round Card P1 Text", root, kHalfP1, 0, -kCardOffscreen);
@@ -204,19 +210,30 @@ MatchPanels BuildMatchPanels(World& world, bool againstComputer) {
     auto& veil = winner.AddComponent<Image>();
     veil.color = Color(0, 0, 0, 0.18f);
     veil.raycastTarget = false;
-    out.winnerHeader = &MakeLabel(world, "Winner Header", winner.transform, {0.5f, 0.7f}, {900, 300}, "P1", 280,
-                                  0, Color(1, 0, 0, 1), true);
-    MakeLabel(world, "Winner Subtitle", winner.transform, {0.5f, 0.6f}, {900, 140}, "WINS THE DUEL!", 84);
+    // The winner's name on a light badge (red and blue both read on it), near the top.
+    GameObject& badge = world.CreateObject("Winner Badge", &winner.transform);
+    Place(badge, {0.5f, 1}, {460, 250}, {0, -190});
+    auto& plate = badge.AddComponent<Image>();
+    plate.color = Color(0.92f, 0.95f, 1, 0.9f);
+    plate.shape = ImageShape::Rounded;
+    plate.cornerRadius = 60;
+    plate.raycastTarget = false;
+    out.winnerHeader = &MakeInnerLabel(world, "Winner Header", badge, "P1", 210, true);
+    out.winnerHeader->color = Color(1, 0, 0, 1);
+    Text& subtitle = MakeLabel(world, "Winner Subtitle", winner.transform, {0.5f, 1}, {900, 110}, "WINS THE DUEL!", 72, 0,
+                               Color::White(), true);
+    subtitle.GetComponent<RectTransform>()->anchoredPosition = {0, -370};
     winner.SetActive(false);
     out.winnerPanel = &winner;
 
     // End-of-match menu (turned by the dance for the second player).
     GameObject& menu = MakeFullScreen(world, "Match Menu", root);
-    GameObject& column = world.CreateObject("Match Menu Buttons", &menu.transform);
-    Place(column, {0.5f, 0.27f}, {640, 520});
-    out.playAgainButton = &MakeButton(world, "Play Again Button", column.transform, {0, 170}, "Play Again");
-    out.mainMenuButton = &MakeButton(world, "Main Menu Button", column.transform, {0, 0}, "Main Menu");
-    out.quitButton = &MakeButton(world, "Quit Button", column.transform, {0, -170}, "Quit");
+    // A row along the reader's bottom edge, clear of the dancer in both orientations.
+    GameObject& row = world.CreateObject("Match Menu Buttons", &menu.transform);
+    Place(row, {0.5f, 0}, {1040, 130}, {0, 140});
+    out.playAgainButton = &MakeButton(world, "Play Again Button", row.transform, {-350, 0}, "Play Again");
+    out.mainMenuButton = &MakeButton(world, "Main Menu Button", row.transform, {0, 0}, "Main Menu");
+    out.quitButton = &MakeButton(world, "Quit Button", row.transform, {350, 0}, "Quit");
     menu.SetActive(false);
     out.menuPanel = &menu;
 
@@ -228,14 +245,15 @@ MatchPanels BuildMatchPanels(World& world, bool againstComputer) {
         auto& dim = panel.AddComponent<Image>();
         dim.color = Color(0.01f, 0.01f, 0.04f, 0.35f);
         dim.raycastTarget = false;
-        out.readyLabelP1 = &MakeLabel(world, "P1 Ready Label", panel.transform, {0.5f, 0.42f}, {900, 140}, "PLAYER 1", 110,
+        out.readyLabelP1 = &MakeLabel(world, "P1 Ready Label", panel.transform, {0.42f, 0.415f}, {700, 120}, "PLAYER 1", 96,
                                       0, Color(1, 0.35f, 0.35f, 1), true);
-        out.readyTextP1 = &MakeLabel(world, "P1 Ready Text", panel.transform, {0.5f, 0.375f}, {1000, 80},
-                                     "Touch your pad when you are ready", 46);
-        out.readyLabelP2 = &MakeLabel(world, "P2 Ready Label", panel.transform, {0.5f, 0.58f}, {900, 140}, "PLAYER 2", 110,
+        out.readyTextP1 = &MakeLabel(world, "P1 Ready Text", panel.transform, {0.42f, 0.36f}, {700, 70},
+                                     "Touch your pad when ready", 44);
+        // The second player's pad sits at the screen's right too (where their keys land).
+        out.readyLabelP2 = &MakeLabel(world, "P2 Ready Label", panel.transform, {0.42f, 0.585f}, {700, 120}, "PLAYER 2", 96,
                                       180, Color(0.4f, 0.5f, 1, 1), true);
-        out.readyTextP2 = &MakeLabel(world, "P2 Ready Text", panel.transform, {0.5f, 0.625f}, {1000, 80},
-                                     "Touch your pad when you are ready", 46, 180);
+        out.readyTextP2 = &MakeLabel(world, "P2 Ready Text", panel.transform, {0.42f, 0.64f}, {700, 70},
+                                     "Touch your pad when ready", 44, 180);
         out.readyPadP1 = &MakePad(world, "P1 Pad Ready", panel.transform, kRightThumbP1, kPadRed, "READY", 0);
         out.readyPadP2 = &MakePad(world, "P2 Pad Ready", panel.transform, kRightThumbP2, kPadBlue, "READY", 180);
         out.readyUpPanel = &panel;
@@ -248,15 +266,15 @@ MatchPanels BuildMatchPanels(World& world, bool againstComputer) {
     auto& pauseDim = pause.AddComponent<Image>();
     pauseDim.color = kPanelDim;
     pauseDim.raycastTarget = false;
-    out.pauseTextP1 = &MakeLabel(world, "P1 Pause Label", pause.transform, {0.5f, 0.4f}, {900, 160}, "-Pause-", 130,
+    out.pauseTextP1 = &MakeLabel(world, "P1 Pause Label", pause.transform, {0.55f, 0.415f}, {700, 130}, "-Pause-", 110,
                                  0, Color::White(), true);
-    MakeLabel(world, "P1 Resume Hint", pause.transform, {0.5f, 0.345f}, {1000, 80},
-              againstComputer ? "Touch your pad to play on" : "Both pads to play on", 46);
+    MakeLabel(world, "P1 Resume Hint", pause.transform, {0.55f, 0.33f}, {700, 70},
+              againstComputer ? "Touch your pad to play on" : "Both pads to play on", 44);
     out.resumePadP1 = &MakePad(world, "P1 Pad Resume", pause.transform, kLeftThumbP1, Color::White(), "PLAY", 0);
     if (!againstComputer) {
-        out.pauseTextP2 = &MakeLabel(world, "P2 Pause Label", pause.transform, {0.5f, 0.6f}, {900, 160}, "-Pause-", 130,
+        out.pauseTextP2 = &MakeLabel(world, "P2 Pause Label", pause.transform, {0.55f, 0.585f}, {700, 130}, "-Pause-", 110,
                                      180, Color::White(), true);
-        MakeLabel(world, "P2 Resume Hint", pause.transform, {0.5f, 0.655f}, {1000, 80}, "Both pads to play on", 46, 180);
+        MakeLabel(world, "P2 Resume Hint", pause.transform, {0.55f, 0.67f}, {700, 70}, "Both pads to play on", 44, 180);
         out.resumePadP2 = &MakePad(world, "P2 Pad Resume", pause.transform, kLeftThumbP2, Color::White(), "PLAY", 180);
     }
     pause.SetActive(false);

@@ -13,6 +13,7 @@ namespace td {
 
 class World;
 class GameObject;
+class Transform;
 class Canvas;
 class Text;
 class Image;
@@ -44,6 +45,8 @@ struct MatchPanels {
 
 // Builds the canvases and panels. `againstComputer` leaves out what only two
 // players use (the clocks, ready-up, the second card and the second resume pad).
-MatchPanels BuildMatchPanels(World& world, bool againstComputer);
+// Each clock goes on its player's HUD (beside the middle line, at the player's
+// right), so it comes and goes with the HUD; without HUDs, on the match canvas.
+MatchPanels BuildMatchPanels(World& world, bool againstComputer, GameObject* hudP1, GameObject* hudP2);
 
 }  // namespace td

@@ -295,12 +295,14 @@ MatchStaging BuildMatchStaging(World& world) {
     out.danceSpotP2 = &spotP2;
 
     // Win cameras face the dancer; the second player's is turned to read from the top edge.
-    Vec3 eyeP1 = kDanceSpotP1 + Vec3(0.6f, 1.7f, 3.8f);
-    Camera& winP1 = MakeCamera(world, "P1 Win Camera", nullptr, eyeP1, LookAt(eyeP1, kDanceSpotP1 + Vec3(0, 1.05f, 0)), kWinDepth, 45);
-    Vec3 eyeP2 = kDanceSpotP2 + Vec3(-0.6f, 1.7f, -3.8f);
-    Vec3 turnP2 = LookAt(eyeP2, kDanceSpotP2 + Vec3(0, 1.05f, 0));
+    // The dancer fills the lower two thirds of the view; the header goes above its head.
+    const Vec3 focus{0, 1.45f, 0};
+    Vec3 eyeP1 = kDanceSpotP1 + Vec3(0.9f, 2.1f, 6.2f);
+    Camera& winP1 = MakeCamera(world, "P1 Win Camera", nullptr, eyeP1, LookAt(eyeP1, kDanceSpotP1 + focus), kWinDepth, 42);
+    Vec3 eyeP2 = kDanceSpotP2 + Vec3(-0.9f, 2.1f, -6.2f);
+    Vec3 turnP2 = LookAt(eyeP2, kDanceSpotP2 + focus);
     turnP2.z = 180;
-    Camera& winP2 = MakeCamera(world, "P2 Win Camera", nullptr, eyeP2, turnP2, kWinDepth, 45);
+    Camera& winP2 = MakeCamera(world, "P2 Win Camera", nullptr, eyeP2, turnP2, kWinDepth, 42);
     winP1.gameObject().SetActive(false);
     winP2.gameObject().SetActive(false);
     out.winCameraP1 = &winP1;

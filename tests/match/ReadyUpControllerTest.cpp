@@ -49,6 +49,23 @@ TEST(ReadyUpController, ReadyFlagsStickAndEachPadSoundsOnce) {
     EXPECT_TRUE(ready.countdownStarted);
 }
 
+TEST(ReadyUpController, BothPadsInTheFirstFrameStillCountDownInFull) {
+    MatchKit k;
+    int a = k.nextId++, b = k.nextId++;
+    k.world.touches().Down(a, k.CentreOf(k.Object("P1 Pad Ready")));
+    k.world.touches().Down(b, k.CentreOf(k.Object("P2 Pad Ready")));
+    k.Step();
+    EXPECT_EQ(k.Posts("ThumbsDown_2x"), 1);
+    EXPECT_EQ(k.Posts("ThumbsDown_1x"), 0);
+    EXPECT_FALSE(k.ready().gameStarted);
+    EXPECT_TRUE(k.Active("Tour Camera 1"));
+    k.StepGame(2.9);
+    EXPECT_FALSE(k.ready().gameStarted);
+    k.StepGame(0.15);
+    EXPECT_TRUE(k.ready().gameStarted);
+    EXPECT_EQ(k.Posts("Countdown_Beep"), 3);
+}
+
 TEST(ReadyUpController, TouchesOffThePadsChangeNothing) {
     MatchKit k;
     k.Step();

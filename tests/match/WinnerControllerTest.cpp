@@ -46,13 +46,18 @@ TEST(WinnerController, RoundCardTextsAndTheirSlides) {
     EXPECT_TRUE(wc.canPause);
 }
 
-TEST(WinnerController, SecondPlayerCardReadsFromTheTopEdge) {
+// A label turned half a turn has its own bottom edge at the top of the screen.
+TEST(WinnerController, SecondPlayersCardAndClockReadFromTheTopEdge) {
     MatchKit k;
-    auto* card = k.Object("Round Card P2").GetComponent<RectTransform>();
-    EXPECT_EQ(card->rotation, 180);
-    EXPECT_GT(k.CentreOf(k.Object("Round Card P2")).y, 0);  // built; placed by its slide
-    EXPECT_EQ(k.Object("Round Card P1").GetComponent<RectTransform>()->rotation, 0);
-    EXPECT_EQ(k.Object("P2 Clock").GetComponent<RectTransform>()->rotation, 180);
+    k.ReadyUpAndOpenRound();
+    int w = k.world.input().screenWidth, h = k.world.input().screenHeight;
+    for (const char* name : {"Round Card P1", "P1 Clock", "Round Card P2", "P2 Clock"}) {
+        auto corners = k.Object(name).GetComponent<RectTransform>()->ScreenCorners(w, h);
+        bool second = name[std::string_view(name).find('P') + 1] == '2';
+        Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        EXPECT_EQ(corners[0].y > corners[2].y, second) << name;
+        EXPECT_EQ(centre.y > h / 2, second) << name << " lies on its player's half";
+    }
 }
 
 TEST(WinnerController, ResultCardTexts) {
