@@ -11,6 +11,15 @@
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
 
+#if __has_include("progression/LootBoxUnlocker.h")
+#include "progression/LootBoxUnlocker.h"
+#define TD_HAVE_LOOT_BOX 1
+#endif
+#if __has_include("progression/AchievementsManager.h")
+#include "progression/AchievementsManager.h"
+#define TD_HAVE_ACHIEVEMENTS 1
+#endif
+
 #include <cmath>
 
 namespace td {
@@ -73,6 +82,13 @@ void GameController::Update() {
         ShowClock(FormatClock(currentTime));
     } else if (timer1 && timer2) {
         ShowClock("-");
+    }
+
+    // Training rallies: every new block of the first player counts toward the
+    // rally milestone (once the achievements exist).
+    if (isTraining && player1BlockCount != countedBlocks_) {
+        countedBlocks_ = player1BlockCount;
+        CountTrainingRally();
     }
 
     // The reward box modal: closable after tapWait seconds, by a new touch.
@@ -229,14 +245,23 @@ void GameController::SetSkybox(std::string_view type) {
 
 // Reward box modal ----------------------------------------------------------------------
 
+void GameController::CountTrainingRally() {
+#ifdef TD_HAVE_ACHIEVEMENTS
+    if (AchievementsManager* a = AchievementsManager::Instance.get()) a->CheckTrainingRally();
+#endif
+}
+
 void GameController::ShowBoomBoxModal() {
-    // The reward box itself (LootBoxUnlocker) is not built yet: the modal opens empty.
     MatchObjects::SetActive(modalCanvas, true);
     MatchObjects::SetActive(boxModal, true);
     MatchObjects::SetActive(boxCamera, true);
     if (tapToCloseText) tapToCloseText->gameObject().SetActive(false);
     MatchObjects::SetActive(p1UiController.get(), false);
     MatchObjects::SetActive(p2UiController.get(), false);
+#ifdef TD_HAVE_LOOT_BOX
+    // The reward box chooses and reveals the reward.
+    if (auto* box = FindObjectOfType<LootBoxUnlocker>()) box->OnLootBoxOpened();
+#endif
     MatchObjects::SetActive(mainCam, false);
     startTapTime = true;
     GameManager* state = GameManager::Instance.get();

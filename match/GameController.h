@@ -123,12 +123,13 @@ public:
 
 private:
     void FillRow(std::vector<Ref<GameObject>>& row, bool& filled);
+    void CountTrainingRally();
     void ShowClock(std::string_view text);
     bool firstRowFilled_ = false;
     bool secondRowFilled_ = false;
     bool thirdRowFilled_ = false;
-    // Last whole second shown, so the labels are rewritten only when it changes.
-    int shownSeconds_ = -1;
+    // The first player's blocks already counted toward the training rallies.
+    int countedBlocks_ = 0;
 };
 
 }  // namespace td
