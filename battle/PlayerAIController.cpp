@@ -159,9 +159,9 @@ void PlayerAIController::Update() {
         nextDirectionChangeTime = now + changeDirectionTime;
     }
 
-    // A charged release of the human leaves the probabilities as they are; the
-    // tap-shot reaction below sets or restores all of them in this same frame
-    // before any roll, so the computer does not react to charged shots.
+    // A charged release of the human leaves the probabilities as they are. The
+    // tap-shot reaction below decides them again in this same frame, before any
+    // roll, so the computer has no reaction of its own to charged shots.
     if (!human.chargeFireDetected) RestoreProbabilities();
 
     bool linedUp = IsLinedUp();
