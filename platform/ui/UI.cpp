@@ -236,14 +236,25 @@ void UiSystem::Unregister(Canvas& c) {
 
 std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    CanvasesInOrder(out);
     return out;
 }
 
+void UiSystem::CanvasesInOrder(std::vector<Canvas*>& out) const {
+    out.clear();
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
 void UiSystem::CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out) {
-    std::vector<GameObject*> stack{&canvas.gameObject()};
+    std::vector<GameObject*> stack;
+    CollectDrawOrder(canvas, out, stack);
+}
+
+void UiSystem::CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out, std::vector<GameObject*>& stack) {
+    stack.clear();
+    stack.push_back(&canvas.gameObject());
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -271,8 +282,10 @@ bool BlocksHits(const GameObject& go, bool forInteraction) {
 }  // namespace
 
 void UiSystem::HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out) const {
-    std::vector<GameObject*> order;
-    CollectDrawOrder(canvas, order);
+    // Reused between calls: a touch must not cost heap allocations once warmed up.
+    std::vector<GameObject*>& order = orderScratch_;
+    order.clear();
+    CollectDrawOrder(canvas, order, stackScratch_);
     int w = world_.input().screenWidth, h = world_.input().screenHeight;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* go = *it;
@@ -288,9 +301,14 @@ void UiSystem::HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObjec
 
 std::vector<GameObject*> UiSystem::HitTest(Vec2 p) const {
     std::vector<GameObject*> out;
-    auto canvases = CanvasesInOrder();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) HitTestCanvas(**it, p, out);
+    HitTest(p, out);
     return out;
+}
+
+void UiSystem::HitTest(Vec2 p, std::vector<GameObject*>& out) const {
+    out.clear();
+    CanvasesInOrder(canvasScratch_);
+    for (auto it = canvasScratch_.rbegin(); it != canvasScratch_.rend(); ++it) HitTestCanvas(**it, p, out);
 }
 
 std::vector<GameObject*> UiSystem::HitTest(const Canvas& canvas, Vec2 p) const {
@@ -309,8 +327,8 @@ bool UiSystem::IsPointOver(const GameObject& target, Vec2 p) const {
 // Pointer events ---------------------------------------------------------------------------
 
 namespace {
-Button* ButtonAt(const UiSystem& ui, Vec2 p) {
-    auto hits = ui.HitTest(p);
+Button* ButtonAt(const UiSystem& ui, Vec2 p, std::vector<GameObject*>& hits) {
+    ui.HitTest(p, hits);
     if (hits.empty()) return nullptr;
     // The topmost target takes the event; it bubbles up to the nearest button.
     Button* b = hits.front()->GetComponentInParent<Button>();
@@ -324,7 +342,7 @@ void UiSystem::DispatchPointerEvents() {
     if (canvases_.empty()) return;
     for (const Touch& t : input.touches()) {
         if (t.phase == TouchPhase::Began) {
-            if (Button* b = ButtonAt(*this, t.position)) {
+            if (Button* b = ButtonAt(*this, t.position, hitScratch_)) {
                 b->state_ = ButtonState::Pressed;
                 presses_.push_back({t.fingerId, b});
             }
@@ -336,14 +354,14 @@ void UiSystem::DispatchPointerEvents() {
                 if (!b) break;
                 b->state_ = ButtonState::Normal;
                 // A click is a release over the button that was pressed.
-                if (t.phase == TouchPhase::Ended && ButtonAt(*this, t.position) == b.get()) b->onClick.Invoke();
+                if (t.phase == TouchPhase::Ended && ButtonAt(*this, t.position, hitScratch_) == b.get()) b->onClick.Invoke();
                 break;
             }
         }
     }
     // Hover highlight, for a mouse that is not pressed.
     if (input.hoverPosition.x >= 0) {
-        Button* over = ButtonAt(*this, input.hoverPosition);
+        Button* over = ButtonAt(*this, input.hoverPosition, hitScratch_);
         for (Button* b : world_.FindObjectsOfType<Button>())
             if (b->state_ != ButtonState::Pressed) b->state_ = (b == over) ? ButtonState::Highlighted : ButtonState::Normal;
     }

@@ -179,6 +179,8 @@ public:
 
     // Raycast targets under a screen point, topmost first (interactable groups only).
     std::vector<GameObject*> HitTest(Vec2 screenPoint) const;
+    // The same into a caller's list (no allocation once the list has grown).
+    void HitTest(Vec2 screenPoint, std::vector<GameObject*>& out) const;
     // The same, limited to one canvas (the scene's hit tester for a panel).
     std::vector<GameObject*> HitTest(const Canvas& canvas, Vec2 screenPoint) const;
     // True when the point lies on `target` or one of its children.
@@ -191,7 +193,9 @@ public:
     static float EffectiveAlpha(const GameObject& go);
     // Draw order of a canvas: its objects depth first, parents before children.
     static void CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out);
+    static void CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out, std::vector<GameObject*>& stack);
     std::vector<Canvas*> CanvasesInOrder() const;
+    void CanvasesInOrder(std::vector<Canvas*>& out) const;
 
 private:
     void HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out) const;
@@ -202,6 +206,8 @@ private:
         Ref<Button> button;
     };
     std::vector<Press> presses_;
+    mutable std::vector<GameObject*> orderScratch_, stackScratch_, hitScratch_;
+    mutable std::vector<Canvas*> canvasScratch_;
 };
 
 }  // namespace td
