@@ -16,6 +16,9 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,13 +54,30 @@ double NumberAfter(const std::string& text, const std::string& key) {
     return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
 }
 
-double BareLoopMs(int frames) {
+// Wall and CPU (all threads, the software rasteriser's included) milliseconds per frame.
+struct FrameCost {
+    double wallMs = -1, cpuMs = -1;
+};
+
+FrameCost BareLoop(int frames) {
 #ifdef TD_BARE_GL_LOOP
-    return NumberAfter(Capture(std::string(TD_BARE_GL_LOOP) + " " + std::to_string(frames) + " 1280 720"), "ms_per_frame=");
+    std::string out = Capture(std::string(TD_BARE_GL_LOOP) + " " + std::to_string(frames) + " 1280 720");
+    return {NumberAfter(out, "ms_per_frame="), NumberAfter(out, "cpu_ms_per_frame=")};
 #else
     (void)frames;
-    return -1;
+    return {};
 #endif
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 void BM_RenderBattleSceneFrame(benchmark::State& state) {
@@ -86,28 +106,48 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 480; ++i) session.Frame();
     glFinish();
-    double seconds = 0;
-    int64_t frames = 0;
+    // The machine may be shared: the game's frames and the bare loop take turns in
+    // blocks of 200 frames, and the medians are compared.
+    constexpr int kBlock = 200;
+    std::vector<double> gameWall, gameCpu, bareWall, bareCpu;
+    auto runBare = [&] {
+        FrameCost bare = BareLoop(kBlock);
+        bareWall.push_back(bare.wallMs);
+        bareCpu.push_back(bare.cpuMs);
+    };
+    double blockSeconds = 0, blockCpu = CpuSeconds();
+    int inBlock = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         session.Frame();
         glFinish();
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        ++frames;
+        blockSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        if (++inBlock == kBlock) {
+            state.PauseTiming();
+            gameWall.push_back(blockSeconds * 1000.0 / kBlock);
+            gameCpu.push_back((CpuSeconds() - blockCpu) * 1000.0 / kBlock);
+            runBare();
+            blockSeconds = 0;
+            inBlock = 0;
+            blockCpu = CpuSeconds();
+            state.ResumeTiming();
+        }
     }
     const td::RenderStats& stats = session.renderer().stats();
+    state.counters["meshes"] = stats.instances;
+    state.counters["draws"] = stats.meshDraws + stats.uiDrawCalls;
     session.Close();
     for (auto& b : bots) world.RemoveInputSource(b.get());
-    double ms = seconds * 1000.0 / static_cast<double>(frames);
-    double bare = BareLoopMs(300);
+    double ms = Median(gameWall), bare = Median(bareWall), cpu = Median(gameCpu), bareC = Median(bareCpu);
     state.counters["frame_ms"] = ms;
     state.counters["bare_loop_ms"] = bare;
     state.counters["ratio"] = bare > 0 ? ms / bare : -1;
-    state.counters["meshes"] = stats.instances;
-    state.counters["draws"] = stats.meshDraws + stats.uiDrawCalls;
-    state.SetLabel(scene + " vs bare loop (target ratio <= 1.5)");
+    state.counters["frame_cpu_ms"] = cpu;
+    state.counters["bare_cpu_ms"] = bareC;
+    state.counters["cpu_ratio"] = bareC > 0 ? cpu / bareC : -1;
+    state.SetLabel(scene + " in play vs bare loop, medians of 200-frame blocks (target ratio <= 1.5)");
 }
-BENCHMARK(BM_RenderBattleSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_RenderBattleSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 // Cold start: the program from exec to its first frame on screen (the game's own
 // figure, "First frame shown N ms after start"), and the whole process wall time

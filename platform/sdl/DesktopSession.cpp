@@ -117,10 +117,10 @@ bool DesktopSession::Open(const DesktopOptions& options) {
     input_->OpenDevices();
     UpdateDrawableSize();
 
-    auto mixer = MixerSoundEngine::Open(log, options.bank);
+    // The mixer starts synthesising now; its device opens after the first frame.
+    auto mixer = MixerSoundEngine::Create(log, options.bank);
     mixer_ = mixer.get();
-    if (mixer) world_.SetSoundEngine(std::move(mixer));
-    else world_.SetSoundEngine(std::make_unique<RecordingSoundEngine>(log, world_.time(), options.bank));
+    world_.SetSoundEngine(std::move(mixer));
 
     world_.SetRenderer(renderer_.get());
     world_.AddInputSource(input_.get());
@@ -234,6 +234,7 @@ bool DesktopSession::Frame() {
     }
 
     world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
+    if (mixer_) mixer_->Update();
     input_->Rumble(world_.input().TakePendingVibrations());
     DrawOverlays();
     ++frames_;
@@ -245,6 +246,8 @@ bool DesktopSession::Frame() {
         firstFrameSinceOpenMs_ = static_cast<double>(SDL_GetPerformanceCounter() - openCounter_) / freq * 1000.0;
         firstFrameSinceProcessMs_ = MsSince(kProcessStart);
         world_.log().Info("First frame shown " + std::to_string(static_cast<int>(firstFrameSinceProcessMs_)) + " ms after start.");
+        // Sounds posted so far start now.
+        mixer_->OpenDevice();
     }
 
     ++fpsFrames_;

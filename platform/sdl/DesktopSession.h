@@ -54,7 +54,7 @@ public:
     SDL_Window* window() const { return window_; }
     DesktopInput& input() { return *input_; }
     GlRenderer& renderer() { return *renderer_; }
-    // The mixer when the audio device opened, else null (sounds are only recorded).
+    // The mixer (its device opens after the first frame).
     MixerSoundEngine* mixer() const { return mixer_; }
     // Reads the frame just drawn (before the swap) and writes it as a PNG.
     bool SaveScreenshot(const std::string& path);

@@ -53,25 +53,40 @@ int GlRenderer::SkyStyleOf(const Material& sky) {
     return static_cast<int>(h % 7);
 }
 
+bool GlRenderer::BuildMeshPrograms(int glowPass) {
+    const char* variants[2][2] = {{"", "#define DISSOLVE\n"}, {"#define GLOW\n", "#define GLOW\n#define DISSOLVE\n"}};
+    bool ok = true;
+    for (int d = 0; d < 2; ++d) {
+        std::string fragment = WithDefines(shaders::kMeshFragment, variants[glowPass][d]);
+        GLuint p = BuildProgram("mesh", shaders::kMeshVertex, fragment.c_str(), *log_);
+        meshPrograms_[glowPass][d] = p;
+        ok = ok && p;
+        mu_[glowPass][d] = {glGetUniformLocation(p, "uViewProj"), glGetUniformLocation(p, "uAmbient"),
+                            glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uLightCount"),
+                            glGetUniformLocation(p, "uLightVector"), glGetUniformLocation(p, "uLightColor")};
+    }
+    return ok;
+}
+
+bool GlRenderer::EnsureBloomPrograms() {
+    if (bloomTried_) return blurProgram_ && compositeProgram_ && meshPrograms_[1][0] && meshPrograms_[1][1];
+    bloomTried_ = true;
+    bool ok = BuildMeshPrograms(1);
+    blurProgram_ = BuildProgram("glow blur", shaders::kFullscreenVertex, shaders::kBlurFragment, *log_);
+    compositeProgram_ = BuildProgram("glow add", shaders::kFullscreenVertex, shaders::kCompositeFragment, *log_);
+    blSource_ = glGetUniformLocation(blurProgram_, "uSource");
+    blStep_ = glGetUniformLocation(blurProgram_, "uStep");
+    coGlow_ = glGetUniformLocation(compositeProgram_, "uGlow");
+    coStrength_ = glGetUniformLocation(compositeProgram_, "uGlowStrength");
+    return ok && blurProgram_ && compositeProgram_;
+}
+
 bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     log_ = &log;
-    const char* variants[2][2] = {{"", "#define DISSOLVE\n"}, {"#define GLOW\n", "#define GLOW\n#define DISSOLVE\n"}};
-    bool meshesOk = true;
-    for (int g = 0; g < 2; ++g)
-        for (int d = 0; d < 2; ++d) {
-            std::string fragment = WithDefines(shaders::kMeshFragment, variants[g][d]);
-            GLuint p = BuildProgram("mesh", shaders::kMeshVertex, fragment.c_str(), log);
-            meshPrograms_[g][d] = p;
-            meshesOk = meshesOk && p;
-            mu_[g][d] = {glGetUniformLocation(p, "uViewProj"), glGetUniformLocation(p, "uAmbient"),
-                         glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uLightCount"),
-                         glGetUniformLocation(p, "uLightVector"), glGetUniformLocation(p, "uLightColor")};
-        }
+    bool meshesOk = BuildMeshPrograms(0);
     skyProgram_ = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, log);
     skyBakeProgram_ = BuildProgram("sky bake", shaders::kFullscreenVertex, shaders::kSkyBakeFragment, log);
     particleProgram_ = BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, log);
-    blurProgram_ = BuildProgram("glow blur", shaders::kFullscreenVertex, shaders::kBlurFragment, log);
-    compositeProgram_ = BuildProgram("glow add", shaders::kFullscreenVertex, shaders::kCompositeFragment, log);
     haloProgram_ = BuildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment, log);
     if (!haloProgram_) return false;
     huViewProj_ = glGetUniformLocation(haloProgram_, "uViewProj");
@@ -82,7 +97,10 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                 name.find("Software") != std::string::npos;
     glowMode = software_ ? GlowMode::Halo : GlowMode::Bloom;
-    if (!meshesOk || !skyProgram_ || !skyBakeProgram_ || !particleProgram_ || !blurProgram_ || !compositeProgram_) return false;
+    // Bloom's programs are built when bloom is first drawn: a start-up on a software
+    // rasteriser (halos) does not pay for them.
+    if (glowMode == GlowMode::Bloom && !EnsureBloomPrograms()) return false;
+    if (!meshesOk || !skyProgram_ || !skyBakeProgram_ || !particleProgram_) return false;
     if (!ui_.Init(log, text)) return false;
 
     skyViewProj_ = glGetUniformLocation(skyProgram_, "uViewProjNoTranslation");
@@ -95,10 +113,6 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     puRight_ = glGetUniformLocation(particleProgram_, "uRight");
     puUp_ = glGetUniformLocation(particleProgram_, "uUp");
     puBrightness_ = glGetUniformLocation(particleProgram_, "uBrightness");
-    blSource_ = glGetUniformLocation(blurProgram_, "uSource");
-    blStep_ = glGetUniformLocation(blurProgram_, "uStep");
-    coGlow_ = glGetUniformLocation(compositeProgram_, "uGlow");
-    coStrength_ = glGetUniformLocation(compositeProgram_, "uGlowStrength");
 
     glGenBuffers(1, &instanceBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -140,6 +154,7 @@ void GlRenderer::Shutdown() {
     DestroyTargets();
     particles_.Clear();
     ready_ = false;
+    bloomTried_ = false;
     log_ = nullptr;
 }
 
@@ -292,7 +307,9 @@ void GlRenderer::Render(World& world) {
         DrawCamera(v, !overlaps);
     }
     glDisable(GL_SCISSOR_TEST);
-    if (glowMode == GlowMode::Bloom && anyGlow_ && glowBounds_.z > glowBounds_.x && glowBounds_.w > glowBounds_.y) DrawGlow(w, h);
+    if (glowMode == GlowMode::Bloom && anyGlow_ && glowBounds_.z > glowBounds_.x && glowBounds_.w > glowBounds_.y &&
+        EnsureBloomPrograms())
+        DrawGlow(w, h);
     ui_.DrawWorld(world, w, h);
     stats_.uiDrawCalls = ui_.drawCalls();
 }
@@ -565,7 +582,7 @@ void GlRenderer::BakeSky(const Material& sky) {
     skyBaked_ = true;
     // Read with nearest filtering (a quarter of the cost of bilinear on a software
     // rasteriser), so the panorama is large enough that its texels stay small.
-    constexpr int kWidth = 2048, kHeight = 1024;
+    constexpr int kWidth = 1024, kHeight = 512;
     if (!skyTexture_) {
         skyTexture_ = MakeTexture(GL_RGBA8, kWidth, kHeight);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -85,6 +85,8 @@ private:
         const Camera* camera;
     };
     static bool RunOrder(const Item* a, const Item* b);
+    bool BuildMeshPrograms(int glowPass);
+    bool EnsureBloomPrograms();
     void EnsureTargets(int w, int h);
     void CollectScene(World& world);
     bool MakeView(const Camera& camera, int w, int h, View& out) const;
@@ -104,6 +106,7 @@ private:
     LogBook* log_ = nullptr;
     bool ready_ = false;
     bool software_ = false;
+    bool bloomTried_ = false;
     GLuint haloProgram_ = 0;
     InstanceStream haloStream_, particleStream_;
     GLint huViewProj_ = -1, huCameraPosition_ = -1, huCameraUp_ = -1;

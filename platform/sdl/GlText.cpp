@@ -61,11 +61,14 @@ bool TextSystem::Init(LogBook& log) {
 }
 
 void TextSystem::Shutdown() {
-    for (auto& [key, face] : faces_) {
+    for (auto& [key, face] : faces_)
         if (face.texture) glDeleteTextures(1, &face.texture);
-        if (face.font) TTF_CloseFont(face.font);
-    }
     faces_.clear();
+    for (int b = 0; b < 2; ++b) {
+        if (fonts_[b]) TTF_CloseFont(fonts_[b]);
+        fonts_[b] = nullptr;
+        fontSizes_[b] = 0;
+    }
     if (ttfOpened_) TTF_Quit();
     ttfOpened_ = false;
     ready_ = false;
@@ -78,15 +81,21 @@ FontFace* TextSystem::Face(int pixelSize, bool bold) {
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second.font ? &it->second : nullptr;
     FontFace& face = faces_[key];
-    face.font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
-    if (!face.font) {
-        log_->Error(std::string("The font could not be opened: ") + TTF_GetError());
-        return nullptr;
+    int b = bold ? 1 : 0;
+    if (!fonts_[b]) {
+        fonts_[b] = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+        if (!fonts_[b]) {
+            log_->Error(std::string("The font could not be opened: ") + TTF_GetError());
+            return nullptr;
+        }
+        fontSizes_[b] = pixelSize;
+        TTF_SetFontKerning(fonts_[b], 1);
     }
+    face.font = fonts_[b];
     face.pixelSize = pixelSize;
     face.bold = bold;
+    Use(face);
     face.lineHeight = TTF_FontHeight(face.font);
-    TTF_SetFontKerning(face.font, 1);
     face.atlasSize = pixelSize <= 40 ? 512 : pixelSize <= 100 ? 1024 : 2048;
     glGenTextures(1, &face.texture);
     glBindTexture(GL_TEXTURE_2D, face.texture);
@@ -102,9 +111,17 @@ FontFace* TextSystem::Face(int pixelSize, bool bold) {
     return &face;
 }
 
+void TextSystem::Use(FontFace& face) {
+    int b = face.bold ? 1 : 0;
+    if (fontSizes_[b] == face.pixelSize) return;
+    TTF_SetFontSize(face.font, face.pixelSize);
+    fontSizes_[b] = face.pixelSize;
+}
+
 const Glyph& TextSystem::GlyphOf(FontFace& face, uint32_t cp) {
     auto it = face.glyphs.find(cp);
     if (it != face.glyphs.end()) return it->second;
+    Use(face);
     // Missing glyphs draw as the replacement character (copied: the map may rehash).
     if (cp != ' ' && cp != 0xFFFD && !TTF_GlyphIsProvided32(face.font, cp)) {
         Glyph replacement = GlyphOf(face, 0xFFFD);
@@ -159,6 +176,7 @@ const Glyph& TextSystem::GlyphOf(FontFace& face, uint32_t cp) {
 
 int TextSystem::Kerning(FontFace& face, uint32_t previous, uint32_t next) {
     if (!previous) return 0;
+    Use(face);
     return TTF_GetFontKerningSizeGlyphs32(face.font, previous, next);
 }
 

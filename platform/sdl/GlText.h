@@ -29,7 +29,7 @@ struct Glyph {
 };
 
 struct FontFace {
-    TTF_Font* font = nullptr;
+    TTF_Font* font = nullptr;  // shared by every size of the weight
     int pixelSize = 0;
     bool bold = false;
     int lineHeight = 0;
@@ -61,6 +61,11 @@ public:
     float Measure(std::string_view utf8, float pixelSize, bool bold);
 
 private:
+    // One open font per weight, set to the size of the face in use: opening a font
+    // per size would read and parse the file again each time.
+    void Use(FontFace& face);
+    TTF_Font* fonts_[2] = {nullptr, nullptr};
+    int fontSizes_[2] = {0, 0};
     LogBook* log_ = nullptr;
     bool ready_ = false;
     bool ttfOpened_ = false;

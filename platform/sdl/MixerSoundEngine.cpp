@@ -8,18 +8,42 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 
 namespace td {
 
 namespace {
 constexpr int kMixChannels = 32;
 
-bool OpenDevice(LogBook& log) {
+// ALSA prints its own errors to stderr while SDL probes for a device (on a machine
+// without a sound card, a screenful). SDL loads libasound by name; loading it first
+// and giving it a silent error handler keeps the terminal clean. The failure itself
+// is still seen: SDL reports it and we log it.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!lib) return;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&IgnoreAlsaError);
+    // The library stays loaded for SDL to use.
+}
+
+// The mixer is asked for exactly this format (no changes allowed: SDL converts for
+// the hardware), so sounds can be synthesised before the device is open.
+constexpr int kRate = 44100, kChannels = 2;
+
+bool TryOpen(LogBook& log) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Info(std::string("Audio could not start: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
         log.Info(std::string("No audio device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -30,26 +54,10 @@ bool OpenDevice(LogBook& log) {
 
 MixerSoundEngine::MixerSoundEngine(LogBook& log, std::shared_ptr<const SoundBank> bank) : log_(log), bank_(std::move(bank)) {}
 
-std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shared_ptr<const SoundBank> bank) {
-    if (!OpenDevice(log)) {
-        // No sound card (or no sound server): the dummy driver keeps the game running.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenDevice(log)) {
-            log.Warning("No audio driver could be opened; the game runs without sound.");
-            return nullptr;
-        }
-        log.Info("Audio: using the silent dummy driver.");
-    }
+std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Create(LogBook& log, std::shared_ptr<const SoundBank> bank) {
     std::unique_ptr<MixerSoundEngine> e(new MixerSoundEngine(log, std::move(bank)));
-    const char* driver = SDL_GetCurrentAudioDriver();
-    e->driver_ = driver ? driver : "";
-    int freq = 44100, channels = 2;
-    Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&freq, &format, &channels);
-    e->rate_ = freq;
-    e->channels_ = channels;
-    if (format != AUDIO_S16SYS) log.Warning("The audio device does not mix 16-bit samples; sounds may be distorted.");
-    Mix_AllocateChannels(kMixChannels);
+    e->rate_ = kRate;
+    e->channels_ = kChannels;
     e->mixChannels_.resize(kMixChannels);
     if (e->bank_)
         for (auto& [name, recipe] : e->bank_->all()) {
@@ -58,19 +66,52 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shar
             e->byName_.emplace(name, entry.get());
             e->entries_.push_back(std::move(entry));
         }
-    // Synthesis happens off the main thread: start-up does not wait for it.
-    e->worker_ = std::thread([raw = e.get()] {
-        for (auto& entry : raw->entries_) {
+    // Synthesis happens off the main thread, shortest sounds first: start-up does
+    // not wait for it, and effects are ready long before the music.
+    std::vector<Entry*> order;
+    for (auto& entry : e->entries_) order.push_back(entry.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Entry* a, const Entry* b) { return RecipeLength(*a->recipe) < RecipeLength(*b->recipe); });
+    e->worker_ = std::thread([raw = e.get(), order] {
+        for (Entry* entry : order) {
             if (raw->stopping_) break;
-            std::call_once(entry->built, [&] { raw->Build(*entry); });
+            raw->TryBuild(*entry);
         }
     });
+    return e;
+}
+
+bool MixerSoundEngine::OpenDevice() {
+    if (deviceOpen_ || deviceFailed_) return deviceOpen_;
+    if (!TryOpen(log_)) {
+        // No sound card (or no sound server): the dummy driver keeps the game running.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!TryOpen(log_)) {
+            log_.Warning("No audio driver could be opened; the game runs without sound.");
+            deviceFailed_ = true;
+            deferred_.clear();
+            return false;
+        }
+        log_.Info("Audio: using the silent dummy driver.");
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    driver_ = driver ? driver : "";
+    Mix_AllocateChannels(kMixChannels);
+    deviceOpen_ = true;
+    Update();
+    return true;
+}
+
+std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shared_ptr<const SoundBank> bank) {
+    auto e = Create(log, std::move(bank));
+    if (!e->OpenDevice()) return nullptr;
     return e;
 }
 
 MixerSoundEngine::~MixerSoundEngine() {
     stopping_ = true;
     if (worker_.joinable()) worker_.join();
+    if (!deviceOpen_) return;
     Mix_HaltChannel(-1);
     // Chunks made by Mix_QuickLoad_RAW point into our samples: free them first.
     for (auto& e : entries_)
@@ -80,13 +121,34 @@ MixerSoundEngine::~MixerSoundEngine() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerSoundEngine::Build(Entry& e) {
+bool MixerSoundEngine::TryBuild(Entry& e) {
+    int expected = kPending;
+    if (!e.state.compare_exchange_strong(expected, kBuilding)) return expected == kReady;
     e.pcm = SynthesizeRecipe(*e.recipe, rate_, channels_);
+    e.state.store(kReady);
     synthesised_.fetch_add(1);
+    return true;
 }
 
 void MixerSoundEngine::WaitForSynthesis() {
-    for (auto& e : entries_) std::call_once(e->built, [&] { Build(*e); });
+    for (auto& e : entries_) TryBuild(*e);
+    // Entries the worker is still building: wait for it.
+    for (auto& e : entries_)
+        while (e->state.load() != kReady) std::this_thread::yield();
+    Update();
+}
+
+void MixerSoundEngine::Update() {
+    if (!deviceOpen_) return;
+    for (size_t i = 0; i < deferred_.size();) {
+        Deferred d = deferred_[i];
+        if (d.entry->state.load() != kReady) {
+            ++i;
+            continue;
+        }
+        deferred_.erase(deferred_.begin() + static_cast<long>(i));
+        StartOnChannel(d.id, *d.entry);
+    }
 }
 
 MixerSoundEngine::Entry* MixerSoundEngine::Find(std::string_view name) {
@@ -109,6 +171,7 @@ PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) 
     }
     const SoundRecipe& r = *e->recipe;
     if (r.recipe == "stop") {
+        std::erase_if(deferred_, [&](const Deferred& d) { return d.entry->recipe->name == r.stops; });
         for (size_t ch = 0; ch < mixChannels_.size(); ++ch) {
             Channel& c = mixChannels_[ch];
             if (c.entry && c.entry->recipe->name == r.stops && Mix_Playing(static_cast<int>(ch))) {
@@ -118,15 +181,29 @@ PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) 
         }
         return 0;
     }
-    // Posted before the worker reached it: synthesise now (or wait for the worker).
-    std::call_once(e->built, [&] { Build(*e); });
-    if (e->pcm.empty()) return 0;
-    if (!e->chunk) {
-        e->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(e->pcm.data()), static_cast<Uint32>(e->pcm.size() * sizeof(int16_t)));
-        if (!e->chunk) return 0;
+    // A kind the synthesiser does not know makes no sound; nor does a machine without audio.
+    if (RecipeLength(r) <= 0 || deviceFailed_) return 0;
+    PlayingId id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    // Not synthesised yet: a short effect is made now; anything long (music) starts
+    // when the worker has it.
+    if (!deviceOpen_ || (e->state.load() != kReady && !(RecipeLength(r) < 1.5 && TryBuild(*e)))) {
+        deferred_.push_back({id, e});
+        return id;
+    }
+    StartOnChannel(id, *e);
+    return id;
+}
+
+void MixerSoundEngine::StartOnChannel(PlayingId id, Entry& e) {
+    const SoundRecipe& r = *e.recipe;
+    if (e.pcm.empty()) return;
+    if (!e.chunk) {
+        e.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(e.pcm.data()), static_cast<Uint32>(e.pcm.size() * sizeof(int16_t)));
+        if (!e.chunk) return;
     }
     bool music = r.bus == "music";
-    int ch = Mix_PlayChannel(-1, e->chunk, r.loop ? -1 : 0);
+    int ch = Mix_PlayChannel(-1, e.chunk, r.loop ? -1 : 0);
     if (ch < 0) {
         // Every channel busy: the oldest effect gives way.
         PlayingId oldest = 0;
@@ -136,20 +213,18 @@ PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) 
                 victim = static_cast<int>(i);
                 oldest = mixChannels_[i].id;
             }
-        if (victim < 0) return 0;
+        if (victim < 0) return;
         Mix_HaltChannel(victim);
-        ch = Mix_PlayChannel(victim, e->chunk, r.loop ? -1 : 0);
-        if (ch < 0) return 0;
+        ch = Mix_PlayChannel(victim, e.chunk, r.loop ? -1 : 0);
+        if (ch < 0) return;
     }
-    PlayingId id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;
-    mixChannels_[static_cast<size_t>(ch)] = {id, e, std::clamp(r.volume, 0.0f, 1.0f), music};
+    mixChannels_[static_cast<size_t>(ch)] = {id, &e, std::clamp(r.volume, 0.0f, 1.0f), music};
     ApplyVolume(ch);
-    return id;
 }
 
 void MixerSoundEngine::StopPlayingID(PlayingId id) {
     if (id == 0) return;
+    std::erase_if(deferred_, [id](const Deferred& d) { return d.id == id; });
     for (size_t ch = 0; ch < mixChannels_.size(); ++ch)
         if (mixChannels_[ch].id == id) {
             Mix_HaltChannel(static_cast<int>(ch));
@@ -158,7 +233,8 @@ void MixerSoundEngine::StopPlayingID(PlayingId id) {
 }
 
 void MixerSoundEngine::StopAll() {
-    Mix_HaltChannel(-1);
+    deferred_.clear();
+    if (deviceOpen_) Mix_HaltChannel(-1);
     for (auto& c : mixChannels_) c = Channel{};
 }
 
@@ -173,6 +249,8 @@ void MixerSoundEngine::SetVolume(SoundBus bus, float volume) {
 
 bool MixerSoundEngine::IsPlaying(PlayingId id) const {
     if (id == 0) return false;
+    for (const Deferred& d : deferred_)
+        if (d.id == id) return true;
     for (size_t ch = 0; ch < mixChannels_.size(); ++ch)
         if (mixChannels_[ch].id == id) return Mix_Playing(static_cast<int>(ch)) != 0;
     return false;

@@ -1,7 +1,10 @@
 // The desktop sound engine: SDL2_mixer playing the sound bank's recipes, which a
-// worker thread synthesises at start-up (an event posted before its turn is
-// synthesised on the spot). Playing ids map to mixer channels; music loops on the
-// music bus; master, music and effects volumes multiply each event's own volume.
+// worker thread synthesises at start-up, short effects first. An effect posted
+// before its turn is synthesised on the spot (a few milliseconds); a music track
+// posted before it is ready gets its playing id at once and starts as soon as the
+// worker has it (Update, once a frame), so start-up never waits for music.
+// Playing ids map to mixer channels; music loops on the music bus; master, music
+// and effects volumes multiply each event's own volume.
 // An unknown event name logs one warning per name and plays nothing; a "stop"
 // recipe stops every playing instance of the event it names.
 #pragma once
@@ -12,7 +15,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,9 +31,15 @@ struct SoundRecipe;
 
 class MixerSoundEngine final : public SoundEngine {
 public:
+    // Reads the bank and starts synthesising; the device is not open yet: what is
+    // posted now starts once OpenDevice has run (the window opens first, so the first
+    // frame does not wait for the audio driver).
+    static std::unique_ptr<MixerSoundEngine> Create(LogBook& log, std::shared_ptr<const SoundBank> bank);
     // Opens the audio device; when the default driver has no device (no sound card)
-    // it falls back to the "dummy" driver, so the game always runs. Null only when
-    // even that fails (the reason is logged).
+    // it falls back to the "dummy" driver, so the game always runs. False only when
+    // even that fails (logged); the engine then plays nothing.
+    bool OpenDevice();
+    // Create and OpenDevice; null when no device could be opened.
     static std::unique_ptr<MixerSoundEngine> Open(LogBook& log, std::shared_ptr<const SoundBank> bank);
     ~MixerSoundEngine() override;
     MixerSoundEngine(const MixerSoundEngine&) = delete;
@@ -46,16 +54,23 @@ public:
     // The SDL audio driver in use ("pulseaudio", "dummy", "disk", ...).
     const std::string& driver() const { return driver_; }
     int sampleRate() const { return rate_; }
+    // Starts what was posted before its sound was ready; call once a frame.
+    void Update();
     // Blocks until the worker has synthesised the whole bank (tests, benchmarks).
     void WaitForSynthesis();
     int synthesisedCount() const { return synthesised_.load(); }
 
 private:
+    enum : int { kPending = 0, kBuilding = 1, kReady = 2 };
     struct Entry {
         const SoundRecipe* recipe = nullptr;
-        std::once_flag built;
-        std::vector<int16_t> pcm;
-        Mix_Chunk* chunk = nullptr;
+        std::atomic<int> state{kPending};  // written by whichever thread builds it
+        std::vector<int16_t> pcm;          // read only once state is kReady
+        Mix_Chunk* chunk = nullptr;        // main thread only
+    };
+    struct Deferred {
+        PlayingId id;
+        Entry* entry;
     };
     struct Channel {
         PlayingId id = 0;
@@ -64,7 +79,9 @@ private:
         bool music = false;
     };
     MixerSoundEngine(LogBook& log, std::shared_ptr<const SoundBank> bank);
-    void Build(Entry& e);
+    // Claims and synthesises an entry that nobody has started; true when it is ready.
+    bool TryBuild(Entry& e);
+    void StartOnChannel(PlayingId id, Entry& e);
     Entry* Find(std::string_view name);
     void ApplyVolume(int channel);
 
@@ -75,11 +92,13 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::map<std::string, Entry*, std::less<>> byName_;
     std::vector<Channel> mixChannels_;
+    std::vector<Deferred> deferred_;
     std::set<std::string, std::less<>> warned_;
     std::thread worker_;
     std::atomic<bool> stopping_{false};
     std::atomic<int> synthesised_{0};
     PlayingId nextId_ = 1;
+    bool deviceOpen_ = false, deviceFailed_ = false;
     float master_ = 1, music_ = 0.7f, effects_ = 1;
 };
 

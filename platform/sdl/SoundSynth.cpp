@@ -63,13 +63,18 @@ void Music(const SoundRecipe& r, int rate, std::vector<double>& out) {
     std::array<int, 8> arp{};
     for (int i = 0; i < 8; ++i) arp[static_cast<size_t>(i)] = static_cast<int>((seed >> (i * 2)) & 3);
     bool halfTimeDrums = ((seed >> 20) & 1) != 0;
+    // Interval ratios, worked out once rather than per sample.
+    double ratio[13];
+    for (int k = 0; k <= 12; ++k) ratio[k] = MidiRatio(k);
+    double barRoot[4];
+    for (int b = 0; b < 4; ++b) barRoot[b] = tune.root * MidiRatio(prog[b]);
     for (size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / rate;
         double beats = t / beat;
         int bar = static_cast<int>(beats / 4) % 4;
         double inBeat = beats - std::floor(beats);
         int beatIndex = static_cast<int>(beats) % 4;
-        double chordRoot = tune.root * MidiRatio(prog[bar]);
+        double chordRoot = barRoot[bar];
         // Kick on every beat (or beats 1 and 3): a falling sine.
         double kick = 0;
         if (!halfTimeDrums || beatIndex % 2 == 0) {
@@ -91,12 +96,12 @@ void Music(const SoundRecipe& r, int rate, std::vector<double>& out) {
         double sixteenth = sixteenthPos - std::floor(sixteenthPos);
         int tone = arp[static_cast<size_t>(step)];
         int semis = tone == 0 ? 0 : tone == 1 ? third : tone == 2 ? 7 : 12;
-        double leadF = chordRoot * 2 * MidiRatio(semis);
+        double leadF = chordRoot * 2 * ratio[semis];
         double phase = std::fmod(leadF * t, 1.0);
         double lead = (2 * std::abs(2 * phase - 1) - 1) * std::exp(-sixteenth * 4) * 0.16;
         // A soft pad holding the chord.
-        double pad = (std::sin(kTau * chordRoot * t) + std::sin(kTau * chordRoot * MidiRatio(third) * t) +
-                      std::sin(kTau * chordRoot * MidiRatio(7) * t)) * 0.05;
+        double pad = (std::sin(kTau * chordRoot * t) + std::sin(kTau * chordRoot * ratio[third] * t) +
+                      std::sin(kTau * chordRoot * ratio[7] * t)) * 0.05;
         out[i] = kick + hat + snare + bass + lead + pad;
     }
     // A few milliseconds of fade at the seam keep the loop click-free.

@@ -33,7 +33,7 @@ struct Heard {
 
 // Opens the engine on the disk driver, runs `play`, lets the device run for
 // `seconds`, closes it and reads what was written.
-Heard Listen(const std::function<void(MixerSoundEngine&, LogBook&)>& play, double seconds = 0.35) {
+Heard Listen(const std::function<void(MixerSoundEngine&, LogBook&)>& play, double seconds = 0.35, bool synthesiseFirst = true) {
     std::string file = td::testing::TempPath("audio.raw");
     td::testing::UseHeadlessDrivers("disk");
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -47,8 +47,9 @@ Heard Listen(const std::function<void(MixerSoundEngine&, LogBook&)>& play, doubl
             return heard;
         }
         EXPECT_EQ(engine->driver(), "disk");
-        engine->WaitForSynthesis();
+        if (synthesiseFirst) engine->WaitForSynthesis();
         play(*engine, log);
+        if (!synthesiseFirst) engine->WaitForSynthesis();
         SDL_Delay(static_cast<Uint32>(seconds * 1000));
     }
     std::ifstream in(file, std::ios::binary);
@@ -77,6 +78,17 @@ TEST(MixerSoundEngine, PostedEventWritesSoundToTheDevice) {
     });
     EXPECT_NE(id, 0u);
     EXPECT_GT(bell.loud, 2000u) << "a posted bell made no sound";
+
+    // Music posted at start-up, before the worker has synthesised it, has its id
+    // at once and starts as soon as it is ready.
+    Heard early = Listen(
+        [&](MixerSoundEngine& e, LogBook&) {
+            id = e.PostEvent("Play_Tune", nullptr);
+            EXPECT_NE(id, 0u);
+            EXPECT_TRUE(e.IsPlaying(id));
+        },
+        0.35, false);
+    EXPECT_GT(early.loud, 2000u) << "music posted before synthesis never started";
 }
 
 TEST(MixerSoundEngine, StopsAndVolumesSilenceWhatPlays) {
