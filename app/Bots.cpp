@@ -6,27 +6,27 @@
 
 namespace td {
 
-bool MakeBots(const std::string& spec, uint64_t seed, World& world, std::vector<std::unique_ptr<InputSource>>& out,
+bool MakeBots(const std::string& playerList, uint64_t seed, World& world, std::vector<std::unique_ptr<InputSource>>& out,
               std::string& error) {
     bool wanted[3] = {false, false, false};
-    std::stringstream list(spec);
+    std::stringstream list(playerList);
     std::string item;
     int count = 0;
     while (std::getline(list, item, ',')) {
         int player = item == "p1" ? 1 : item == "p2" ? 2 : 0;
         if (player == 0) {
-            error = "unknown player '" + item + "' in '" + spec + "' (use p1, p2 or p1,p2)";
+            error = "unknown player '" + item + "' in '" + playerList + "' (use p1, p2 or p1,p2)";
             return false;
         }
         if (wanted[player]) {
-            error = "player '" + item + "' is named twice in '" + spec + "'";
+            error = "player '" + item + "' is named twice in '" + playerList + "'";
             return false;
         }
         wanted[player] = true;
         ++count;
     }
     if (count == 0) {
-        error = "no player in '" + spec + "' (use p1, p2 or p1,p2)";
+        error = "no player in '" + playerList + "' (use p1, p2 or p1,p2)";
         return false;
     }
     for (int player = 1; player <= 2; ++player)

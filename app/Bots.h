@@ -15,7 +15,7 @@ class World;
 
 // Parses "p1", "p2" or "p1,p2" and makes one bot per player. False with a message
 // on a bad list.
-bool MakeBots(const std::string& spec, uint64_t seed, World& world, std::vector<std::unique_ptr<InputSource>>& out,
+bool MakeBots(const std::string& playerList, uint64_t seed, World& world, std::vector<std::unique_ptr<InputSource>>& out,
               std::string& error);
 
 }  // namespace td

@@ -46,7 +46,7 @@ bool SomeItemStillLocked([[maybe_unused]] World& world) {
     return false;
 }
 
-// Counts a battle played toward its milestones, once that Part exists.
+// Counts a battle played toward its milestones, once the achievements exist.
 void CountBattlePlayed() {
 #ifdef TD_HAVE_ACHIEVEMENTS
     if (AchievementsManager* a = AchievementsManager::Instance.get()) a->CheckBattleCount();

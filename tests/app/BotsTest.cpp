@@ -42,7 +42,7 @@ struct TouchLog {
 TEST(Bots, TheListNamesEachPlayerOnce) {
     World world;
     struct Case {
-        const char* spec;
+        const char* playerList;
         size_t bots;
         const char* error;
     };
@@ -51,11 +51,11 @@ TEST(Bots, TheListNamesEachPlayerOnce) {
                           Case{"p1,,p2", 0, "unknown player ''"}}) {
         std::vector<std::unique_ptr<InputSource>> out;
         std::string error;
-        bool ok = MakeBots(c.spec, 7, world, out, error);
-        EXPECT_EQ(ok, *c.error == 0) << c.spec;
-        EXPECT_EQ(out.size(), c.bots) << c.spec;
+        bool ok = MakeBots(c.playerList, 7, world, out, error);
+        EXPECT_EQ(ok, *c.error == 0) << c.playerList;
+        EXPECT_EQ(out.size(), c.bots) << c.playerList;
         if (*c.error) {
-            EXPECT_NE(error.find(c.error), std::string::npos) << c.spec << ": " << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.playerList << ": " << error;
         }
     }
 }
