@@ -12,10 +12,13 @@ void CameraFlip::Start() {
         return;
     }
     cam->viewport = Rect{0, 0.5f, 1, 0.5f};
-    // Mirrors the picture top to bottom for the player at the top edge.
+    // The player at the top edge sees the screen turned half a turn, so the picture
+    // is turned half a turn for them: top to bottom and left to right. Mirroring it
+    // top to bottom alone would show them a mirror image of the arena, in which a
+    // swipe toward their right moves their character to their left.
     const auto& input = Input();
     Mat4 projection = cam->projectionMatrix(cam->Aspect(input.screenWidth, input.screenHeight));
-    cam->SetProjectionMatrix(projection * glm::scale(Mat4(1), Vec3(1, -1, 1)));
+    cam->SetProjectionMatrix(projection * glm::scale(Mat4(1), Vec3(-1, -1, 1)));
 }
 
 }  // namespace td

@@ -1,5 +1,5 @@
 // The camera of the player at the top edge: draws into the upper half of the
-// screen, mirrored top to bottom so that player sees the arena upright.
+// screen, turned half a turn so that player sees the arena upright from their side.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -160,17 +160,27 @@ TEST(HealthBarColorCycler, CyclesFromTheSecondColourUntilDisabled) {
     EXPECT_EQ(fill.color, kRainbowColors[2]);
 }
 
-TEST(CameraFlip, DrawsTheUpperHalfMirroredTopToBottom) {
+TEST(CameraFlip, TurnsTheUpperHalfSoSwipesMatchWhatTheTopPlayerSees) {
+    // The upper camera sits behind PlayerTwo (at +z) looking toward -z.
     World world;
-    auto& cam = world.CreateObject("Flipped").AddComponent<Camera>();
-    cam.gameObject().AddComponent<CameraFlip>();
-    Mat4 before = cam.projectionMatrix(cam.Aspect(1080, 960));
+    auto& go = world.CreateObject("Flipped");
+    go.transform.localPosition = {0, 5, 9};
+    go.transform.SetEulerAngles({30, 180, 0});
+    auto& cam = go.AddComponent<Camera>();
+    go.AddComponent<CameraFlip>();
     world.Step(kDt);
     EXPECT_EQ(cam.viewport, (Rect{0, 0.5f, 1, 0.5f}));
-    Mat4 after = cam.projectionMatrix(cam.Aspect(1080, 960));
-    Vec4 p(0.3f, 0.4f, 5, 1);
-    Vec4 a = before * p, b = after * p;
-    EXPECT_NEAR(b.x, a.x, 1e-5);
-    EXPECT_NEAR(b.y, -a.y, 1e-5);
-    EXPECT_NEAR(b.z, a.z, 1e-5);
+    const int w = world.input().screenWidth, h = world.input().screenHeight;
+    // A swipe toward the screen's left edge (x < 0) steps PlayerTwo to world -x:
+    // that point must show toward the screen's left edge as well.
+    Vec3 left = cam.WorldToScreenPoint({-2, 0, 3.5f}, w, h);
+    Vec3 right = cam.WorldToScreenPoint({2, 0, 3.5f}, w, h);
+    EXPECT_LT(left.x, w / 2.0f);
+    EXPECT_GT(right.x, w / 2.0f);
+    // A swipe toward the screen's top edge steps to +z, PlayerTwo's back row: it
+    // shows nearer the top edge, where that player sits.
+    Vec3 back = cam.WorldToScreenPoint({0, 0, 3.5f}, w, h);
+    Vec3 front = cam.WorldToScreenPoint({0, 0, 2.5f}, w, h);
+    EXPECT_GT(back.y, front.y);
+    EXPECT_GT(front.y, h / 2.0f) << "drawn in the upper half";
 }
