@@ -26,24 +26,25 @@ double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-// The help overlay: player one's column, player two's column, then shared lines.
-struct HelpLine {
-    const char* left;
-    const char* right;
+// The help overlay: a key column and what it does, for each player; then lines for both.
+struct HelpRow {
+    const char* keyOne;
+    const char* whatOne;
+    const char* keyTwo;
+    const char* whatTwo;
 };
-const HelpLine kHelpLines[] = {
-    {"THUMB DUEL  -  CONTROLS", ""},
-    {"", ""},
-    {"Player one (bottom half)", "Player two (top half)"},
-    {"W A S D      step", "Arrow keys    step"},
-    {"Space        tap, hold to charge", "Enter         tap, hold to charge"},
-    {"Left Shift   shield", "Right Shift   shield"},
-    {"E            left-thumb pad", "Right Ctrl    left-thumb pad"},
-    {"", ""},
-    {"Mouse: left button is a touch, right button two thumbs (shield)", ""},
-    {"Gamepad: stick or d-pad step, A tap or hold, both shoulders shield,", ""},
-    {"         X left-thumb pad, Start or Back pause", ""},
-    {"P or Esc: shake (pause)    F1 help    F3 FPS    F11 full screen", ""},
+const HelpRow kHelpRows[] = {
+    {"Player one (bottom half)", "", "Player two (top half)", ""},
+    {"W A S D", "step", "Arrow keys", "step"},
+    {"Space", "tap, hold to charge", "Enter", "tap, hold to charge"},
+    {"Left Shift", "shield", "Right Shift", "shield"},
+    {"E", "left-thumb pad", "Right Ctrl", "left-thumb pad"},
+};
+const char* const kHelpNotes[] = {
+    "Mouse: the left button is a touch, the right button two thumbs (shield).",
+    "Gamepad: stick or d-pad step, A tap or hold, both shoulders shield,",
+    "X left-thumb pad, Start or Back pause.",
+    "P or Esc: shake (pause)      F1 help      F3 FPS      F11 full screen",
 };
 }  // namespace
 
@@ -275,21 +276,35 @@ void DesktopSession::DrawOverlays() {
     float unit = std::max(12.0f, static_cast<float>(h) / 40.0f);
     if (showFps) {
         char line[64];
-        std::snprintf(line, sizeof line, "%.0f FPS  %.2f ms", fps_, frameMs_);
+        if (fps_ > 0) std::snprintf(line, sizeof line, "%.0f FPS  %.2f ms", fps_, frameMs_);
+        else std::snprintf(line, sizeof line, "-- FPS");
         ui.FillRect({8, static_cast<float>(h) - unit * 1.6f - 8, unit * 9.5f, unit * 1.6f}, Color(0, 0, 0, 0.6f), 6);
         ui.DrawString(line, {8 + unit * 0.4f, static_cast<float>(h) - unit * 1.3f - 8}, unit, Color(0.4f, 1, 0.6f, 1));
     }
     if (showHelp) {
-        float lineH = unit * 1.35f;
-        float boxH = lineH * (static_cast<float>(std::size(kHelpLines)) + 1.2f);
+        float size = unit * 0.95f, lineH = unit * 1.45f;
+        int lines = 2 + static_cast<int>(std::size(kHelpRows)) + 1 + static_cast<int>(std::size(kHelpNotes));
+        float boxH = lineH * (static_cast<float>(lines) + 0.6f);
         float boxW = std::min(static_cast<float>(w) - 40, unit * 40);
         Rect box{(static_cast<float>(w) - boxW) / 2, (static_cast<float>(h) - boxH) / 2, boxW, boxH};
-        ui.FillRect(box, Color(0.02f, 0.02f, 0.08f, 0.88f), 14);
-        float y = box.y + box.height - lineH * 1.3f;
-        for (const HelpLine& line : kHelpLines) {
-            Color c = &line == &kHelpLines[0] ? Color::FromBytes(31, 254, 254) : Color(0.92f, 0.92f, 0.95f, 1);
-            ui.DrawString(line.left, {box.x + unit, y}, unit * 0.95f, c);
-            ui.DrawString(line.right, {box.x + boxW * 0.5f + unit * 0.5f, y}, unit * 0.95f, c);
+        ui.FillRect(box, Color(0.02f, 0.02f, 0.08f, 0.94f), 14);
+        const Color title = Color::FromBytes(31, 254, 254), key = Color(1.0f, 0.85f, 0.35f, 1), text = Color(0.92f, 0.92f, 0.95f, 1);
+        float left = box.x + unit, y = box.y + box.height - lineH * 1.4f;
+        ui.DrawString("THUMB DUEL  -  CONTROLS", {left, y}, size * 1.1f, title);
+        y -= lineH * 1.5f;
+        // Columns: player one's keys, what they do, player two's keys, what they do.
+        float columns[4] = {left, left + boxW * 0.2f, left + boxW * 0.5f, left + boxW * 0.7f};
+        for (const HelpRow& row : kHelpRows) {
+            bool heading = &row == &kHelpRows[0];
+            ui.DrawString(row.keyOne, {columns[0], y}, size, heading ? title : key);
+            ui.DrawString(row.whatOne, {columns[1], y}, size, text);
+            ui.DrawString(row.keyTwo, {columns[2], y}, size, heading ? title : key);
+            ui.DrawString(row.whatTwo, {columns[3], y}, size, text);
+            y -= lineH;
+        }
+        y -= lineH * 0.5f;
+        for (const char* note : kHelpNotes) {
+            ui.DrawString(note, {left, y}, size, text);
             y -= lineH;
         }
     }

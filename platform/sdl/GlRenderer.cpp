@@ -580,14 +580,12 @@ void GlRenderer::BakeSky(const Material& sky) {
     if (skyBaked_ && key == skyKey_) return;
     skyKey_ = key;
     skyBaked_ = true;
-    // Read with nearest filtering (a quarter of the cost of bilinear on a software
-    // rasteriser), so the panorama is large enough that its texels stay small.
+    // Filtered (nearest reads are cheaper on a software rasteriser but turn stars
+    // into blocks); a texel spans about five pixels of a 1280 x 720 view.
     constexpr int kWidth = 1024, kHeight = 512;
     if (!skyTexture_) {
         skyTexture_ = MakeTexture(GL_RGBA8, kWidth, kHeight);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glGenFramebuffers(1, &skyBakeFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, skyBakeFbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);

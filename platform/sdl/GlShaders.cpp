@@ -58,7 +58,9 @@ void main() {
     float rim = r * r * r * 0.25;
     vec3 emission = aEmission.rgb;
     vec3 lit = aBase.rgb * light + highlight * (1.0 - min(dot(emission, vec3(0.333)), 0.8)) + aBase.rgb * rim * 0.5;
-    vLit = mix(lit, aBase.rgb, aParams.y);
+    // Emission is constant over a body: folded in here, the fragment stage only
+    // passes the colour on.
+    vLit = mix(lit, aBase.rgb, aParams.y) + emission * 0.85;
     vLocal = aPosition;
     vBase = aBase;
     vEmission = aEmission;
@@ -104,7 +106,7 @@ void main() {
     float seam = 1.0 - smoothstep(progress, progress + 0.08, n);
 #endif
     vec3 glow = emission * 0.8;
-    vec3 color = vLit + emission * 0.85;
+    vec3 color = vLit;
 #ifdef DISSOLVE
     vec3 seamColor = (dot(emission, vec3(1.0)) > 0.05 ? emission : vec3(0.4, 0.9, 1.0)) * 2.0;
     glow += seamColor * seam;
@@ -151,9 +153,10 @@ void main() {
     float accent = 0.0;
     if (uStyle == 0) {
         // Stars.
-        vec2 cell = floor(uv * 8.0);
+        vec2 st = vec2(azimuth, y) * 36.0;  // square cells near the horizon
+        vec2 cell = floor(st);
         float h = Hash2(cell);
-        vec2 f = fract(uv * 8.0) - 0.5;
+        vec2 f = fract(st) - 0.5;
         accent = h > 0.9 ? smoothstep(0.22, 0.0, length(f)) * (0.4 + 0.6 * fract(h * 37.0)) * step(-0.05, y) : 0.0;
     } else if (uStyle == 1) {
         // Aurora ribbons.
@@ -168,7 +171,8 @@ void main() {
         if (y < 0.0) {
             vec2 g = vec2(d.x, d.z) / max(-y, 0.02);
             vec2 grid = abs(fract(g * 0.5) - 0.5);
-            accent = smoothstep(0.06, 0.0, min(grid.x, grid.y)) * smoothstep(-0.6, 0.0, y);
+            // Faded out toward the horizon, where the lines crowd into noise.
+            accent = smoothstep(0.06, 0.0, min(grid.x, grid.y)) * smoothstep(0.03, 0.3, -y);
         } else {
             float sun = length(vec2(azimuth, y - 0.15) * vec2(1.0, 1.2));
             accent = step(sun, 0.35) * step(0.5, fract(y * 30.0) + smoothstep(0.3, 0.0, y));
