@@ -180,7 +180,9 @@ void DesktopInput::Feed(TouchTracker& tracker, InputState& state, const GameTime
     Vec3 a = kRest;
     if (accelerometer_) {
         float data[3] = {0, 0, 0};
-        if (SDL_SensorGetData(accelerometer_, data, 3) == 0) a = Vec3(data[0], data[1], data[2]) / kGravity;
+        // SDL reports m/s^2 pointing away from the earth (lying flat: +z); the game
+        // counts in g with gravity pulling (lying flat: (0, 0, -1)).
+        if (SDL_SensorGetData(accelerometer_, data, 3) == 0) a = -Vec3(data[0], data[1], data[2]) / kGravity;
     }
     // A synthetic shake: one frame of jolt, then rest again.
     if (joltPending_ && !joltShown_) {

@@ -216,11 +216,7 @@ void UiRenderer::DrawWorld(World& world, int w, int h) {
                         clip = true;
                     }
             SetScissor(clip, clipRect);
-            if (drawImage) {
-                Color tint(1, 1, 1, 1);
-                if (auto* b = go->GetComponent<Button>()) tint = ButtonTint(*b, tint);
-                DrawImage(*image, layout, alpha, tint);
-            }
+            if (drawImage) DrawImage(*image, layout, alpha, go->GetComponent<Button>());
             if (drawLabel) DrawLabel(*label, layout, alpha);
         }
     }
@@ -229,11 +225,12 @@ void UiRenderer::DrawWorld(World& world, int w, int h) {
     End();
 }
 
-void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, Color tint) {
+void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, const Button* button) {
     Rect r = layout.rect;
     if (r.width <= 0 || r.height <= 0) return;
-    Color c = image.color;
-    c = Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha);
+    // A button tints its own image by its state.
+    Color c = button ? ButtonTint(*button, image.color) : image.color;
+    c.a *= alpha;
     if (c.a <= 0.001f) return;
     Vec2 center(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
     Vec2 half(r.width * 0.5f, r.height * 0.5f);

@@ -72,7 +72,7 @@ private:
         bool used = false;
     };
 
-    void DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, Color tint);
+    void DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, const Button* button);
     void DrawLabel(const Text& text, const RectTransform::Layout& layout, float alpha);
     void Layout(TextCache& cache, const Text& text, FontFace& face);
     TextCache& CacheFor(const Text& text);

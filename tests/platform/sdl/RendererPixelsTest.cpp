@@ -8,6 +8,7 @@
 #include "platform/ui/UI.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
+#include <SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -261,4 +262,51 @@ TEST(RendererPixels, CanvasImagesAndRichTextLabels) {
     Color dotCentre = pic.At(290, 30), dotCorner = pic.At(318, 2);
     EXPECT_NEAR(dotCentre.r, kSky.r + (1 - kSky.r) * 0.25f, 0.06f);
     EXPECT_TRUE(Near(dotCorner, kSky)) << "the circle fills its corners";
+}
+
+TEST(RendererPixels, HoveredButtonLightsUpAndScrollViewsClip) {
+    Picture pic = Shoot(
+        [](World& world) {
+            PlainSky(world);
+            AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+            auto& canvasGo = world.CreateObject("Canvas");
+            canvasGo.AddComponent<Canvas>().referenceResolution = {320, 240};
+            // Two grey buttons on the left; the mouse hovers over the upper one.
+            for (int i = 0; i < 2; ++i) {
+                auto& b = world.CreateObject(i ? "Lower" : "Upper", &canvasGo.transform);
+                auto& rt = b.AddComponent<RectTransform>();
+                rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+                rt.anchoredPosition = {10, i ? 20.0f : 140.0f};
+                rt.sizeDelta = {100, 60};
+                b.AddComponent<Image>().color = Color(0.5f, 0.5f, 0.5f, 1);
+                b.AddComponent<Button>();
+            }
+            // A scroll view (100 x 100 at the right) whose red content is twice its size.
+            auto& view = world.CreateObject("View", &canvasGo.transform);
+            auto& vrt = view.AddComponent<RectTransform>();
+            vrt.anchorMin = vrt.anchorMax = vrt.pivot = {1, 0.5f};
+            vrt.anchoredPosition = {-20, 0};
+            vrt.sizeDelta = {100, 100};
+            auto& sv = view.AddComponent<ScrollView>();
+            auto& content = world.CreateObject("Content", &view.transform);
+            auto& crt = content.AddComponent<RectTransform>();
+            crt.sizeDelta = {200, 200};
+            content.AddComponent<Image>().color = Color(1, 0, 0, 1);
+            sv.content = &crt;
+        },
+        [](DesktopSession&) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = 60;
+            e.motion.y = 240 - 170;  // window y grows downward
+            SDL_PushEvent(&e);
+        });
+    ASSERT_EQ(pic.width, 320);
+    Color hovered = pic.At(60, 170), normal = pic.At(60, 50);
+    EXPECT_NEAR(normal.r, 0.5f, 0.03f);
+    EXPECT_GT(hovered.r, normal.r + 0.05f) << "the hovered button is not highlighted";
+    // Inside the view the content shows; just outside it, the sky does.
+    EXPECT_TRUE(Reddish(pic.At(250, 120)));
+    EXPECT_TRUE(Near(pic.At(250, 175), kSky)) << "the scroll view's content spills above it";
+    EXPECT_TRUE(Near(pic.At(185, 120), kSky)) << "the scroll view's content spills to its left";
 }
