@@ -228,6 +228,15 @@ TEST(RendererPixels, CanvasImagesAndRichTextLabels) {
         text.text = "WWW <color=#00FF00>WWW</color>";
         text.fontSize = 40;
         text.color = Color(1, 0, 0, 1);
+        // A pulsing hint at its dim end: per-character colours with alpha 0 hide it.
+        auto& hint = world.CreateObject("Hint", &canvasGo.transform);
+        auto& hrt = hint.AddComponent<RectTransform>();
+        hrt.anchorMin = hrt.anchorMax = {0.5f, 0.5f};
+        hrt.sizeDelta = {200, 40};
+        auto& hintText = hint.AddComponent<Text>();
+        hintText.text = "WWWW";
+        hintText.fontSize = 32;
+        hintText.SetCharacterColors(Color(1, 1, 1, 1), 0);
         // A faded group: its circle is drawn at a quarter of its opacity.
         auto& group = world.CreateObject("Group", &canvasGo.transform);
         group.AddComponent<RectTransform>().Stretch();
@@ -258,6 +267,10 @@ TEST(RendererPixels, CanvasImagesAndRichTextLabels) {
     EXPECT_GT(greenLeft, 50) << "the <color> run is missing";
     EXPECT_LT(redLeft, redRight / 5) << "the label is not turned";
     EXPECT_LT(greenRight, greenLeft / 5);
+    int hintPixels = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 60; x < 260; ++x) hintPixels += !Near(pic.At(x, y), kSky);
+    EXPECT_EQ(hintPixels, 0) << "characters coloured with alpha 0 still show";
     // The circle: a quarter-opaque white over the sky at its centre, sky at its corner.
     Color dotCentre = pic.At(290, 30), dotCorner = pic.At(318, 2);
     EXPECT_NEAR(dotCentre.r, kSky.r + (1 - kSky.r) * 0.25f, 0.06f);
