@@ -135,6 +135,7 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     }
     const td::RenderStats& stats = session.renderer().stats();
     state.counters["meshes"] = stats.instances;
+    state.counters["triangles"] = stats.triangles;
     state.counters["draws"] = stats.meshDraws + stats.uiDrawCalls;
     session.Close();
     for (auto& b : bots) world.RemoveInputSource(b.get());

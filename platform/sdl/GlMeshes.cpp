@@ -96,23 +96,24 @@ std::vector<ProfilePoint> HemisphereProfile(float yCenter, bool top, int rings) 
 
 MeshData BuildPrimitive(PrimitiveMesh mesh) {
     MeshData m;
-    constexpr int kSegments = 20;
+    // Low-poly on purpose: a software rasteriser sets up every triangle on one thread.
+    constexpr int kSegments = 14;
     switch (mesh) {
         case PrimitiveMesh::None: break;
         case PrimitiveMesh::Cube: m = Cube(); break;
         case PrimitiveMesh::Sphere: {
             std::vector<ProfilePoint> profile;
-            for (int i = 0; i <= 12; ++i) {
-                float phi = -kPi * 0.5f + kPi * static_cast<float>(i) / 12.0f;
+            for (int i = 0; i <= 9; ++i) {
+                float phi = -kPi * 0.5f + kPi * static_cast<float>(i) / 9.0f;
                 profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
             }
             Revolve(m, profile, kSegments);
             break;
         }
         case PrimitiveMesh::Capsule: {
-            auto profile = HemisphereProfile(-0.5f, false, 6);
+            auto profile = HemisphereProfile(-0.5f, false, 4);
             std::reverse(profile.begin(), profile.end());
-            auto top = HemisphereProfile(0.5f, true, 6);
+            auto top = HemisphereProfile(0.5f, true, 4);
             profile.insert(profile.end(), top.begin(), top.end());
             Revolve(m, profile, kSegments);
             break;
@@ -123,8 +124,8 @@ MeshData BuildPrimitive(PrimitiveMesh mesh) {
             AddDisc(m, -1, 0.5f, -1, kSegments);
             break;
         case PrimitiveMesh::Plane: {
-            // A 16 x 16 grid: lighting is per vertex, so point lights need the vertices.
-            constexpr int kCells = 16;
+            // A grid: lighting is per vertex, so point lights need some vertices.
+            constexpr int kCells = 6;
             for (int z = 0; z <= kCells; ++z)
                 for (int x = 0; x <= kCells; ++x)
                     AddVertex(m, {static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f}, {0, 1, 0});

@@ -530,6 +530,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool cameraMir
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(end - start));
             ++stats_.meshDraws;
             stats_.instances += static_cast<int>(end - start);
+            stats_.triangles += static_cast<int>(end - start) * mesh.indexCount / 3;
         }
         start = end;
     }
@@ -540,7 +541,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool cameraMir
 void GlRenderer::BuildSkySphere() {
     // Directions with their panorama coordinates; the seam column is doubled so
     // texture coordinates run 0..1 without wrapping back.
-    constexpr int kSegments = 64, kRings = 32;
+    constexpr int kSegments = 32, kRings = 16;
     std::vector<float> vertices;
     std::vector<uint16_t> indices;
     for (int r = 0; r <= kRings; ++r)

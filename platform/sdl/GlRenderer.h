@@ -36,6 +36,7 @@ struct RenderStats {
     int cameras = 0;
     int meshDraws = 0;      // instanced draw calls of meshes
     int instances = 0;      // meshes drawn, summed over cameras and passes
+    int triangles = 0;      // of those meshes
     int particles = 0;
     int uiDrawCalls = 0;
     bool glowDrawn = false;
