@@ -180,10 +180,11 @@ std::vector<int16_t> SynthesizeRecipe(const SoundRecipe& r, int rate, int channe
             mono[i] = v;
         }
     }
-    // Normalise to the recipe's volume with headroom, then write every channel.
+    // Normalise with headroom (several sounds and the music mix into one stream),
+    // then write every channel; the recipe's volume is applied by the mixer.
     double peak = 1e-9;
     for (double v : mono) peak = std::max(peak, std::abs(v));
-    double gain = 0.9 / peak;
+    double gain = 0.6 / peak;
     std::vector<int16_t> out(mono.size() * static_cast<size_t>(channels));
     for (size_t i = 0; i < mono.size(); ++i) {
         auto s = static_cast<int16_t>(std::clamp(mono[i] * gain, -1.0, 1.0) * 32767);

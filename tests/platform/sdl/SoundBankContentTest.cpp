@@ -66,7 +66,7 @@ TEST(SoundBankContent, EveryRecipeSynthesisesAudibleSound) {
         EXPECT_NEAR(static_cast<double>(pcm.size()) / kRate, RecipeLength(r), 0.01) << name;
         int peak = 0;
         for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        EXPECT_GT(peak, 20000) << name << " is nearly silent";
+        EXPECT_GT(peak, 15000) << name << " is nearly silent";
     }
     // Bells ring once per strike: a 4x bell lasts three strike gaps longer than a 1x.
     EXPECT_NEAR(RecipeLength(*bank->Find("Play_Bell_4x")) - RecipeLength(*bank->Find("Play_Bell_1x")), 0.9, 1e-6);
