@@ -75,6 +75,8 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Create(LogBook& log, std::sh
     e->worker_ = std::thread([raw = e.get(), order] {
         for (Entry* entry : order) {
             if (raw->stopping_) break;
+            // A sound the game is already waiting for jumps the queue.
+            if (Entry* wanted = raw->wanted_.exchange(nullptr)) raw->TryBuild(*wanted);
             raw->TryBuild(*entry);
         }
     });
@@ -189,6 +191,7 @@ PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) 
     // when the worker has it.
     if (!deviceOpen_ || (e->state.load() != kReady && !(RecipeLength(r) < 1.5 && TryBuild(*e)))) {
         deferred_.push_back({id, e});
+        if (e->state.load() == kPending) wanted_.store(e);
         return id;
     }
     StartOnChannel(id, *e);

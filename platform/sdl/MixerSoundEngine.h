@@ -97,6 +97,7 @@ private:
     std::thread worker_;
     std::atomic<bool> stopping_{false};
     std::atomic<int> synthesised_{0};
+    std::atomic<Entry*> wanted_{nullptr};  // posted and waiting: synthesised next
     PlayingId nextId_ = 1;
     bool deviceOpen_ = false, deviceFailed_ = false;
     float master_ = 1, music_ = 0.7f, effects_ = 1;
