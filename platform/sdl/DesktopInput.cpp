@@ -228,8 +228,8 @@ bool DesktopInput::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         {SDL_SCANCODE_A, 0, PadAction::Swipe, kLeft},        {SDL_SCANCODE_D, 0, PadAction::Swipe, kRight},
         {SDL_SCANCODE_SPACE, 0, PadAction::Press, {}},       {SDL_SCANCODE_LSHIFT, 0, PadAction::Shield, {}},
         {SDL_SCANCODE_E, 0, PadAction::LeftTap, {}},         {SDL_SCANCODE_UP, 1, PadAction::Swipe, kDown},
-        {SDL_SCANCODE_DOWN, 1, PadAction::Swipe, kUp},       {SDL_SCANCODE_LEFT, 1, PadAction::Swipe, kLeft},
-        {SDL_SCANCODE_RIGHT, 1, PadAction::Swipe, kRight},   {SDL_SCANCODE_RETURN, 1, PadAction::Press, {}},
+        {SDL_SCANCODE_DOWN, 1, PadAction::Swipe, kUp},       {SDL_SCANCODE_LEFT, 1, PadAction::Swipe, kRight},
+        {SDL_SCANCODE_RIGHT, 1, PadAction::Swipe, kLeft},    {SDL_SCANCODE_RETURN, 1, PadAction::Press, {}},
         {SDL_SCANCODE_KP_ENTER, 1, PadAction::Press, {}},    {SDL_SCANCODE_RSHIFT, 1, PadAction::Shield, {}},
         {SDL_SCANCODE_RCTRL, 1, PadAction::LeftTap, {}},
     };
@@ -292,13 +292,13 @@ void DesktopInput::HandlePadButton(const SDL_ControllerButtonEvent& e, bool down
     if (!pad) return;
     int player = pad->player;
     Player& pl = players_[static_cast<size_t>(player)];
-    // Pad directions follow the player's keys.
-    Vec2 up = player == 0 ? kUp : kDown, downDir = -up;
+    // Pad directions follow the player's keys: turned half a turn for player two.
+    float turn = player == 0 ? 1.0f : -1.0f;
     switch (e.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) Queue(player, PadAction::Swipe, up); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) Queue(player, PadAction::Swipe, downDir); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) Queue(player, PadAction::Swipe, kLeft); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) Queue(player, PadAction::Swipe, kRight); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) Queue(player, PadAction::Swipe, kUp * turn); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) Queue(player, PadAction::Swipe, kDown * turn); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) Queue(player, PadAction::Swipe, kLeft * turn); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) Queue(player, PadAction::Swipe, kRight * turn); break;
         case SDL_CONTROLLER_BUTTON_A:
             if (down != pl.holdPad) {
                 pl.holdPad = down;
@@ -336,7 +336,7 @@ void DesktopInput::HandlePadAxis(const SDL_ControllerAxisEvent& e) {
         Vec2 dir;
         if (std::abs(pad->stickX) > std::abs(pad->stickY)) dir = pad->stickX > 0 ? kRight : kLeft;
         else dir = pad->stickY < 0 ? kUp : kDown;  // SDL's stick y grows downward
-        if (pad->player == 1 && dir.y != 0) dir = -dir;
+        if (pad->player == 1) dir = -dir;
         Queue(pad->player, PadAction::Swipe, dir);
     } else if (pad->stickLatched && len < 0.3f) {
         pad->stickLatched = false;

@@ -15,11 +15,12 @@
 // screen half (player one below the middle, player two above), so they never touch
 // the left-half pads; the left-thumb key taps the left half on purpose.
 //
-// Player two's keys are meant for the person at the top edge: the game reads swipes
-// in screen space, so their Up arrow is a swipe toward the screen's bottom edge
-// (toward the opponent, forward for them) and Left and Right swipe toward the
-// screen's left and right, which the flipped camera shows as their own left and
-// right. See the README.
+// Player two's keys are meant for the person at the top edge, who sees the screen
+// (and the upper half's picture, which the flipped camera turns half a turn) from
+// the other side: their directions are turned half a turn too. Up is a swipe toward
+// the screen's bottom edge (toward the opponent, forward for them), Left a swipe
+// toward the screen's right edge (their left). The game reads swipes in screen
+// space, so each then moves their character the way they pressed. See the README.
 #pragma once
 
 #include "platform/core/Math.h"

@@ -14,20 +14,6 @@ namespace td {
 
 namespace {
 Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
-
-GLuint MakeTexture(GLenum internalFormat, int w, int h) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
-
-Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 // Opaque draws group by program, primitive and winding (one instanced draw per
@@ -329,31 +315,6 @@ void GlRenderer::SetMeshUniforms(const View& v, bool glowPass) {
     }
 }
 
-void GlRenderer::GrowGlowBounds(const View& v, const Item& item) {
-    // The primitive's bounds (capsules and cylinders are two units tall) on screen.
-    Vec2 lo(1e9f), hi(-1e9f);
-    for (int i = 0; i < 8; ++i) {
-        Vec4 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 0.5f : -0.5f, 1);
-        Vec4 clip = v.viewProj * (item.model * corner);
-        if (clip.w <= 1e-4f) {
-            // Partly behind the camera: count the whole viewport.
-            lo = Vec2(-1);
-            hi = Vec2(1);
-            break;
-        }
-        Vec2 ndc = Vec2(clip) / clip.w;
-        lo = glm::min(lo, ndc);
-        hi = glm::max(hi, ndc);
-    }
-    lo = glm::clamp(lo, Vec2(-1), Vec2(1));
-    hi = glm::clamp(hi, Vec2(-1), Vec2(1));
-    if (hi.x <= lo.x || hi.y <= lo.y) return;
-    Vec2 origin(static_cast<float>(v.x), static_cast<float>(v.y)), size(static_cast<float>(v.w), static_cast<float>(v.h));
-    Vec2 p0 = origin + (lo * 0.5f + 0.5f) * size, p1 = origin + (hi * 0.5f + 0.5f) * size;
-    glowBounds_ = Vec4(std::min(glowBounds_.x, p0.x), std::min(glowBounds_.y, p0.y), std::max(glowBounds_.z, p1.x),
-                       std::max(glowBounds_.w, p1.y));
-}
-
 void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     const Camera& cam = *v.camera;
     ++stats_.cameras;
@@ -417,76 +378,6 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawGlow(int w, int h) {
-    stats_.glowDrawn = true;
-    int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, glowFbo_[0]);
-    glViewport(0, 0, qw, qh);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (size_t i = 0; i < views_.size(); ++i) {
-        const View& v = views_[i];
-        int x0 = v.x / 4, y0 = v.y / 4, x1 = std::max(x0 + 1, (v.x + v.w) / 4), y1 = std::max(y0 + 1, (v.y + v.h) / 4);
-        glViewport(x0, y0, x1 - x0, y1 - y0);
-        glScissor(x0, y0, x1 - x0, y1 - y0);
-        glEnable(GL_SCISSOR_TEST);
-        if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
-        // Every opaque body, so that bodies in front hide the glow behind them.
-        opaque_.clear();
-        transparent_.clear();
-        for (const Item& it : items_) (it.transparent ? transparent_ : opaque_).push_back(&it);
-        std::sort(opaque_.begin(), opaque_.end(), RunOrder);
-        SetMeshUniforms(v, true);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        DrawItems(opaque_, v.mirrored, true);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        glDepthMask(GL_FALSE);
-        std::erase_if(transparent_, [](const Item* it) { return !it->glows; });
-        DrawItems(transparent_, v.mirrored, true);
-        DrawParticles(v.view, v.viewProj, 1.0f);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyVao_);
-    glViewport(0, 0, qw, qh);
-    glUseProgram(blurProgram_);
-    glUniform1i(blSource_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    for (int pass = 0; pass < 2; ++pass) {
-        glBindFramebuffer(GL_FRAMEBUFFER, glowFbo_[1 - pass]);
-        glBindTexture(GL_TEXTURE_2D, glowTex_[pass]);
-        if (pass == 0) glUniform2f(blStep_, 1.0f / static_cast<float>(qw), 0);
-        else glUniform2f(blStep_, 0, 1.0f / static_cast<float>(qh));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-    // Added onto the picture over the glowing area only (plus the blur's reach).
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    constexpr float kReach = 28;
-    int x0 = std::max(0, static_cast<int>(glowBounds_.x - kReach)), y0 = std::max(0, static_cast<int>(glowBounds_.y - kReach));
-    int x1 = std::min(w, static_cast<int>(glowBounds_.z + kReach) + 1), y1 = std::min(h, static_cast<int>(glowBounds_.w + kReach) + 1);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glUseProgram(compositeProgram_);
-    glBindTexture(GL_TEXTURE_2D, glowTex_[0]);
-    glUniform1i(coGlow_, 0);
-    glUniform1f(coStrength_, glowStrength);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-}
-
 void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool cameraMirrored, bool glowPass) {
     if (items.empty()) return;
     instances_.clear();
@@ -536,147 +427,6 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool cameraMir
     }
     glBindVertexArray(0);
     glFrontFace(GL_CCW);
-}
-
-void GlRenderer::BuildSkySphere() {
-    // Directions with their panorama coordinates; the seam column is doubled so
-    // texture coordinates run 0..1 without wrapping back.
-    constexpr int kSegments = 32, kRings = 16;
-    std::vector<float> vertices;
-    std::vector<uint16_t> indices;
-    for (int r = 0; r <= kRings; ++r)
-        for (int sgm = 0; sgm <= kSegments; ++sgm) {
-            float u = static_cast<float>(sgm) / kSegments, v = static_cast<float>(r) / kRings;
-            float az = (u * 2 - 1) * 3.14159265f, el = (v - 0.5f) * 3.14159265f;
-            vertices.insert(vertices.end(), {std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az), u, v});
-        }
-    for (int r = 0; r < kRings; ++r)
-        for (int sgm = 0; sgm < kSegments; ++sgm) {
-            auto i0 = static_cast<uint16_t>(r * (kSegments + 1) + sgm), i1 = static_cast<uint16_t>(i0 + 1);
-            auto i2 = static_cast<uint16_t>(i0 + kSegments + 1), i3 = static_cast<uint16_t>(i2 + 1);
-            indices.insert(indices.end(), {i0, i1, i3, i0, i3, i2});
-        }
-    glGenVertexArrays(1, &skyVao_);
-    glBindVertexArray(skyVao_);
-    glGenBuffers(1, &skyVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    glGenBuffers(1, &skyIbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
-    skyIndexCount_ = static_cast<GLsizei>(indices.size());
-    glBindVertexArray(0);
-}
-
-void GlRenderer::BakeSky(const Material& sky) {
-    Color top = sky.GetColor("_SkyTop"), horizon = sky.GetColor("_SkyHorizon"), bottom = sky.GetColor("_SkyBottom");
-    Vec3 accent = sky.HasColor("_SkyAccent") ? Rgb(sky.GetColor("_SkyAccent")) : Rgb(horizon) * 0.9f + Vec3(0.05f);
-    int style = SkyStyleOf(sky);
-    std::array<float, 13> key{top.r, top.g, top.b, horizon.r, horizon.g, horizon.b, bottom.r, bottom.g, bottom.b,
-                              accent.r, accent.g, accent.b, static_cast<float>(style)};
-    if (skyBaked_ && key == skyKey_) return;
-    skyKey_ = key;
-    skyBaked_ = true;
-    // Filtered (nearest reads are cheaper on a software rasteriser but turn stars
-    // into blocks); a texel spans about five pixels of a 1280 x 720 view.
-    constexpr int kWidth = 1024, kHeight = 512;
-    if (!skyTexture_) {
-        skyTexture_ = MakeTexture(GL_RGBA8, kWidth, kHeight);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glGenFramebuffers(1, &skyBakeFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, skyBakeFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, skyBakeFbo_);
-    glViewport(0, 0, kWidth, kHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(skyBakeProgram_);
-    glUniform3fv(bu_.top, 1, &Rgb(top)[0]);
-    glUniform3fv(bu_.horizon, 1, &Rgb(horizon)[0]);
-    glUniform3fv(bu_.bottom, 1, &Rgb(bottom)[0]);
-    glUniform3fv(bu_.accent, 1, &accent[0]);
-    glUniform1i(bu_.style, style);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& projection) {
-    // Direction only (the backdrop is infinitely far away), turned by "_Rotation":
-    // the sky shows at world direction W what the panorama holds at R(W).
-    float a = glm::radians(sky.GetFloat("_Rotation")), c = std::cos(a), s = std::sin(a);
-    Mat3 turn(Vec3(c, 0, -s), Vec3(0, 1, 0), Vec3(s, 0, c));
-    Mat4 viewProj = projection * Mat4(Mat3(view)) * Mat4(glm::transpose(turn));
-    glUseProgram(skyProgram_);
-    glUniformMatrix4fv(skyViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(skySampler_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, skyTexture_);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
-    glBindVertexArray(0);
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-}
-
-void GlRenderer::CollectHalos() {
-    halos_.clear();
-    if (glowMode != GlowMode::Halo) return;
-    constexpr float kReach = 0.16f;  // world units the glow spreads beyond a body
-    for (const Item& it : items_) {
-        if (!it.glows || !it.material) continue;
-        Color e = it.material->GetColor("_EmissionColor");
-        // A dissolving body glows as much as is left of it.
-        float left = 1 - Clamp01(it.material->GetFloat("_progress"));
-        e = Color(e.r * left, e.g * left, e.b * left, 1);
-        if (e.r + e.g + e.b <= 0.01f) continue;
-        // Half extents along the body's own axes (capsules and cylinders are two units tall).
-        float tall = (it.mesh == PrimitiveMesh::Capsule || it.mesh == PrimitiveMesh::Cylinder) ? 1.0f : 0.5f;
-        Vec3 axes[3] = {Vec3(it.model[0]) * 0.5f, Vec3(it.model[1]) * tall, Vec3(it.model[2]) * 0.5f};
-        if (it.mesh == PrimitiveMesh::Plane) axes[1] = Vec3(0);
-        if (it.mesh == PrimitiveMesh::Quad) axes[2] = Vec3(0);
-        int order[3] = {0, 1, 2};
-        std::sort(order, order + 3, [&](int a, int b) { return glm::length(axes[a]) > glm::length(axes[b]); });
-        float major = glm::length(axes[order[0]]), middle = glm::length(axes[order[1]]);
-        // Wide flat panels would glow as a sheet over everything: they keep their colour only.
-        if (middle > 0.6f) continue;
-        Vec3 center(it.model[3]);
-        Vec4 color(e.r * 0.55f, e.g * 0.55f, e.b * 0.55f, 1);
-        if (major > middle * 1.8f) {
-            // A bar or a line: a tube along its long axis.
-            Vec3 half = axes[order[0]];
-            float r = middle + kReach;
-            halos_.push_back({Vec4(center - half, r), Vec4(center + half, 0), color});
-        } else {
-            halos_.push_back({Vec4(center, major * 1.7f + kReach), Vec4(center, 0), color});
-        }
-    }
-}
-
-void GlRenderer::DrawHalos(const View& v) {
-    if (halos_.empty()) return;
-    haloStream_.Upload(halos_.data(), halos_.size() * sizeof(Halo));
-    glUseProgram(haloProgram_);
-    glUniformMatrix4fv(huViewProj_, 1, GL_FALSE, &v.viewProj[0][0]);
-    Vec3 eye = v.camera->transform().position();
-    // The camera's up in the world, so discs face the camera whichever way it is turned.
-    Vec3 up(v.view[0][1], v.view[1][1], v.view[2][1]);
-    glUniform3fv(huCameraPosition_, 1, &eye[0]);
-    glUniform3fv(huCameraUp_, 1, &up[0]);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(haloStream_.vao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(halos_.size()));
-    glBindVertexArray(0);
-    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness) {

@@ -34,6 +34,9 @@ struct InstanceStream {
     void Destroy();
 };
 
+// An RGBA8-style colour texture with linear filtering, clamped at its edges.
+GLuint MakeTexture(GLenum internalFormat, int w, int h);
+
 // A shader source with `defines` (lines of "#define NAME") put after its #version line.
 std::string WithDefines(const char* source, const char* defines);
 

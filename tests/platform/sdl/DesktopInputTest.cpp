@@ -101,8 +101,9 @@ std::vector<TouchPhase> PhasesOf(const std::vector<Seen>& seen, int fingerId) {
 }  // namespace
 
 TEST(DesktopInput, KeyboardSwipesLandOnEachPlayersRightHalf) {
-    // Player two's Up arrow swipes toward the screen's bottom edge (forward for the
-    // person at the top edge); player one's W toward the top edge.
+    // Player two's arrows are turned half a turn (they sit at the top edge): Up
+    // swipes toward the screen's bottom edge, Left toward its right edge; player
+    // one's W toward the top edge, A toward the left.
     struct Case {
         SDL_Scancode key;
         int half;
@@ -111,7 +112,7 @@ TEST(DesktopInput, KeyboardSwipesLandOnEachPlayersRightHalf) {
     const Case cases[] = {
         {SDL_SCANCODE_W, 1, {0, 1}},    {SDL_SCANCODE_S, 1, {0, -1}},   {SDL_SCANCODE_A, 1, {-1, 0}},
         {SDL_SCANCODE_D, 1, {1, 0}},    {SDL_SCANCODE_UP, 2, {0, -1}},  {SDL_SCANCODE_DOWN, 2, {0, 1}},
-        {SDL_SCANCODE_LEFT, 2, {-1, 0}}, {SDL_SCANCODE_RIGHT, 2, {1, 0}},
+        {SDL_SCANCODE_LEFT, 2, {1, 0}}, {SDL_SCANCODE_RIGHT, 2, {-1, 0}},
     };
     InputSession s;
     ASSERT_TRUE(s.opened);

@@ -1,0 +1,106 @@
+// The renderer's backdrops: the sky material baked into a panorama (when its colours
+// or pattern change) and drawn on a sphere around each camera at the far plane.
+#include "platform/sdl/GlRenderer.h"
+
+#include "platform/sdl/GlShaders.h"
+
+#include <cmath>
+#include <vector>
+
+namespace td {
+
+namespace {
+Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+}  // namespace
+
+void GlRenderer::BuildSkySphere() {
+    // Directions with their panorama coordinates; the seam column is doubled so
+    // texture coordinates run 0..1 without wrapping back.
+    constexpr int kSegments = 32, kRings = 16;
+    std::vector<float> vertices;
+    std::vector<uint16_t> indices;
+    for (int r = 0; r <= kRings; ++r)
+        for (int sgm = 0; sgm <= kSegments; ++sgm) {
+            float u = static_cast<float>(sgm) / kSegments, v = static_cast<float>(r) / kRings;
+            float az = (u * 2 - 1) * 3.14159265f, el = (v - 0.5f) * 3.14159265f;
+            vertices.insert(vertices.end(), {std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az), u, v});
+        }
+    for (int r = 0; r < kRings; ++r)
+        for (int sgm = 0; sgm < kSegments; ++sgm) {
+            auto i0 = static_cast<uint16_t>(r * (kSegments + 1) + sgm), i1 = static_cast<uint16_t>(i0 + 1);
+            auto i2 = static_cast<uint16_t>(i0 + kSegments + 1), i3 = static_cast<uint16_t>(i2 + 1);
+            indices.insert(indices.end(), {i0, i1, i3, i0, i3, i2});
+        }
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenBuffers(1, &skyIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+    skyIndexCount_ = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(0);
+}
+
+void GlRenderer::BakeSky(const Material& sky) {
+    Color top = sky.GetColor("_SkyTop"), horizon = sky.GetColor("_SkyHorizon"), bottom = sky.GetColor("_SkyBottom");
+    Vec3 accent = sky.HasColor("_SkyAccent") ? Rgb(sky.GetColor("_SkyAccent")) : Rgb(horizon) * 0.9f + Vec3(0.05f);
+    int style = SkyStyleOf(sky);
+    std::array<float, 13> key{top.r, top.g, top.b, horizon.r, horizon.g, horizon.b, bottom.r, bottom.g, bottom.b,
+                              accent.r, accent.g, accent.b, static_cast<float>(style)};
+    if (skyBaked_ && key == skyKey_) return;
+    skyKey_ = key;
+    skyBaked_ = true;
+    // Filtered (nearest reads are cheaper on a software rasteriser but turn stars
+    // into blocks); a texel spans about five pixels of a 1280 x 720 view.
+    constexpr int kWidth = 1024, kHeight = 512;
+    if (!skyTexture_) {
+        skyTexture_ = MakeTexture(GL_RGBA8, kWidth, kHeight);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glGenFramebuffers(1, &skyBakeFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, skyBakeFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, skyBakeFbo_);
+    glViewport(0, 0, kWidth, kHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(skyBakeProgram_);
+    glUniform3fv(bu_.top, 1, &Rgb(top)[0]);
+    glUniform3fv(bu_.horizon, 1, &Rgb(horizon)[0]);
+    glUniform3fv(bu_.bottom, 1, &Rgb(bottom)[0]);
+    glUniform3fv(bu_.accent, 1, &accent[0]);
+    glUniform1i(bu_.style, style);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& projection) {
+    // Direction only (the backdrop is infinitely far away), turned by "_Rotation":
+    // the sky shows at world direction W what the panorama holds at R(W).
+    float a = glm::radians(sky.GetFloat("_Rotation")), c = std::cos(a), s = std::sin(a);
+    Mat3 turn(Vec3(c, 0, -s), Vec3(0, 1, 0), Vec3(s, 0, c));
+    Mat4 viewProj = projection * Mat4(Mat3(view)) * Mat4(glm::transpose(turn));
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(skyViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1i(skySampler_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace td
