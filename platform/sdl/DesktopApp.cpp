@@ -1,3 +1,4 @@
+// RunDesktop: one desktop session, frame after frame, until it says stop.
 #include "platform/sdl/DesktopApp.h"
 
 #include "platform/sdl/DesktopSession.h"

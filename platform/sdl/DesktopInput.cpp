@@ -1,3 +1,5 @@
+// Desktop devices to touches: mouse and fingers at once, keyboard and pad gestures
+// step by step in Feed (once a frame), the shake jolt, rumble.
 #include "platform/sdl/DesktopInput.h"
 
 #include "platform/core/World.h"

@@ -1,3 +1,5 @@
+// The desktop session: SDL and GL start-up and shutdown, the frame loop's steps,
+// window events (size, focus, close), the backend's keys and overlays, screenshots.
 #include "platform/sdl/DesktopSession.h"
 
 #include "platform/core/World.h"

@@ -1,3 +1,4 @@
+// Geometry of the primitive meshes and their upload with the instance attributes.
 #include "platform/sdl/GlMeshes.h"
 
 #include <cmath>

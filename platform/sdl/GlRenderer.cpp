@@ -1,3 +1,5 @@
+// The renderer's frame: gathering the world's render data, cameras and their
+// passes, instanced mesh draws, particles.
 #include "platform/sdl/GlRenderer.h"
 
 #include "platform/core/GameObject.h"

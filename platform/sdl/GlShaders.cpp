@@ -1,3 +1,4 @@
+// The GLSL sources of the desktop renderer (see GlShaders.h for the list).
 #include "platform/sdl/GlShaders.h"
 
 namespace td::shaders {

@@ -1,3 +1,4 @@
+// Fonts, the glyph atlases and text measuring.
 #include "platform/sdl/GlText.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// GL helpers: entry points, programs, streamed buffers, textures.
 #include "platform/sdl/GlUtil.h"
 
 #include "platform/core/Log.h"

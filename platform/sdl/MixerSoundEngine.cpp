@@ -1,3 +1,5 @@
+// The mixer-backed sound engine: device start-up with fallback, synthesis worker,
+// playing ids on mixer channels, deferred starts, stops and volumes.
 #include "platform/sdl/MixerSoundEngine.h"
 
 #include "platform/core/Log.h"

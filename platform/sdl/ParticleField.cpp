@@ -1,3 +1,4 @@
+// The particle simulation behind the renderer's glowing billboards.
 #include "platform/sdl/ParticleField.h"
 
 #include "platform/core/World.h"

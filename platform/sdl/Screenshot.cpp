@@ -1,3 +1,4 @@
+// Frame read-back and PNG writing (stb).
 #include "platform/sdl/Screenshot.h"
 
 #include <GL/glew.h>

@@ -1,3 +1,4 @@
+// The synthesiser of the sound bank's recipes.
 #include "platform/sdl/SoundSynth.h"
 
 #include <algorithm>

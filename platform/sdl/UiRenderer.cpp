@@ -1,3 +1,5 @@
+// Drawing the UI: canvases, images as distance-field shapes, laid-out labels,
+// scroll-view clipping, button tints, overlay helpers.
 #include "platform/sdl/UiRenderer.h"
 
 #include "platform/core/GameObject.h"
