@@ -31,15 +31,6 @@ constexpr float kResultOutSeconds = 1;     // result card sliding out, unscaled
 constexpr float kDecisionSeconds = 1.5f;   // before the match decision, unscaled
 }  // namespace
 
-WinnerController::WinnerController() {
-    // The player colours "Default" to "White Knight"; "Blackout" is not in the cycle.
-    const int rgb[12][3] = {{31, 254, 254}, {38, 254, 31}, {221, 254, 31}, {254, 111, 31},
-                            {254, 75, 31},  {254, 31, 68}, {254, 31, 95},  {254, 31, 240},
-                            {110, 31, 254}, {31, 32, 254}, {31, 135, 254}, {255, 255, 255}};
-    for (size_t i = 0; i < emissionColors.size(); ++i)
-        emissionColors[i] = Color::FromBytes(rgb[i][0], rgb[i][1], rgb[i][2]);
-}
-
 void WinnerController::Start() {
     GameManager* state = GameManager::Instance.get();
     if (!state) {

@@ -6,6 +6,7 @@
 // Round cards and decision: WinnerController.cpp; celebration: WinnerDance.cpp.
 #pragma once
 
+#include "battle/RainbowColors.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
@@ -59,7 +60,8 @@ public:
     RoutineHandle colorCyclingCoroutine;
     // The computer opponent's dancer cycles through these (the player colours
     // "Default" to "White Knight").
-    std::array<Color, 12> emissionColors;
+    // The player colours "Default" to "White Knight" ("Blackout" is not in the cycle).
+    std::array<Color, 12> emissionColors = kRainbowColors;
     int currentColorIndex = 0;
     float colorCycleInterval = 0.2f;  // game seconds per colour
 
@@ -68,8 +70,6 @@ public:
     static constexpr const char* kP1ScoresText = "<color=#FF0000>P1</color> SCORES!";
     static constexpr const char* kP2ScoresText = "<color=#0005FF>P2</color> SCORES!";
     static constexpr const char* kDrawText = "Draw";
-
-    WinnerController();
 
     // Round-opening card; enables the players when it is done.
     Routine ShowRoundCards();

@@ -25,7 +25,6 @@ World::World(uint64_t seed)
       renderSettings_(std::make_unique<RenderSettings>()) {}
 
 World::~World() {
-    tearingDown_ = true;
     // Routine frames hold Refs and `this` of components: free them first.
     routines_.DestroyAll();
     for (auto& go : objects_)

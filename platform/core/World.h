@@ -166,7 +166,6 @@ private:
     int buildDepth_ = 0;
     uint64_t nextSerial_ = 1;
     bool componentsDirty_ = false;
-    bool tearingDown_ = false;
     bool stepping_ = false;
 };
 
