@@ -7,6 +7,7 @@
 #ifdef TD_HAVE_SDL
 
 #include "app/Bots.h"
+#include "match/GameController.h"
 #include "platform/core/World.h"
 #include "platform/sdl/DesktopSession.h"
 #include "platform/sdl/GlRenderer.h"
@@ -104,7 +105,13 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    for (int i = 0; i < 480; ++i) session.Frame();
+    // Warm up into the fight: past the ready-up and the round cards, 3 s into the
+    // round's clock (the demo scene has no clock: a fixed 480 frames).
+    for (int i = 0; i < 3600; ++i) {
+        session.Frame();
+        auto* clock = world.FindObjectOfType<td::GameController>();
+        if (i >= 480 && (!clock || (clock->startTimer && clock->currentTime < clock->startTime - 3))) break;
+    }
     glFinish();
     // The machine may be shared: the game's frames and the bare loop take turns in
     // blocks of 200 frames, and the medians are compared.
@@ -117,10 +124,12 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     };
     double blockSeconds = 0, blockCpu = CpuSeconds();
     int inBlock = 0;
+    int skyRedraws = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         session.Frame();
         glFinish();
+        skyRedraws += session.renderer().stats().skyLayerDraws;
         blockSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         if (++inBlock == kBlock) {
             state.PauseTiming();
@@ -137,6 +146,8 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     state.counters["meshes"] = stats.instances;
     state.counters["triangles"] = stats.triangles;
     state.counters["draws"] = stats.meshDraws + stats.uiDrawCalls;
+    // Frames whose backdrop had to be drawn again (the cameras moved or the sky changed).
+    state.counters["sky_redraws"] = skyRedraws;
     session.Close();
     for (auto& b : bots) world.RemoveInputSource(b.get());
     double ms = Median(gameWall), bare = Median(bareWall), cpu = Median(gameCpu), bareC = Median(bareCpu);

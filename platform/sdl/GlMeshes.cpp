@@ -1,8 +1,8 @@
-// Geometry of the primitive meshes and their upload with the instance attributes.
+// Geometry of the primitive meshes.
 #include "platform/sdl/GlMeshes.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <numbers>
 
 namespace td {
@@ -95,34 +95,44 @@ std::vector<ProfilePoint> HemisphereProfile(float yCenter, bool top, int rings) 
 }
 }  // namespace
 
-MeshData BuildPrimitive(PrimitiveMesh mesh) {
+bool HasDetailLevels(PrimitiveMesh mesh) {
+    return mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule || mesh == PrimitiveMesh::Cylinder;
+}
+
+MeshData BuildPrimitive(PrimitiveMesh mesh, int detail) {
     MeshData m;
-    // Low-poly on purpose: a software rasteriser sets up every triangle on one thread.
-    constexpr int kSegments = 14;
+    // Low-poly on purpose, coarser still at the lower levels: segments around the
+    // vertical, latitude steps of the sphere, and of each of the capsule's caps.
+    constexpr int kSegments[kMeshDetails] = {14, 10, 8};
+    constexpr int kSphereRings[kMeshDetails] = {10, 8, 6};  // even: a ring on the equator keeps the full width
+    constexpr int kCapRings[kMeshDetails] = {4, 3, 2};
+    int d = detail < 0 ? 0 : detail >= kMeshDetails ? kMeshDetails - 1 : detail;
+    int segments = kSegments[d];
     switch (mesh) {
         case PrimitiveMesh::None: break;
         case PrimitiveMesh::Cube: m = Cube(); break;
         case PrimitiveMesh::Sphere: {
             std::vector<ProfilePoint> profile;
-            for (int i = 0; i <= 9; ++i) {
-                float phi = -kPi * 0.5f + kPi * static_cast<float>(i) / 9.0f;
+            int rings = kSphereRings[d];
+            for (int i = 0; i <= rings; ++i) {
+                float phi = -kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(rings);
                 profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
             }
-            Revolve(m, profile, kSegments);
+            Revolve(m, profile, segments);
             break;
         }
         case PrimitiveMesh::Capsule: {
-            auto profile = HemisphereProfile(-0.5f, false, 4);
+            auto profile = HemisphereProfile(-0.5f, false, kCapRings[d]);
             std::reverse(profile.begin(), profile.end());
-            auto top = HemisphereProfile(0.5f, true, 4);
+            auto top = HemisphereProfile(0.5f, true, kCapRings[d]);
             profile.insert(profile.end(), top.begin(), top.end());
-            Revolve(m, profile, kSegments);
+            Revolve(m, profile, segments);
             break;
         }
         case PrimitiveMesh::Cylinder:
-            Revolve(m, {{0.5f, -1, {1, 0}}, {0.5f, 1, {1, 0}}}, kSegments);
-            AddDisc(m, 1, 0.5f, 1, kSegments);
-            AddDisc(m, -1, 0.5f, -1, kSegments);
+            Revolve(m, {{0.5f, -1, {1, 0}}, {0.5f, 1, {1, 0}}}, segments);
+            AddDisc(m, 1, 0.5f, 1, segments);
+            AddDisc(m, -1, 0.5f, -1, segments);
             break;
         case PrimitiveMesh::Plane: {
             // A grid: lighting is per vertex, so point lights need some vertices.
@@ -142,43 +152,6 @@ MeshData BuildPrimitive(PrimitiveMesh mesh) {
         case PrimitiveMesh::Quad: AddQuadFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}); break;
     }
     return m;
-}
-
-GpuMesh UploadMesh(const MeshData& data, GLuint instanceBuffer) {
-    GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glGenBuffers(1, &g.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
-    g.indexCount = static_cast<GLsizei>(data.indices.size());
-
-    // Instance attributes: four columns of the model matrix, three vec4s, the normal matrix.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (int i = 0; i < kInstanceVec4s; ++i) {
-        GLuint loc = static_cast<GLuint>(2 + i);
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(sizeof(Vec4) * static_cast<size_t>(i)));
-        glVertexAttribDivisor(loc, 1);
-    }
-    glBindVertexArray(0);
-    return g;
-}
-
-void DestroyMesh(GpuMesh& mesh) {
-    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
-    if (mesh.vbo) glDeleteBuffers(1, &mesh.vbo);
-    if (mesh.ibo) glDeleteBuffers(1, &mesh.ibo);
-    mesh = {};
 }
 
 }  // namespace td

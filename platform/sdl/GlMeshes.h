@@ -1,4 +1,5 @@
-// The primitive meshes the renderer draws, built once on the CPU and uploaded.
+// The primitive meshes the renderer draws, built once on the CPU, and the vertex
+// of the batch they are drawn from.
 // Sizes (object units, before the transform's scale):
 //   Cube      1 x 1 x 1, centred
 //   Sphere    diameter 1
@@ -12,8 +13,6 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Render.h"
-
-#include <GL/glew.h>
 
 #include <cstdint>
 #include <vector>
@@ -30,28 +29,27 @@ struct MeshData {
     std::vector<uint16_t> indices;
 };
 
-// CPU geometry of a primitive (empty for PrimitiveMesh::None).
-MeshData BuildPrimitive(PrimitiveMesh mesh);
+// Levels of detail of the round primitives (sphere, capsule, cylinder): 0 is the
+// finest; a software rasteriser shades and sets up every vertex and triangle on
+// one thread, so the renderer draws small bodies with a coarser level. The cube,
+// plane and quad are the same at every level.
+constexpr int kMeshDetails = 3;
+bool HasDetailLevels(PrimitiveMesh mesh);
 
-// One primitive on the GPU; its vertex array also reads the per-instance buffer
-// bound at attribute locations 2..11 (model matrix, base colour, emission, params,
-// normal matrix).
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-};
+// CPU geometry of a primitive at a level of detail (empty for PrimitiveMesh::None).
+MeshData BuildPrimitive(PrimitiveMesh mesh, int detail = 0);
 
-// Per-instance data of the lit shader, matching attribute locations 2..11.
-struct InstanceData {
-    Mat4 model;
+// A vertex of the frame's mesh batch: primitives are turned into the world on the
+// CPU and drawn together, one draw per shader, since a software rasteriser pays
+// several microseconds for every instance of an instanced draw. Attribute
+// locations 0..5 in this order.
+struct BatchVertex {
+    Vec3 position;   // world
+    Vec3 normal;     // world, unit length
     Vec4 baseColor;
-    Vec4 emission;
-    Vec4 params;   // x: dissolve progress, y: 1 for unlit, z: smoothness, w: unused
-    Vec4 normal[3];  // inverse transpose of the model's 3x3, one column each (w unused)
+    Vec4 emission;   // rgb; a is 1
+    Vec4 params;     // x: dissolve progress, y: 1 for unlit, z: smoothness, w: unused
+    Vec3 local;      // the primitive's own position, so the dissolve pattern stays on the body
 };
-constexpr int kInstanceVec4s = static_cast<int>(sizeof(InstanceData) / sizeof(Vec4));
-
-GpuMesh UploadMesh(const MeshData& data, GLuint instanceBuffer);
-void DestroyMesh(GpuMesh& mesh);
 
 }  // namespace td

@@ -1,5 +1,5 @@
 // The renderer's frame: gathering the world's render data, cameras and their
-// passes, instanced mesh draws, particles.
+// passes, the mesh batch and its levels of detail, particles.
 #include "platform/sdl/GlRenderer.h"
 
 #include "platform/core/GameObject.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace td {
 
@@ -18,17 +19,12 @@ namespace {
 Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
 
-// Opaque draws group by program, primitive and winding (one instanced draw per
-// run), planes last; within a run near to far, so the depth test spares the
-// shading of what is hidden.
+// Opaque meshes: one run per program (plain, then dissolving), planes last; within
+// that near to far, so the depth test spares the shading of what is hidden.
 bool GlRenderer::RunOrder(const Item* a, const Item* b) {
     if (a->dissolving != b->dissolving) return a->dissolving < b->dissolving;
-    if (a->mesh != b->mesh) {
-        bool aPlane = a->mesh == PrimitiveMesh::Plane, bPlane = b->mesh == PrimitiveMesh::Plane;
-        if (aPlane != bPlane) return bPlane;
-        return a->mesh < b->mesh;
-    }
-    if (a->mirrored != b->mirrored) return a->mirrored < b->mirrored;
+    bool aPlane = a->mesh == PrimitiveMesh::Plane, bPlane = b->mesh == PrimitiveMesh::Plane;
+    if (aPlane != bPlane) return bPlane;
     return a->viewDepth < b->viewDepth;
 }
 
@@ -102,11 +98,24 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     puUp_ = glGetUniformLocation(particleProgram_, "uUp");
     puBrightness_ = glGetUniformLocation(particleProgram_, "uBrightness");
 
-    glGenBuffers(1, &instanceBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    instanceCapacity_ = 256 * sizeof(InstanceData);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    for (int m = 1; m < 7; ++m) meshes_[static_cast<size_t>(m)] = UploadMesh(BuildPrimitive(static_cast<PrimitiveMesh>(m)), instanceBuffer_);
+    for (int m = 1; m < 7; ++m) {
+        auto mesh = static_cast<PrimitiveMesh>(m);
+        for (int d = 0; d < (HasDetailLevels(mesh) ? kMeshDetails : 1); ++d)
+            meshes_[static_cast<size_t>(m)][static_cast<size_t>(d)] = BuildPrimitive(mesh, d);
+    }
+    glGenVertexArrays(1, &batchVao_);
+    glBindVertexArray(batchVao_);
+    glGenBuffers(1, &batchVertexBuffer_);
+    glGenBuffers(1, &batchIndexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer_);
+    FloatAttribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
+    FloatAttribute(1, 3, sizeof(BatchVertex), offsetof(BatchVertex, normal));
+    FloatAttribute(2, 4, sizeof(BatchVertex), offsetof(BatchVertex, baseColor));
+    FloatAttribute(3, 4, sizeof(BatchVertex), offsetof(BatchVertex, emission));
+    FloatAttribute(4, 4, sizeof(BatchVertex), offsetof(BatchVertex, params));
+    FloatAttribute(5, 3, sizeof(BatchVertex), offsetof(BatchVertex, local));
+    glBindVertexArray(0);
 
     particleStream_.Create(2);
     haloStream_.Create(3);
@@ -115,7 +124,8 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
 
     items_.reserve(512);
     halos_.reserve(256);
-    instances_.reserve(512);
+    batchVertices_.reserve(16384);
+    batchIndices_.reserve(32768);
     ready_ = true;
     return true;
 }
@@ -123,10 +133,12 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
 void GlRenderer::Shutdown() {
     if (!log_) return;
     ui_.Shutdown();
-    for (auto& m : meshes_) DestroyMesh(m);
+    for (auto& levels : meshes_)
+        for (auto& m : levels) m = {};
     for (GLuint* p : {&meshPrograms_[0][0], &meshPrograms_[0][1], &meshPrograms_[1][0], &meshPrograms_[1][1], &skyProgram_,
                       &skyBakeProgram_, &particleProgram_, &blurProgram_, &compositeProgram_, &haloProgram_})
         if (*p) { glDeleteProgram(*p); *p = 0; }
+    DestroySkyLayer();
     if (skyTexture_) glDeleteTextures(1, &skyTexture_);
     if (skyBakeFbo_) glDeleteFramebuffers(1, &skyBakeFbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -134,9 +146,11 @@ void GlRenderer::Shutdown() {
         if (*b) { glDeleteBuffers(1, b); *b = 0; }
     skyTexture_ = skyBakeFbo_ = skyVao_ = 0;
     skyBaked_ = false;
-    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-    instanceBuffer_ = emptyVao_ = 0;
+    for (GLuint* b : {&batchVertexBuffer_, &batchIndexBuffer_})
+        if (*b) { glDeleteBuffers(1, b); *b = 0; }
+    for (GLuint* a : {&batchVao_, &emptyVao_})
+        if (*a) { glDeleteVertexArrays(1, a); *a = 0; }
+    batchVertexCapacity_ = batchIndexCapacity_ = 0;
     particleStream_.Destroy();
     haloStream_.Destroy();
     DestroyTargets();
@@ -197,7 +211,7 @@ void GlRenderer::CollectScene(World& world) {
                 float progress = m ? m->GetFloat("_progress") : 0.0f;
                 bool glows = e.r + e.g + e.b > 0.01f || (progress > 0 && progress < 1);
                 anyGlow_ = anyGlow_ || glows;
-                items_.push_back({m, model, r->mesh, glm::determinant(Mat3(model)) < 0, transparent, glows, progress > 0, 0});
+                items_.push_back({m, model, r->mesh, glm::determinant(Mat3(model)) < 0, transparent, glows, progress > 0, 0, 0});
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                 cameras_.push_back(cam);
             } else if (auto* light = dynamic_cast<Light*>(comp)) {
@@ -242,6 +256,7 @@ bool GlRenderer::MakeView(const Camera& cam, int w, int h, View& v) const {
     v.view = cam.viewMatrix();
     v.viewProj = v.projection * v.view;
     v.mirrored = glm::determinant(v.projection) < 0;
+    v.skyFromLayer = false;
     v.camera = &cam;
     return true;
 }
@@ -282,6 +297,7 @@ void GlRenderer::Render(World& world) {
         if (!hidden) views_[kept++] = v;
     }
     views_.resize(kept);
+    PrepareSkyLayer(w, h);
     glowBounds_ = Vec4(1e9f, 1e9f, -1e9f, -1e9f);
     CollectHalos();
     for (size_t i = 0; i < views_.size(); ++i) {
@@ -331,10 +347,10 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     }
     if (clear) glClear(clear);
 
+    PrepareItemsForView(v);
     opaque_.clear();
     transparent_.clear();
     for (Item& it : items_) {
-        it.viewDepth = (v.view * it.model[3]).z;
         if (it.transparent) {
             transparent_.push_back(&it);
         } else {
@@ -350,11 +366,10 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    // Group opaque meshes by primitive and winding: one instanced draw each.
     std::sort(opaque_.begin(), opaque_.end(), RunOrder);
-    DrawItems(opaque_, v.mirrored, false);
+    DrawItems(opaque_, v, false);
 
-    if (cam.clear == CameraClear::Skybox && sky_) DrawSky(*sky_, v.view, v.projection);
+    if (cam.clear == CameraClear::Skybox && sky_ && !v.skyFromLayer) DrawSky(*sky_, v.view, v.projection);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -363,7 +378,7 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     DrawHalos(v);
     if (glowMode == GlowMode::Bloom && !particles_.billboards().empty()) {
         // Particles glow: their spread on screen joins the glowing area.
-        Item probe{nullptr, Mat4(1), PrimitiveMesh::Cube, false, true, true, false, 0};
+        Item probe{nullptr, Mat4(1), PrimitiveMesh::Cube, false, true, true, false, 0, 0};
         for (const ParticleBillboard& b : particles_.billboards()) {
             probe.model = glm::scale(glm::translate(Mat4(1), Vec3(b.centerSize)), Vec3(b.centerSize.w));
             GrowGlowBounds(v, probe);
@@ -374,58 +389,86 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
     SetMeshUniforms(v, false);
-    DrawItems(transparent_, v.mirrored, false);
+    DrawItems(transparent_, v, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawItems(const std::vector<const Item*>& items, bool cameraMirrored, bool glowPass) {
+// Depth along the camera's view, and the level of detail by the size on screen: a
+// round body is drawn coarser when it spans fewer pixels (the finest level above
+// 120 px across, the middle one above 50 px).
+void GlRenderer::PrepareItemsForView(const View& v) {
+    float pixelsPerUnit = std::abs(v.projection[1][1]) * static_cast<float>(v.h) * 0.5f;
+    bool perspective = std::abs(v.projection[2][3]) > 1e-6f;
+    for (Item& it : items_) {
+        it.viewDepth = (v.view * it.model[3]).z;
+        it.detail = 0;
+        if (!HasDetailLevels(it.mesh)) continue;
+        float tall = it.mesh == PrimitiveMesh::Sphere ? 1.0f : 2.0f;
+        float extent = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])) * tall, glm::length(Vec3(it.model[2]))});
+        // Reaching behind the camera: as near as can be, finest.
+        float depth = perspective ? it.viewDepth - extent * 0.5f : 1.0f;
+        if (depth <= 1e-3f) continue;
+        float pixels = extent * pixelsPerUnit / depth;
+        it.detail = pixels > 120 ? 0 : pixels > 50 ? 1 : 2;
+    }
+}
+
+void GlRenderer::DrawItems(const std::vector<const Item*>& items, const View& v, bool glowPass) {
     if (items.empty()) return;
-    instances_.clear();
+
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchRuns_.clear();
     for (const Item* it : items) {
+        const MeshData& mesh = meshes_[static_cast<size_t>(it->mesh)][static_cast<size_t>(it->detail)];
+        if (mesh.indices.empty()) continue;
         const Material* m = it->material;
-        InstanceData d;
-        d.model = it->model;
         Color base = m && m->HasColor("_BaseColor") ? m->GetColor("_BaseColor") : Color(0.7f, 0.7f, 0.7f, 1);
         if (!it->transparent) base.a = 1;
-        d.baseColor = ToVec4(base);
         Color e = m && m->HasColor("_EmissionColor") ? m->GetColor("_EmissionColor") : Color(0, 0, 0, 0);
-        d.emission = Vec4(e.r, e.g, e.b, 1);
         bool unlit = m && (m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Particle);
-        d.params = Vec4(m ? Clamp01(m->GetFloat("_progress")) : 0.0f, unlit ? 1.0f : 0.0f,
-                        m ? Clamp01(m->GetFloat("_Smoothness")) : 0.0f, 0);
+        Vec4 params(m ? Clamp01(m->GetFloat("_progress")) : 0.0f, unlit ? 1.0f : 0.0f, m ? Clamp01(m->GetFloat("_Smoothness")) : 0.0f, 0);
         // Normals follow the inverse transpose (squashed spheres keep true normals).
         Mat3 linear(it->model);
         float det = glm::determinant(linear);
-        Mat3 normal = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-        for (int c = 0; c < 3; ++c) d.normal[c] = Vec4(normal[c], 0);
-        instances_.push_back(d);
-    }
-    StreamUpload(instanceBuffer_, instanceCapacity_, instances_.data(), instances_.size() * sizeof(InstanceData));
-
-    // Runs of the same primitive and winding; transparent items keep their sorted order.
-    size_t start = 0;
-    while (start < items.size()) {
-        size_t end = start + 1;
-        const Item& first = *items[start];
-        while (end < items.size() && items[end]->mesh == first.mesh && items[end]->mirrored == first.mirrored &&
-               items[end]->dissolving == first.dissolving)
-            ++end;
-        const GpuMesh& mesh = meshes_[static_cast<size_t>(first.mesh)];
-        if (mesh.vao) {
-            glUseProgram(meshPrograms_[glowPass ? 1 : 0][first.dissolving ? 1 : 0]);
-            glBindVertexArray(mesh.vao);
-            for (int i = 0; i < kInstanceVec4s; ++i)
-                glVertexAttribPointer(static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                      reinterpret_cast<void*>(start * sizeof(InstanceData) + sizeof(Vec4) * static_cast<size_t>(i)));
-            glFrontFace((cameraMirrored != items[start]->mirrored) ? GL_CW : GL_CCW);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(end - start));
-            ++stats_.meshDraws;
-            stats_.instances += static_cast<int>(end - start);
-            stats_.triangles += static_cast<int>(end - start) * mesh.indexCount / 3;
+        Mat3 normalMatrix = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+        Vec3 offset(it->model[3]);
+        auto first = static_cast<uint32_t>(batchVertices_.size());
+        for (const MeshVertex& mv : mesh.vertices) {
+            Vec3 n = normalMatrix * mv.normal;
+            float len = glm::length(n);
+            batchVertices_.push_back({linear * mv.position + offset, len > 1e-12f ? n / len : n, ToVec4(base), Vec4(e.r, e.g, e.b, 1),
+                                      params, mv.position});
         }
-        start = end;
+        // A mirroring transform turns the winding: its triangles are turned back, so
+        // one front face serves the whole batch.
+        size_t before = batchIndices_.size();
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            uint32_t a = first + mesh.indices[i], b = first + mesh.indices[i + 1], c = first + mesh.indices[i + 2];
+            if (it->mirrored) std::swap(b, c);
+            batchIndices_.insert(batchIndices_.end(), {a, b, c});
+        }
+        size_t added = batchIndices_.size() - before;
+        // Transparent items keep their sorted order: a new run whenever the program changes.
+        if (batchRuns_.empty() || batchRuns_.back().dissolving != it->dissolving)
+            batchRuns_.push_back({before, 0, it->dissolving});
+        batchRuns_.back().count += added;
+        ++stats_.instances;
+        stats_.triangles += static_cast<int>(added / 3);
+    }
+    if (batchRuns_.empty()) return;
+    glBindVertexArray(batchVao_);
+    StreamUpload(batchVertexBuffer_, batchVertexCapacity_, batchVertices_.data(), batchVertices_.size() * sizeof(BatchVertex));
+    StreamUpload(batchIndexBuffer_, batchIndexCapacity_, batchIndices_.data(), batchIndices_.size() * sizeof(uint32_t),
+                 GL_ELEMENT_ARRAY_BUFFER);
+    glFrontFace(v.mirrored ? GL_CW : GL_CCW);
+    for (const BatchRun& run : batchRuns_) {
+        glUseProgram(meshPrograms_[glowPass ? 1 : 0][run.dissolving ? 1 : 0]);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.first * sizeof(uint32_t)));
+        ++stats_.meshDraws;
     }
     glBindVertexArray(0);
     glFrontFace(GL_CCW);

@@ -1,16 +1,19 @@
 // The desktop renderer: draws a world's render data with OpenGL 3.3 at step 6 of
 // each frame. Order of one frame:
 //   1. the particle simulation advances by the frame's game time;
-//   2. into the window's framebuffer, every active camera in ascending depth, each
-//      into its viewport: clear, opaque meshes (instanced per primitive), the
-//      backdrop at the far plane (only where nothing was drawn), particles
-//      (additive), then transparent meshes back to front;
-//   3. glow, one of two ways: halos (soft additive discs and tubes around each
+//   2. the sky cameras' backdrops, copied from the sky layer (drawn again only when
+//      a camera or the sky changed; see PrepareSkyLayer);
+//   3. into the window's framebuffer, every active camera in ascending depth, each
+//      into its viewport: clear, opaque meshes (one batch, each round body at a
+//      level of detail for its size on screen), the backdrop at the far plane when
+//      it was not copied (only where nothing was drawn), particles (additive), then
+//      transparent meshes back to front;
+//   4. glow, one of two ways: halos (soft additive discs and tubes around each
 //      glowing body, drawn with the transparent pass; the default on software
 //      rasterisers, where a full-screen blur costs more than the frame) or bloom
 //      (where something glows, the cameras draw again into a quarter-size target,
 //      emission only, blurred both ways and added over the glowing area);
-//   4. the UI canvases on top.
+//   5. the UI canvases on top.
 // A projection (or model matrix) of negative determinant mirrors the picture and so
 // the winding: the front face is flipped for exactly those draws.
 #pragma once
@@ -34,12 +37,13 @@ class TextSystem;
 
 struct RenderStats {
     int cameras = 0;
-    int meshDraws = 0;      // instanced draw calls of meshes
+    int meshDraws = 0;      // draw calls of the mesh batch
     int instances = 0;      // meshes drawn, summed over cameras and passes
     int triangles = 0;      // of those meshes
     int particles = 0;
     int uiDrawCalls = 0;
     bool glowDrawn = false;
+    int skyLayerDraws = 0;  // frames the sky layer was redrawn (0 or 1 per frame)
 };
 
 class GlRenderer final : public Renderer {
@@ -77,15 +81,20 @@ private:
         bool transparent;
         bool glows;
         bool dissolving;
+        // Per camera: depth along its view, and the level of detail it is drawn at.
         float viewDepth;
+        int detail;
     };
     struct View {
         int x, y, w, h;
         Mat4 view, projection, viewProj;
         bool mirrored;
+        // Its backdrop comes from the sky layer, copied in before any camera draws.
+        bool skyFromLayer;
         const Camera* camera;
     };
     static bool RunOrder(const Item* a, const Item* b);
+    void PrepareItemsForView(const View& view);
     bool BuildMeshPrograms(int glowPass);
     bool EnsureBloomPrograms();
     void EnsureTargets(int w, int h);
@@ -93,10 +102,12 @@ private:
     bool MakeView(const Camera& camera, int w, int h, View& out) const;
     void DrawCamera(const View& view, bool depthIsClear);
     void DrawGlow(int w, int h);
-    void DrawItems(const std::vector<const Item*>& items, bool cameraMirrored, bool glowPass);
+    void DrawItems(const std::vector<const Item*>& items, const View& view, bool glowPass);
     void SetMeshUniforms(const View& view, bool glowPass);
     void BakeSky(const Material& sky);
     void DrawSky(const Material& sky, const Mat4& view, const Mat4& projection);
+    void PrepareSkyLayer(int w, int h);
+    void DestroySkyLayer();
     void DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness);
     void GrowGlowBounds(const View& view, const Item& item);
     void CollectHalos();
@@ -123,9 +134,16 @@ private:
     GLsizei skyIndexCount_ = 0;
     std::array<float, 13> skyKey_{};
     bool skyBaked_ = false;
-    GLuint instanceBuffer_ = 0, emptyVao_ = 0;
-    size_t instanceCapacity_ = 0;
-    std::array<GpuMesh, 7> meshes_{};
+    // The sky layer: the backdrop as the sky cameras see it, screen-sized, redrawn
+    // only when what it shows changes (see PrepareSkyLayer).
+    GLuint skyLayerFbo_ = 0, skyLayerTexture_ = 0;
+    int skyLayerW_ = 0, skyLayerH_ = 0;
+    std::vector<float> skyLayerKey_, skyLayerKeyNext_;
+    GLuint emptyVao_ = 0;
+    // [primitive][level of detail], kept on the CPU: each frame's batch is built from them.
+    std::array<std::array<MeshData, kMeshDetails>, 7> meshes_{};
+    GLuint batchVao_ = 0, batchVertexBuffer_ = 0, batchIndexBuffer_ = 0;
+    size_t batchVertexCapacity_ = 0, batchIndexCapacity_ = 0;
     // Quarter-size glow targets: [0] is drawn into (with its own depth), [1] is the blur's other half.
     GLuint glowFbo_[2] = {0, 0}, glowTex_[2] = {0, 0}, glowDepth_ = 0;
     int targetW_ = 0, targetH_ = 0;
@@ -145,7 +163,14 @@ private:
     std::vector<const Camera*> cameras_;
     std::vector<View> views_;
     std::vector<const Item*> opaque_, transparent_;
-    std::vector<InstanceData> instances_;
+    std::vector<BatchVertex> batchVertices_;
+    std::vector<uint32_t> batchIndices_;
+    // Runs of the batch drawn with one program: first index, index count, dissolving.
+    struct BatchRun {
+        size_t first, count;
+        bool dissolving;
+    };
+    std::vector<BatchRun> batchRuns_;
     Vec4 lightVector_[4]{};
     Vec4 lightColor_[4]{};
     int lightCount_ = 0;

@@ -48,6 +48,7 @@ void GlRenderer::DrawGlow(int w, int h) {
         glEnable(GL_SCISSOR_TEST);
         if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
         // Every opaque body, so that bodies in front hide the glow behind them.
+        PrepareItemsForView(v);
         opaque_.clear();
         transparent_.clear();
         for (const Item& it : items_) (it.transparent ? transparent_ : opaque_).push_back(&it);
@@ -57,12 +58,12 @@ void GlRenderer::DrawGlow(int w, int h) {
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        DrawItems(opaque_, v.mirrored, true);
+        DrawItems(opaque_, v, true);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
         glDepthMask(GL_FALSE);
         std::erase_if(transparent_, [](const Item* it) { return !it->glows; });
-        DrawItems(transparent_, v.mirrored, true);
+        DrawItems(transparent_, v, true);
         DrawParticles(v.view, v.viewProj, 1.0f);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

@@ -1,5 +1,6 @@
 // The renderer's backdrops: the sky material baked into a panorama (when its colours
-// or pattern change) and drawn on a sphere around each camera at the far plane.
+// or pattern change) and drawn on a sphere around each camera at the far plane; or,
+// while cameras hold still, kept as a screen-sized layer that is copied in.
 #include "platform/sdl/GlRenderer.h"
 
 #include "platform/sdl/GlShaders.h"
@@ -36,10 +37,8 @@ void GlRenderer::BuildSkySphere() {
     glGenBuffers(1, &skyVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    FloatAttribute(0, 3, 5 * sizeof(float), 0);
+    FloatAttribute(1, 2, 5 * sizeof(float), 3 * sizeof(float));
     glGenBuffers(1, &skyIbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
@@ -80,6 +79,85 @@ void GlRenderer::BakeSky(const Material& sky) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DestroySkyLayer() {
+    if (skyLayerFbo_) glDeleteFramebuffers(1, &skyLayerFbo_);
+    if (skyLayerTexture_) glDeleteTextures(1, &skyLayerTexture_);
+    skyLayerFbo_ = skyLayerTexture_ = 0;
+    skyLayerW_ = skyLayerH_ = 0;
+    skyLayerKey_.clear();
+}
+
+// Most frames the cameras and the backdrop hold still, and the backdrop's pixels
+// are the same as in the last frame: drawing them again is most of a software
+// rasteriser's frame. The sky cameras' backdrops are kept in a screen-sized layer
+// instead, redrawn when the sky, its turn, a camera's direction, projection or
+// viewport, or the screen size changes, and copied into the frame before any
+// camera draws. A camera's backdrop then sits under everything it draws, which is
+// the same picture as the backdrop drawn last only where nothing else lies: so the
+// layer is used only when no sky camera's viewport overlaps another camera's.
+void GlRenderer::PrepareSkyLayer(int w, int h) {
+    if (!sky_) return;
+    skyLayerKeyNext_.clear();
+    skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), skyKey_.begin(), skyKey_.end());
+    skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), {static_cast<float>(w), static_cast<float>(h), sky_->GetFloat("_Rotation")});
+    bool any = false;
+    for (size_t i = 0; i < views_.size(); ++i) {
+        const View& v = views_[i];
+        if (v.camera->clear != CameraClear::Skybox) continue;
+        for (size_t j = 0; j < views_.size(); ++j) {
+            const View& u = views_[j];
+            if (j != i && u.x < v.x + v.w && v.x < u.x + u.w && u.y < v.y + v.h && v.y < u.y + u.h) return;
+        }
+        any = true;
+        skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.w),
+                                                          static_cast<float>(v.h)});
+        Mat4 turn = v.projection * Mat4(Mat3(v.view));
+        skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), &turn[0][0], &turn[0][0] + 16);
+    }
+    if (!any) return;
+
+    if (skyLayerKeyNext_ != skyLayerKey_) {
+        if (skyLayerW_ != w || skyLayerH_ != h) {
+            DestroySkyLayer();
+            skyLayerTexture_ = MakeTexture(GL_RGBA8, w, h);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &skyLayerFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, skyLayerFbo_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyLayerTexture_, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                log_->Error("The sky layer target is incomplete; the backdrop is drawn every frame.");
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                DestroySkyLayer();
+                return;
+            }
+            skyLayerW_ = w;
+            skyLayerH_ = h;
+        }
+        skyLayerKey_.swap(skyLayerKeyNext_);
+        glBindFramebuffer(GL_FRAMEBUFFER, skyLayerFbo_);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_SCISSOR_TEST);
+        for (const View& v : views_) {
+            if (v.camera->clear != CameraClear::Skybox) continue;
+            glViewport(v.x, v.y, v.w, v.h);
+            glScissor(v.x, v.y, v.w, v.h);
+            DrawSky(*sky_, v.view, v.projection);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ++stats_.skyLayerDraws;
+    }
+
+    // Copied in pixel for pixel, view by view.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, skyLayerFbo_);
+    for (View& v : views_) {
+        if (v.camera->clear != CameraClear::Skybox) continue;
+        glBlitFramebuffer(v.x, v.y, v.x + v.w, v.y + v.h, v.x, v.y, v.x + v.w, v.y + v.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        v.skyFromLayer = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -3,38 +3,31 @@
 
 namespace td::shaders {
 
-// Meshes: one instanced draw per primitive and material kind. Lighting is done
-// per vertex (the primitives are low-poly and the plane is a grid), a wrapped
-// Lambert with a soft highlight and a faint rim, so the fragment stage stays as
-// cheap as a software rasteriser needs. Emission adds on top.
+// Meshes: the frame's batch, already in the world (see BatchVertex), one draw per
+// variant. Lighting is done per vertex (the primitives are low-poly and the plane
+// is a grid), a wrapped Lambert with a soft highlight and a faint rim, so the
+// fragment stage stays as cheap as a software rasteriser needs. Emission adds on top.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aBase;
-layout(location = 7) in vec4 aEmission;
-layout(location = 8) in vec4 aParams;
-layout(location = 9) in vec4 aNormal0;  // columns of the normal matrix (inverse transpose, from the CPU)
-layout(location = 10) in vec4 aNormal1;
-layout(location = 11) in vec4 aNormal2;
+layout(location = 2) in vec4 aBase;
+layout(location = 3) in vec4 aEmission;
+layout(location = 4) in vec4 aParams;
+layout(location = 5) in vec3 aLocal;
 uniform mat4 uViewProj;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform int uLightCount;
 uniform vec4 uLightVector[4];  // xyz: direction towards the light, or position; w: 0 directional, 1 point
 uniform vec4 uLightColor[4];   // rgb: colour x intensity; w: range of a point light
-out vec3 vLit;
+// The plain variant reads only vColor: a software rasteriser sets up every input of
+// every triangle. Emission and the dissolve progress are the same over a body: flat.
+out vec4 vColor;           // rgb: lit colour with emission, a: base alpha
+flat out vec4 vEmission;   // rgb: emission, a: dissolve progress
 out vec3 vLocal;
-out vec4 vBase;
-out vec4 vEmission;
-out vec4 vParams;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal);
+    vec4 world = vec4(aPosition, 1.0);
+    vec3 n = aNormal;
     vec3 toEye = normalize(uCameraPosition - world.xyz);
     vec3 light = uAmbient;
     vec3 highlight = vec3(0.0);
@@ -61,11 +54,9 @@ void main() {
     vec3 lit = aBase.rgb * light + highlight * (1.0 - min(dot(emission, vec3(0.333)), 0.8)) + aBase.rgb * rim * 0.5;
     // Emission is constant over a body: folded in here, the fragment stage only
     // passes the colour on.
-    vLit = mix(lit, aBase.rgb, aParams.y) + emission * 0.85;
-    vLocal = aPosition;
-    vBase = aBase;
-    vEmission = aEmission;
-    vParams = aParams;
+    vColor = vec4(mix(lit, aBase.rgb, aParams.y) + emission * 0.85, aBase.a);
+    vEmission = vec4(emission, aParams.x);
+    vLocal = aLocal;
     gl_Position = uViewProj * world;
 }
 )";
@@ -73,11 +64,9 @@ void main() {
 // Variants (compiled with defines, since a software rasteriser runs both sides of
 // every branch): DISSOLVE adds the noise cut-out, GLOW writes only what glows.
 const char* const kMeshFragment = R"(#version 330 core
-in vec3 vLit;
+in vec4 vColor;
+flat in vec4 vEmission;
 in vec3 vLocal;
-in vec4 vBase;
-in vec4 vEmission;
-in vec4 vParams;
 out vec4 oColor;
 
 #ifdef DISSOLVE
@@ -100,14 +89,14 @@ void main() {
     vec3 emission = vEmission.rgb;
 #ifdef DISSOLVE
     // Dissolve: 0 shows the whole object, 1 none of it; a glowing seam runs ahead.
-    float progress = vParams.x;
+    float progress = vEmission.a;
     if (progress >= 0.999) discard;
     float n = Noise(vLocal * 5.0) * 0.7 + Noise(vLocal * 13.0) * 0.3;
     if (n < progress) discard;
     float seam = 1.0 - smoothstep(progress, progress + 0.08, n);
 #endif
     vec3 glow = emission * 0.8;
-    vec3 color = vLit;
+    vec3 color = vColor.rgb;
 #ifdef DISSOLVE
     vec3 seamColor = (dot(emission, vec3(1.0)) > 0.05 ? emission : vec3(0.4, 0.9, 1.0)) * 2.0;
     glow += seamColor * seam;
@@ -115,9 +104,9 @@ void main() {
 #endif
 #ifdef GLOW
     // Bodies that do not glow still hide the glow behind them.
-    oColor = vec4(glow * vBase.a, 1.0);
+    oColor = vec4(glow * vColor.a, 1.0);
 #else
-    oColor = vec4(color, vBase.a);
+    oColor = vec4(color, vColor.a);
 #endif
 }
 )";
@@ -338,7 +327,7 @@ layout(location = 0) in vec2 aPosition;   // screen pixels, y up
 layout(location = 1) in vec2 aLocal;      // element units from its centre, or atlas uv for text
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;      // half width, half height, corner radius, outline (element units)
-layout(location = 4) in vec2 aKind;       // x: 0 shape, 1 text; y: element units per pixel
+layout(location = 4) in vec2 aKind;       // x: 0 shape, 1 text, 2 plain rectangle; y: element units per pixel
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec4 vColor;
@@ -353,8 +342,9 @@ void main() {
 }
 )";
 
-// Two variants (a software rasteriser runs both sides of a branch): TEXT samples the
-// glyph atlas, the default draws the shape.
+// Three variants (a software rasteriser runs both sides of a branch): TEXT samples
+// the glyph atlas, FLAT fills a rectangle square to the screen, the default draws
+// the shape from its distance field.
 const char* const kUiFragment = R"(#version 330 core
 in vec2 vLocal;
 in vec4 vColor;
@@ -363,8 +353,10 @@ flat in vec2 vKind;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 void main() {
-#ifdef TEXT
+#if defined(TEXT)
     oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vLocal).r);
+#elif defined(FLAT)
+    oColor = vColor;
 #else
     vec2 halfSize = vShape.xy;
     float radius = min(vShape.z, min(halfSize.x, halfSize.y));

@@ -70,11 +70,16 @@ GLuint BuildProgram(const char* name, const char* vertexSource, const char* frag
     return p;
 }
 
-void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes, GLenum target) {
+    glBindBuffer(target, buffer);
     if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void FloatAttribute(GLuint location, int size, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
 }
 
 void InstanceStream::Create(int vec4sPerInstance) {

@@ -19,10 +19,15 @@ bool LoadGlFunctions(LogBook& log);
 // message in the log) when either stage fails.
 GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource, LogBook& log);
 
-// Refills a streamed buffer (bound to GL_ARRAY_BUFFER here) with `bytes` of `data`.
-// Every call gets fresh storage: writing into storage an earlier draw of the frame
-// still reads would make the driver wait for that draw. `capacity` only grows.
-void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
+// Refills a streamed buffer (bound to `target` here) with `bytes` of `data`. Every
+// call gets fresh storage: writing into storage an earlier draw of the frame still
+// reads would make the driver wait for that draw. `capacity` only grows. An
+// element buffer is bound into the current vertex array.
+void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes, GLenum target = GL_ARRAY_BUFFER);
+
+// Enables float vertex attribute `location` of the bound vertex array: `size`
+// floats at `offset` bytes into each `stride`-byte vertex of the bound buffer.
+void FloatAttribute(GLuint location, int size, size_t stride, size_t offset);
 
 // A vertex array whose attributes 0..n-1 are vec4s read once per instance from a
 // streamed buffer (particles, halos).

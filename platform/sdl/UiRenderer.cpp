@@ -47,9 +47,11 @@ Rect Intersect(const Rect& a, const Rect& b) {
 bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     log_ = &log;
     text_ = &text;
-    for (int k = 0; k < 2; ++k) {
-        std::string fragment = WithDefines(shaders::kUiFragment, k ? "#define TEXT\n" : "");
-        programs_[k] = BuildProgram(k ? "ui text" : "ui shapes", shaders::kUiVertex, fragment.c_str(), log);
+    const char* names[kPrograms] = {"ui shapes", "ui text", "ui flat"};
+    const char* defines[kPrograms] = {"", "#define TEXT\n", "#define FLAT\n"};
+    for (int k = 0; k < kPrograms; ++k) {
+        std::string fragment = WithDefines(shaders::kUiFragment, defines[k]);
+        programs_[k] = BuildProgram(names[k], shaders::kUiVertex, fragment.c_str(), log);
         if (!programs_[k]) return false;
         uScreen_[k] = glGetUniformLocation(programs_[k], "uScreen");
         uAtlas_[k] = glGetUniformLocation(programs_[k], "uAtlas");
@@ -58,15 +60,11 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    auto attrib = [](GLuint loc, int n, size_t offset) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-    };
-    attrib(0, 2, offsetof(Vertex, position));
-    attrib(1, 2, offsetof(Vertex, local));
-    attrib(2, 4, offsetof(Vertex, color));
-    attrib(3, 4, offsetof(Vertex, shape));
-    attrib(4, 2, offsetof(Vertex, kind));
+    FloatAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, position));
+    FloatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, local));
+    FloatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+    FloatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, shape));
+    FloatAttribute(4, 2, sizeof(Vertex), offsetof(Vertex, kind));
     glBindVertexArray(0);
     // Shapes sample nothing; a 1x1 texture keeps the sampler valid.
     glGenTextures(1, &whiteTexture_);
@@ -101,7 +99,7 @@ void UiRenderer::Begin(int w, int h) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kPrograms; ++k) {
         glUseProgram(programs_[k]);
         glUniform2f(uScreen_[k], static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
         glUniform1i(uAtlas_[k], 0);
@@ -151,7 +149,7 @@ void UiRenderer::SetScissor(bool on, const Rect& r) {
 
 void UiRenderer::PushQuad(const Vec2 corners[4], const Vec2 locals[4], Vec4 color, Vec4 shape, Vec2 kind) {
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-    int k = kind.x > 0.5f ? 1 : 0;
+    int k = static_cast<int>(kind.x + 0.5f);
     if (k != currentKind_) {
         Flush();
         currentKind_ = k;
@@ -251,6 +249,14 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layo
     float radius = image.shape == ImageShape::Rounded ? image.cornerRadius : image.shape == ImageShape::Circle ? 1e6f : 0.0f;
     float pixelsPerUnit = glm::length(Vec2(layout.toScreen[0]));
     float unitsPerPixel = pixelsPerUnit > 0 ? 1.0f / pixelsPerUnit : 1.0f;
+    // A plain rectangle square to the screen needs no distance field: its edges are
+    // the quad's own (flashes and bars cover much of the screen).
+    bool square = (std::abs(corners[0].x - corners[3].x) < 0.01f && std::abs(corners[0].y - corners[1].y) < 0.01f) ||
+                  (std::abs(corners[0].y - corners[3].y) < 0.01f && std::abs(corners[0].x - corners[1].x) < 0.01f);
+    if (radius <= 0 && image.outline <= 0 && square) {
+        PushQuad(corners, locals, ToVec4(c), Vec4(half, 0, 0), Vec2(2, unitsPerPixel));
+        return;
+    }
     PushQuad(corners, locals, ToVec4(c), Vec4(half, radius, std::max(0.0f, image.outline)), Vec2(0, unitsPerPixel));
 }
 

@@ -83,9 +83,10 @@ private:
 
     LogBook* log_ = nullptr;
     TextSystem* text_ = nullptr;
-    // [0] shapes, [1] text.
-    GLuint programs_[2] = {0, 0};
-    GLint uScreen_[2] = {-1, -1}, uAtlas_[2] = {-1, -1};
+    // [0] shapes, [1] text, [2] plain rectangles.
+    static constexpr int kPrograms = 3;
+    GLuint programs_[kPrograms] = {0, 0, 0};
+    GLint uScreen_[kPrograms] = {-1, -1, -1}, uAtlas_[kPrograms] = {-1, -1, -1};
     int currentKind_ = 0;
     GLuint vao_ = 0, vbo_ = 0, whiteTexture_ = 0;
     size_t vboCapacity_ = 0;

@@ -323,3 +323,69 @@ TEST(RendererPixels, HoveredButtonLightsUpAndScrollViewsClip) {
     EXPECT_TRUE(Near(pic.At(250, 175), kSky)) << "the scroll view's content spills above it";
     EXPECT_TRUE(Near(pic.At(185, 120), kSky)) << "the scroll view's content spills to its left";
 }
+
+TEST(RendererPixels, BackdropFollowsATurningCameraAndHoldsStillOtherwise) {
+    // Red below the horizon, blue above. The camera looks up for four frames, then
+    // down: the kept backdrop must be drawn again, and only when the view changed.
+    td::testing::UseHeadlessDrivers();
+    World world;
+    world.log().echo = false;
+    Camera* camera = nullptr;
+    world.scenes().Register("SkyScene", [&camera](World& w) {
+        auto sky = MakeMaterial("Split", Color::Black(), ShaderKind::Sky);
+        sky->SetColor("_SkyTop", Color(0, 0, 1));
+        sky->SetColor("_SkyHorizon", Color(0.5f, 0, 0.5f));
+        sky->SetColor("_SkyBottom", Color(1, 0, 0));
+        sky->SetColor("_SkyAccent", Color::Black());
+        w.renderSettings().skybox = sky;
+        camera = &AddCamera(w, "Camera", {0, 0, 0}, {-80, 0, 0}, {0, 0, 1, 1});
+    });
+    DesktopOptions options;
+    options.width = 160;
+    options.height = 120;
+    options.frames = 6;
+    options.fixedDt = 1.0 / 60;
+    options.startScene = "SkyScene";
+    options.screenshotPath = td::testing::TempPath("sky-layer.png");
+    std::vector<int> redraws;
+    {
+        DesktopSession session(world);
+        session.vsync = false;
+        ASSERT_TRUE(session.Open(options));
+        for (int frame = 1; frame <= 6; ++frame) {
+            if (frame == 5) {
+                ASSERT_NE(camera, nullptr);
+                camera->transform().SetEulerAngles({80, 0, 0});
+            }
+            session.Frame();
+            redraws.push_back(session.renderer().stats().skyLayerDraws);
+        }
+        session.Close();
+    }
+    EXPECT_EQ(redraws, (std::vector<int>{1, 0, 0, 0, 1, 0})) << "drawn again only on the first frame and after the turn";
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(options.screenshotPath.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(data, nullptr) << "the screenshot was not written";
+    Picture pic;
+    pic.width = w;
+    pic.height = h;
+    pic.rgb.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    stbi_image_free(data);
+    std::remove(options.screenshotPath.c_str());
+    Color centre = pic.At(80, 60);
+    EXPECT_GT(centre.r, 0.6f) << "looking down should show the red below the horizon";
+    EXPECT_LT(centre.b, 0.3f);
+}
+
+TEST(RendererPixels, MirroredBodyKeepsItsFrontFace) {
+    // A quad has one side; scaled by -1 along x its triangles turn, and the batch
+    // must turn them back or the quad is culled.
+    Picture pic = Shoot([](World& world) {
+        PlainSky(world);
+        AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+        auto& quad = AddShape(world, "Mirrored", PrimitiveMesh::Quad, {0, 0, 0}, Flat("Red", Color(1, 0, 0)));
+        quad.transform.localScale = {-2, 2, 1};
+    });
+    ASSERT_EQ(pic.width, 320);
+    EXPECT_TRUE(Reddish(pic.At(160, 120))) << "the mirrored quad was culled";
+}
