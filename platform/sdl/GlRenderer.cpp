@@ -316,6 +316,7 @@ void GlRenderer::Render(World& world) {
         DrawGlow(w, h);
     ui_.DrawWorld(world, w, h);
     stats_.uiDrawCalls = ui_.drawCalls();
+    ++framesRendered_;
 }
 
 void GlRenderer::SetMeshUniforms(const View& v, bool glowPass) {

@@ -138,6 +138,7 @@ private:
     // only when what it shows changes (see PrepareSkyLayer).
     GLuint skyLayerFbo_ = 0, skyLayerTexture_ = 0;
     int skyLayerW_ = 0, skyLayerH_ = 0;
+    long framesRendered_ = 0;
     std::vector<float> skyLayerKey_, skyLayerKeyNext_;
     GLuint emptyVao_ = 0;
     // [primitive][level of detail], kept on the CPU: each frame's batch is built from them.

@@ -99,7 +99,10 @@ void GlRenderer::DestroySkyLayer() {
 // the same picture as the backdrop drawn last only where nothing else lies: so the
 // layer is used only when no sky camera's viewport overlaps another camera's.
 void GlRenderer::PrepareSkyLayer(int w, int h) {
-    if (!sky_) return;
+    // The first copy makes the driver build its blit shaders (some 35 ms on a
+    // software rasteriser): the first frame, which the player waits for, draws the
+    // backdrop itself.
+    if (!sky_ || framesRendered_ == 0) return;
     skyLayerKeyNext_.clear();
     skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), skyKey_.begin(), skyKey_.end());
     skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), {static_cast<float>(w), static_cast<float>(h), sky_->GetFloat("_Rotation")});

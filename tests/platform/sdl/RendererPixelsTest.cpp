@@ -362,7 +362,8 @@ TEST(RendererPixels, BackdropFollowsATurningCameraAndHoldsStillOtherwise) {
         }
         session.Close();
     }
-    EXPECT_EQ(redraws, (std::vector<int>{1, 0, 0, 0, 1, 0})) << "drawn again only on the first frame and after the turn";
+    // The first frame draws the backdrop itself; the layer is made on the second.
+    EXPECT_EQ(redraws, (std::vector<int>{0, 1, 0, 0, 1, 0})) << "drawn again only when made and after the turn";
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(options.screenshotPath.c_str(), &w, &h, &n, 3);
     ASSERT_NE(data, nullptr) << "the screenshot was not written";
