@@ -1,7 +1,7 @@
 // The yardstick of the render benchmark: a bare SDL2 + OpenGL 3.3 loop that
 // clears, draws 200 lit cubes (one instanced draw) and swaps, with nothing of the
 // game or its engine. Prints the mean frame time so RenderBench can put the
-// battle scene's frame time beside it.
+// battle scene's frame time beside it, and the time from start to its first frame.
 //   td_bare_gl_loop [frames=600] [width=1280] [height=720]
 #include <GL/glew.h>
 #include <SDL.h>
@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+// Taken as the program's statics are set up, like the game's own start mark.
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 const char* const kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -148,14 +151,16 @@ int main(int argc, char** argv) {
         getrusage(RUSAGE_SELF, &u);
         return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
     };
-    for (int i = 0; i < 30; ++i) frame(i);
+    frame(0);
+    double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+    for (int i = 1; i < 30; ++i) frame(i);
     auto start = std::chrono::steady_clock::now();
     double cpuStart = cpuSeconds();
     for (int i = 0; i < frames; ++i) frame(i);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double cpu = cpuSeconds() - cpuStart;
-    std::printf("bare-loop frames=%d ms_per_frame=%.3f cpu_ms_per_frame=%.3f fps=%.1f\n", frames, seconds * 1000.0 / frames,
-                cpu * 1000.0 / frames, frames / seconds);
+    std::printf("bare-loop frames=%d ms_per_frame=%.3f cpu_ms_per_frame=%.3f fps=%.1f first_frame_ms=%.1f\n", frames,
+                seconds * 1000.0 / frames, cpu * 1000.0 / frames, frames / seconds, firstFrameMs);
 
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

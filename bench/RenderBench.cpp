@@ -1,7 +1,8 @@
 // The desktop renderer against a bare loop, side by side in one run: frame time of
 // the battle scene at 1280x720 (the whole frame: events, the world's step, drawing,
 // glow, UI, swap, finish) next to td_bare_gl_loop (clear, 200 lit cubes, swap),
-// and the cold start of the program to its first frame. Run it under Xvfb:
+// and the cold start of the program to its first frame beside the bare loop's own.
+// Run it under Xvfb:
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/td_bench --benchmark_filter=Render
 // Without a display it uses SDL's offscreen driver.
 #ifdef TD_HAVE_SDL
@@ -170,7 +171,7 @@ void BM_RenderColdStartToFirstFrame(benchmark::State& state) {
     td::World world(1);
     td::RegisterScenes(world.scenes());
     std::string command = std::string(TD_THUMBDUEL) + " --scene " + BattleOrDemo(world) + " --frames 1 --log-level info";
-    double firstFrame = 0, wall = 0, worst = 0;
+    double firstFrame = 0, wall = 0, worst = 0, bareFirst = 0;
     int runs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -183,11 +184,16 @@ void BM_RenderColdStartToFirstFrame(benchmark::State& state) {
         }
         firstFrame += f;
         worst = std::max(worst, f);
+#ifdef TD_BARE_GL_LOOP
+        // The bare loop's own start to its first frame, on the same machine in turn.
+        bareFirst += NumberAfter(Capture(std::string(TD_BARE_GL_LOOP) + " 1 1280 720"), "first_frame_ms=");
+#endif
         ++runs;
     }
     state.counters["first_frame_ms"] = firstFrame / runs;
     state.counters["worst_first_frame_ms"] = worst;
     state.counters["process_wall_ms"] = wall / runs;
+    state.counters["bare_first_frame_ms"] = bareFirst / runs;
     state.SetLabel("target first frame <= 150 ms");
 #else
     state.SkipWithError("built without the thumbduel program");
