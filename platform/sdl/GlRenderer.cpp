@@ -69,7 +69,6 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     log_ = &log;
     bool meshesOk = BuildMeshPrograms(0);
     skyProgram_ = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, log);
-    skyBakeProgram_ = BuildProgram("sky bake", shaders::kFullscreenVertex, shaders::kSkyBakeFragment, log);
     particleProgram_ = BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, log);
     haloProgram_ = BuildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment, log);
     if (!haloProgram_) return false;
@@ -84,14 +83,11 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     // Bloom's programs are built when bloom is first drawn: a start-up on a software
     // rasteriser (halos) does not pay for them.
     if (glowMode == GlowMode::Bloom && !EnsureBloomPrograms()) return false;
-    if (!meshesOk || !skyProgram_ || !skyBakeProgram_ || !particleProgram_) return false;
+    if (!meshesOk || !skyProgram_ || !particleProgram_) return false;
     if (!ui_.Init(log, text)) return false;
 
     skyViewProj_ = glGetUniformLocation(skyProgram_, "uViewProjNoTranslation");
     skySampler_ = glGetUniformLocation(skyProgram_, "uSky");
-    bu_ = {glGetUniformLocation(skyBakeProgram_, "uTop"), glGetUniformLocation(skyBakeProgram_, "uHorizon"),
-           glGetUniformLocation(skyBakeProgram_, "uBottom"), glGetUniformLocation(skyBakeProgram_, "uAccent"),
-           glGetUniformLocation(skyBakeProgram_, "uStyle")};
     BuildSkySphere();
     puViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
     puRight_ = glGetUniformLocation(particleProgram_, "uRight");
@@ -136,8 +132,12 @@ void GlRenderer::Shutdown() {
     for (auto& levels : meshes_)
         for (auto& m : levels) m = {};
     for (GLuint* p : {&meshPrograms_[0][0], &meshPrograms_[0][1], &meshPrograms_[1][0], &meshPrograms_[1][1], &skyProgram_,
-                      &skyBakeProgram_, &particleProgram_, &blurProgram_, &compositeProgram_, &haloProgram_})
+                      &particleProgram_, &blurProgram_, &compositeProgram_, &haloProgram_})
         if (*p) { glDeleteProgram(*p); *p = 0; }
+    for (SkyBake& b : skyBakes_) {
+        if (b.program) glDeleteProgram(b.program);
+        b = {};
+    }
     DestroySkyLayer();
     if (skyTexture_) glDeleteTextures(1, &skyTexture_);
     if (skyBakeFbo_) glDeleteFramebuffers(1, &skyBakeFbo_);

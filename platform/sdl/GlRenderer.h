@@ -128,7 +128,7 @@ private:
     std::vector<Halo> halos_;
     // Mesh programs: [glow pass][dissolving].
     GLuint meshPrograms_[2][2] = {{0, 0}, {0, 0}};
-    GLuint skyProgram_ = 0, skyBakeProgram_ = 0, particleProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
+    GLuint skyProgram_ = 0, particleProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
     // The backdrop baked into a panorama, what it was baked from, and the sphere it is drawn on.
     GLuint skyTexture_ = 0, skyBakeFbo_ = 0, skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
     GLsizei skyIndexCount_ = 0;
@@ -153,9 +153,14 @@ private:
         GLint viewProj, ambient, cameraPosition, lightCount, lightVector, lightColor;
     } mu_[2][2]{};
     GLint skyViewProj_ = -1, skySampler_ = -1;
-    struct BakeUniforms {
-        GLint top, horizon, bottom, accent, style;
-    } bu_{};
+    // The panorama bake, a program per sky style (a software rasteriser would run
+    // every style's code for every texel), each built when its style is first baked.
+    struct SkyBake {
+        GLuint program = 0;
+        GLint top = -1, horizon = -1, bottom = -1, accent = -1;
+        bool tried = false;
+    };
+    std::array<SkyBake, 7> skyBakes_{};
     GLint puViewProj_ = -1, puRight_ = -1, puUp_ = -1, puBrightness_ = -1;
     GLint blSource_ = -1, blStep_ = -1, coGlow_ = -1, coStrength_ = -1;
 

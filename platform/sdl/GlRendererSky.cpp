@@ -6,6 +6,7 @@
 #include "platform/sdl/GlShaders.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace td {
@@ -70,12 +71,27 @@ void GlRenderer::BakeSky(const Material& sky) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(skyBakeProgram_);
-    glUniform3fv(bu_.top, 1, &Rgb(top)[0]);
-    glUniform3fv(bu_.horizon, 1, &Rgb(horizon)[0]);
-    glUniform3fv(bu_.bottom, 1, &Rgb(bottom)[0]);
-    glUniform3fv(bu_.accent, 1, &accent[0]);
-    glUniform1i(bu_.style, style);
+    SkyBake& bake = skyBakes_[static_cast<size_t>(style)];
+    if (!bake.tried) {
+        bake.tried = true;
+        std::string defines = "#define STYLE " + std::to_string(style) + "\n";
+        std::string fragment = WithDefines(shaders::kSkyBakeFragment, defines.c_str());
+        bake.program = BuildProgram("sky bake", shaders::kFullscreenVertex, fragment.c_str(), *log_);
+        bake.top = glGetUniformLocation(bake.program, "uTop");
+        bake.horizon = glGetUniformLocation(bake.program, "uHorizon");
+        bake.bottom = glGetUniformLocation(bake.program, "uBottom");
+        bake.accent = glGetUniformLocation(bake.program, "uAccent");
+    }
+    // Without its program (the failure is logged) the panorama keeps what it held.
+    if (!bake.program) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glUseProgram(bake.program);
+    glUniform3fv(bake.top, 1, &Rgb(top)[0]);
+    glUniform3fv(bake.horizon, 1, &Rgb(horizon)[0]);
+    glUniform3fv(bake.bottom, 1, &Rgb(bottom)[0]);
+    glUniform3fv(bake.accent, 1, &accent[0]);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

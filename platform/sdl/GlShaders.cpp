@@ -112,8 +112,8 @@ void main() {
 )";
 
 // Skies: the backdrop is a function of direction alone (three colour bands and one
-// of seven accent patterns), baked into a panorama texture when the sky material
-// changes. Drawing it is a sphere around the camera on the far plane, after the
+// of seven accent patterns, STYLE 0..6, one program each, built when first used),
+// baked into a panorama texture when the sky material changes. Drawing it is a sphere around the camera on the far plane, after the
 // opaque objects (covered pixels are skipped), turned about the vertical by "_Rotation".
 // Baked with kFullscreenVertex: vUv runs over the panorama.
 const char* const kSkyBakeFragment = R"(#version 330 core
@@ -122,7 +122,6 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uAccent;
-uniform int uStyle;
 out vec4 oColor;
 
 float Hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -141,22 +140,29 @@ void main() {
     float azimuth = atan(d.x, d.z);
     vec2 uv = vec2(azimuth * 3.0, y * 6.0);
     float accent = 0.0;
-    if (uStyle == 0) {
+#if STYLE == 0
+    {
         // Stars.
         vec2 st = vec2(azimuth, y) * 36.0;  // square cells near the horizon
         vec2 cell = floor(st);
         float h = Hash2(cell);
         vec2 f = fract(st) - 0.5;
         accent = h > 0.9 ? smoothstep(0.22, 0.0, length(f)) * (0.4 + 0.6 * fract(h * 37.0)) * step(-0.05, y) : 0.0;
-    } else if (uStyle == 1) {
+    }
+#elif STYLE == 1
+    {
         // Aurora ribbons.
         float band = sin(azimuth * 4.0 + sin(azimuth * 7.0) * 0.8) * 0.08 + 0.35;
         accent = exp(-pow((y - band) * 9.0, 2.0)) * (0.6 + 0.4 * sin(azimuth * 23.0));
-    } else if (uStyle == 2) {
+    }
+#elif STYLE == 2
+    {
         // A low sun with a halo.
         float sun = max(dot(d, normalize(vec3(0.0, 0.12, 1.0))), 0.0);
         accent = pow(sun, 400.0) * 2.0 + pow(sun, 12.0) * 0.5;
-    } else if (uStyle == 3) {
+    }
+#elif STYLE == 3
+    {
         // A neon grid below the horizon and a striped sun above it.
         if (y < 0.0) {
             vec2 g = vec2(d.x, d.z) / max(-y, 0.02);
@@ -167,20 +173,27 @@ void main() {
             float sun = length(vec2(azimuth, y - 0.15) * vec2(1.0, 1.2));
             accent = step(sun, 0.35) * step(0.5, fract(y * 30.0) + smoothstep(0.3, 0.0, y));
         }
-    } else if (uStyle == 4) {
+    }
+#elif STYLE == 4
+    {
         // Nebula clouds.
         float n = Noise2(uv * 1.5) * 0.65 + Noise2(uv * 4.0) * 0.35;
         accent = smoothstep(0.5, 0.95, n) * (1.0 - abs(y)) * 0.8;
-    } else if (uStyle == 5) {
+    }
+#elif STYLE == 5
+    {
         // A ringed planet.
         vec2 p = vec2(azimuth - 0.6, y - 0.35);
         float body = smoothstep(0.2, 0.19, length(p));
         float ring = smoothstep(0.02, 0.0, abs(length(p * vec2(1.0, 3.5)) - 0.34)) * (1.0 - body * step(0.0, p.y));
         accent = body * (0.5 + 0.5 * p.y / 0.2) + ring;
-    } else {
+    }
+#else
+    {
         // Rays from the horizon.
         accent = smoothstep(0.6, 1.0, sin(azimuth * 12.0)) * exp(-abs(y) * 3.0);
     }
+#endif
     oColor = vec4(color + uAccent * accent, 1.0);
 }
 )";

@@ -390,3 +390,48 @@ TEST(RendererPixels, MirroredBodyKeepsItsFrontFace) {
     ASSERT_EQ(pic.width, 320);
     EXPECT_TRUE(Reddish(pic.At(160, 120))) << "the mirrored quad was culled";
 }
+
+TEST(RendererPixels, EverySkyStyleBakesAndShowsItsAccent) {
+    // Each of the seven patterns has its own program: all must build, and each must
+    // put some of its accent colour on the screen somewhere around the camera.
+    td::testing::UseHeadlessDrivers();
+    World world;
+    world.log().echo = false;
+    MaterialPtr sky;
+    world.scenes().Register("Styles", [&sky](World& w) {
+        sky = MakeMaterial("Styles", Color::Black(), ShaderKind::Sky);
+        sky->SetColor("_SkyTop", Color(0, 0, 0.1f));
+        sky->SetColor("_SkyHorizon", Color(0, 0, 0.1f));
+        sky->SetColor("_SkyBottom", Color(0, 0, 0.1f));
+        sky->SetColor("_SkyAccent", Color(1, 1, 0));
+        w.renderSettings().skybox = sky;
+        // Wide and a little above the horizon, where every pattern has something.
+        AddCamera(w, "Camera", {0, 0, 0}, {-10, 0, 0}, {0, 0, 1, 1}).fieldOfView = 100;
+    });
+    DesktopOptions options;
+    options.width = 160;
+    options.height = 90;
+    options.fixedDt = 1.0 / 60;
+    options.startScene = "Styles";
+    DesktopSession session(world);
+    session.vsync = false;
+    ASSERT_TRUE(session.Open(options));
+    for (int style = 0; style < 7; ++style) {
+        ASSERT_NE(sky, nullptr);
+        sky->SetFloat("_SkyStyle", static_cast<float>(style));
+        int accented = 0;
+        // Turned a quarter at a time: some patterns sit on one side only.
+        for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            sky->SetFloat("_Rotation", turn);
+            session.Frame();
+            // The offscreen driver draws into a pbuffer, which a swap leaves as it is.
+            std::vector<unsigned char> pixels(160 * 90 * 4);
+            glReadBuffer(GL_BACK);
+            glReadPixels(0, 0, 160, 90, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            for (size_t i = 0; i < pixels.size(); i += 4) accented += pixels[i] > 60 && pixels[i + 1] > 60;
+        }
+        EXPECT_GT(accented, 0) << "style " << style << " shows none of its accent";
+    }
+    session.Close();
+    EXPECT_EQ(world.log().Count(LogLevel::Error), 0) << "a sky program failed to build";
+}
