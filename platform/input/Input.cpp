@@ -42,7 +42,15 @@ void TouchTracker::CancelAll() {
         if (!l.upPending) l.cancelPending = true;
 }
 
+void TouchTracker::Scroll(Vec2 notches, Vec2 position) {
+    scrollPending_ += notches;
+    scrollAt_ = position;
+}
+
 void TouchTracker::Commit(InputState& out, double unscaledNow) {
+    out.scrollDelta = scrollPending_;
+    out.scrollPosition = scrollAt_;
+    scrollPending_ = Vec2(0);
     out.touches_.clear();
     // Entries for the same id may be queued twice (a quick re-press); the older one goes first.
     for (auto& l : live_) {

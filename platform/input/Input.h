@@ -43,6 +43,12 @@ public:
     // Where a hovering pointer (a mouse without a button) is, for button highlights.
     Vec2 hoverPosition{-1, -1};
 
+    // Mouse-wheel movement of this frame in notches (x to the right, y away from the
+    // user; zero in frames without any) and the pointer position it applies at. Set
+    // at each commit from what the backend reported; phones and scripts never move it.
+    Vec2 scrollDelta{0};
+    Vec2 scrollPosition{-1, -1};
+
     // Device acceleration in units of standard gravity (lying flat: (0, 0, -1)).
     Vec3 acceleration{0, 0, -1};
 
@@ -75,6 +81,8 @@ public:
     void Cancel(int id);
     // Ends every live touch (window focus lost).
     void CancelAll();
+    // Wheel movement at a pointer position; added up until the next commit.
+    void Scroll(Vec2 notches, Vec2 position);
     bool IsDown(int id) const;
 
     // Builds this frame's touches from the events since the last commit.
@@ -95,6 +103,8 @@ private:
     Live* FindLive(int id);
     std::vector<Live> live_;
     double now_ = 0;
+    Vec2 scrollPending_{0};
+    Vec2 scrollAt_{-1, -1};
 };
 
 // A source of raw input, asked once per frame before the touches are committed.

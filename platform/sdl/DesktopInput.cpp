@@ -396,6 +396,17 @@ bool DesktopInput::HandleEvent(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+            // Fractions of a notch from smooth wheels and touchpads; a flipped (natural
+            // scrolling) device reports the other way round.
+            Vec2 notches(e.wheel.preciseX, e.wheel.preciseY);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            Vec2 p = MousePixels(e.wheel.mouseX, e.wheel.mouseY);
+            mousePosition_ = p;
+            tracker_.Scroll(notches, p);
+            return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

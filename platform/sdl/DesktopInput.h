@@ -1,8 +1,9 @@
 // Input for two players on one machine, all turned into touches (the game sees
-// nothing else). Sources:
+// nothing else, the mouse wheel aside). Sources:
 //   mouse      left button: one touch at the cursor; right button: two touches that
 //              begin in the same frame (the shield gesture); the cursor also sets the
 //              hover position for button highlights. Touch-made mouse events are ignored.
+//   wheel      notches at the cursor, for the scroll view under it (not a touch).
 //   touch      SDL finger events, one touch per finger.
 //   keyboard   player one: W A S D swipe, Space tap or hold, Left Shift shield,
 //              E the left-thumb pad; player two: arrow keys, Enter, Right Shift,

@@ -42,8 +42,9 @@ Mat3 Scale2(Vec2 s) {
     m[1][1] = s.y;
     return m;
 }
+}  // namespace
 
-RectTransform::Layout LayoutOf(const GameObject& go, int w, int h) {
+RectTransform::Layout RectTransform::LayoutOf(const GameObject& go, int w, int h) {
     RectTransform::Layout out;
     if (auto* canvas = go.GetComponent<Canvas>()) {
         float sf = canvas->ScaleFactor(w, h);
@@ -71,7 +72,6 @@ RectTransform::Layout LayoutOf(const GameObject& go, int w, int h) {
     out.valid = true;
     return out;
 }
-}  // namespace
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
     anchorMin = {0, 0};
@@ -279,6 +279,25 @@ bool BlocksHits(const GameObject& go, bool forInteraction) {
             if (g->isActiveAndEnabled() && (!g->blocksRaycasts || (forInteraction && !g->interactable))) return true;
     return false;
 }
+
+// A scroll view shows only what lies on its own rectangle (the renderer clips the
+// same way), so content scrolled out of sight cannot be touched.
+bool ClippedAway(const GameObject& go, Vec2 p, int w, int h) {
+    for (const Transform* t = go.transform.parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<ScrollView>())
+            if (auto* rt = t->gameObject().GetComponent<RectTransform>(); rt && !rt->ContainsScreenPoint(p, w, h)) return true;
+    return false;
+}
+
+bool IsHitTarget(const GameObject& go, Vec2 p, int w, int h) {
+    auto* image = go.GetComponent<Image>();
+    auto* text = go.GetComponent<Text>();
+    bool target = (image && image->isActiveAndEnabled() && image->raycastTarget) ||
+                  (text && text->isActiveAndEnabled() && text->raycastTarget);
+    if (!target || BlocksHits(go, false)) return false;
+    auto* rt = go.GetComponent<RectTransform>();
+    return rt && rt->ContainsScreenPoint(p, w, h) && !ClippedAway(go, p, w, h);
+}
 }  // namespace
 
 void UiSystem::HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out) const {
@@ -287,16 +306,8 @@ void UiSystem::HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObjec
     order.clear();
     CollectDrawOrder(canvas, order, stackScratch_);
     int w = world_.input().screenWidth, h = world_.input().screenHeight;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* go = *it;
-        auto* image = go->GetComponent<Image>();
-        auto* text = go->GetComponent<Text>();
-        bool target = (image && image->isActiveAndEnabled() && image->raycastTarget) ||
-                      (text && text->isActiveAndEnabled() && text->raycastTarget);
-        if (!target || BlocksHits(*go, false)) continue;
-        auto* rt = go->GetComponent<RectTransform>();
-        if (rt && rt->ContainsScreenPoint(p, w, h)) out.push_back(go);
-    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (IsHitTarget(**it, p, w, h)) out.push_back(*it);
 }
 
 std::vector<GameObject*> UiSystem::HitTest(Vec2 p) const {
@@ -315,6 +326,30 @@ std::vector<GameObject*> UiSystem::HitTest(const Canvas& canvas, Vec2 p) const {
     std::vector<GameObject*> out;
     if (canvas.isActiveAndEnabled()) HitTestCanvas(canvas, p, out);
     return out;
+}
+
+ScrollView* UiSystem::ScrollViewAt(Vec2 p) const {
+    int w = world_.input().screenWidth, h = world_.input().screenHeight;
+    CanvasesInOrder(canvasScratch_);
+    for (auto c = canvasScratch_.rbegin(); c != canvasScratch_.rend(); ++c) {
+        std::vector<GameObject*>& order = orderScratch_;
+        order.clear();
+        CollectDrawOrder(**c, order, stackScratch_);
+        // Topmost first: children come before the view they lie in.
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            GameObject& go = **it;
+            if (auto* view = go.GetComponent<ScrollView>(); view && view->isActiveAndEnabled() && !BlocksHits(go, false)) {
+                auto* rt = go.GetComponent<RectTransform>();
+                if (rt && rt->ContainsScreenPoint(p, w, h) && !ClippedAway(go, p, w, h)) return view;
+            }
+            if (!IsHitTarget(go, p, w, h)) continue;
+            // Something drawn at the point takes it: it scrolls the view it lies in, if any.
+            for (const Transform* t = go.transform.parent(); t; t = t->parent())
+                if (auto* view = t->gameObject().GetComponent<ScrollView>(); view && view->isActiveAndEnabled()) return view;
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 bool UiSystem::IsPointOver(const GameObject& target, Vec2 p) const {
@@ -337,16 +372,56 @@ Button* ButtonAt(const UiSystem& ui, Vec2 p, std::vector<GameObject*>& hits) {
 }
 }  // namespace
 
+void UiSystem::Register(ScrollView& v) {
+    if (v.registeredIn_) return;
+    v.registeredIn_ = &world_;
+    views_.push_back(&v);
+}
+
+void UiSystem::Unregister(ScrollView& v) {
+    std::erase(views_, &v);
+    v.registeredIn_ = nullptr;
+}
+
+void UiSystem::CancelPress(int fingerId) {
+    for (size_t i = 0; i < presses_.size(); ++i) {
+        if (presses_[i].fingerId != fingerId) continue;
+        if (Button* b = presses_[i].button.get()) b->state_ = ButtonState::Normal;
+        presses_.erase(presses_.begin() + static_cast<long>(i));
+        return;
+    }
+}
+
+ScrollView* UiSystem::TrackingView(int fingerId) const {
+    for (ScrollView* v : viewScratch_)
+        if (v->fingerId_ == fingerId) return v;
+    return nullptr;
+}
+
 void UiSystem::DispatchPointerEvents() {
     const InputState& input = world_.input();
     if (canvases_.empty()) return;
+    float dt = world_.time().unscaledDeltaTime;
+    // A snapshot: listeners that add scroll views do so for the next frame.
+    viewScratch_.assign(views_.begin(), views_.end());
+    for (ScrollView* v : viewScratch_)
+        if (v->isActiveAndEnabled()) v->Sync();
     for (const Touch& t : input.touches()) {
         if (t.phase == TouchPhase::Began) {
             if (Button* b = ButtonAt(*this, t.position, hitScratch_)) {
                 b->state_ = ButtonState::Pressed;
                 presses_.push_back({t.fingerId, b});
             }
-        } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            // One finger per view; a touch that stops a coasting list is not a tap.
+            if (ScrollView* v = ScrollViewAt(t.position); v && v->fingerId_ < 0)
+                if (v->BeginTrack(t.fingerId, t.position)) CancelPress(t.fingerId);
+            continue;
+        }
+        ScrollView* view = TrackingView(t.fingerId);
+        // Once a touch drags a list, the button it went down on must not click.
+        if (view && t.phase != TouchPhase::Canceled && view->TrackMove(t.position, dt, t.phase == TouchPhase::Ended)) CancelPress(t.fingerId);
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            if (view) view->EndTrack(t.phase == TouchPhase::Ended);
             for (size_t i = 0; i < presses_.size(); ++i) {
                 if (presses_[i].fingerId != t.fingerId) continue;
                 Ref<Button> b = presses_[i].button;
@@ -359,6 +434,10 @@ void UiSystem::DispatchPointerEvents() {
             }
         }
     }
+    if (input.scrollDelta != Vec2(0))
+        if (ScrollView* v = ScrollViewAt(input.scrollPosition)) v->Wheel(input.scrollDelta);
+    for (ScrollView* v : viewScratch_)
+        if (v->isActiveAndEnabled()) v->Coast(dt);
     // Hover highlight, for a mouse that is not pressed.
     if (input.hoverPosition.x >= 0) {
         Button* over = ButtonAt(*this, input.hoverPosition, hitScratch_);

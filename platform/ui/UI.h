@@ -2,6 +2,8 @@
 // buttons, scroll views, and the hit test. Layout is computed here, not in the
 // renderer, so hit tests and the headless backend agree with what is drawn.
 //
+// Scroll view behaviour lives in ScrollView.cpp.
+//
 // Screen space is pixels with y from the bottom edge, as for touches. A canvas
 // scales its reference resolution to the screen; each RectTransform places a
 // rectangle in its parent's rectangle by anchors, pivot, position and size, and
@@ -23,6 +25,7 @@ namespace td {
 
 class World;
 class RectTransform;
+class ScrollView;
 
 class Canvas : public Component {
 public:
@@ -63,6 +66,8 @@ public:
         bool valid = false;
     };
     Layout ComputeLayout(int screenWidth, int screenHeight) const;
+    // The same for any object under a canvas (one without a RectTransform takes its parent's).
+    static Layout LayoutOf(const GameObject& go, int screenWidth, int screenHeight);
     // Screen-space corners (bottom left, bottom right, top right, top left).
     std::array<Vec2, 4> ScreenCorners(int screenWidth, int screenHeight) const;
     bool ContainsScreenPoint(Vec2 p, int screenWidth, int screenHeight) const;
@@ -159,14 +164,79 @@ private:
     ButtonState state_ = ButtonState::Normal;
 };
 
+// A list the player drags with a finger (and scrolls with a mouse wheel on the
+// desktop). The content's rectangle moves inside the view's rectangle along the
+// enabled axes and is kept so that it never leaves a gap at either end: content
+// larger than the view keeps its edges on or outside the view's edges, content
+// smaller than the view sits at the start (top, left). Distances and speeds are
+// in the view's own units (reference units of its canvas). UiSystem moves it at
+// step 1 of the frame, on unscaled time, so menus scroll at any time scale.
 class ScrollView : public Component {
 public:
     Ref<RectTransform> content;
     bool horizontal = false;
     bool vertical = true;
+    // 0..1 per axis: x 0 shows the left end, y 1 shows the top end. It follows the
+    // content every frame. Writing it moves the content at the next UI update;
+    // SetNormalizedPosition moves it at once. Either stops inertia on that axis.
     Vec2 normalizedPosition{0, 1};
+    // Inertia after a drag, in view units per second.
     Vec2 velocity{0};
+    // Fraction of the speed kept after one second of coasting.
     float decelerationRate = 0.135f;
+    // View units per mouse-wheel notch.
+    float scrollSensitivity = 40;
+
+    // A touch becomes a drag once it is this far, in screen pixels, from where it
+    // went down; until then it is a tap for the buttons under it.
+    static constexpr float kDragThreshold = 10;
+
+    void SetNormalizedPosition(Vec2 position);
+    void SetHorizontalNormalizedPosition(float x) { SetNormalizedAxis(0, x); }
+    void SetVerticalNormalizedPosition(float y) { SetNormalizedAxis(1, y); }
+    void StopMovement() { velocity = Vec2(0); }
+    bool isDragging() const { return dragging_; }
+
+    void Awake() override;
+    void OnDisable() override;
+    ~ScrollView() override;
+
+private:
+    friend class UiSystem;
+    // The view's and the content's rectangles in view units, and the linear maps
+    // that turn screen movement into view units and view units into the content's.
+    struct Bounds {
+        Vec2 viewMin{0}, viewSize{0}, contentMin{0}, contentSize{0};
+        glm::mat2 screenToView{1};
+        glm::mat2 viewToContent{1};
+    };
+    bool Measure(Bounds& b);
+    // Where the content's lower-left corner may be on one axis (start for small content).
+    float Clamp(const Bounds& b, int axis, float contentMin) const;
+    float MinFor(const Bounds& b, int axis, float normalized) const;
+    // Moves the content's lower-left corner to `wanted` (kept in range on the enabled
+    // axes) and brings normalizedPosition up to date; returns the movement made.
+    Vec2 MoveTo(const Bounds& b, Vec2 wanted);
+    // Moves by `delta` view units along the enabled axes; returns the movement made.
+    Vec2 MoveBy(Vec2 delta);
+    void SetNormalizedAxis(int axis, float value);
+
+    // Called by UiSystem at step 1.
+    void Sync();
+    bool BeginTrack(int fingerId, Vec2 screenPoint);
+    // True when the touch has just become a drag.
+    bool TrackMove(Vec2 screenPoint, float dt, bool lifting);
+    void EndTrack(bool released);
+    void Wheel(Vec2 notches);
+    void Coast(float dt);
+
+    World* registeredIn_ = nullptr;
+    int fingerId_ = -1;          // the touch that went down on it, or -1
+    bool dragging_ = false;      // that touch has passed the drag threshold
+    Vec2 pressPoint_{0}, lastPoint_{0};
+    bool synced_ = false;        // normalizedPosition was written by the view
+    Vec2 syncedPosition_{0};
+    bool reportedMissing_ = false;
 };
 
 // Hit testing and pointer events over every canvas.
@@ -176,6 +246,8 @@ public:
 
     void Register(Canvas& c);
     void Unregister(Canvas& c);
+    void Register(ScrollView& v);
+    void Unregister(ScrollView& v);
 
     // Raycast targets under a screen point, topmost first (interactable groups only).
     std::vector<GameObject*> HitTest(Vec2 screenPoint) const;
@@ -186,7 +258,12 @@ public:
     // True when the point lies on `target` or one of its children.
     bool IsPointOver(const GameObject& target, Vec2 screenPoint) const;
 
-    // Step 1: presses, releases and clicks of buttons.
+    // The topmost scroll view that a touch or the wheel at this point would move:
+    // the point is on the view's rectangle and nothing outside it covers the point.
+    ScrollView* ScrollViewAt(Vec2 screenPoint) const;
+
+    // Step 1: presses, releases and clicks of buttons; drags, inertia and wheel
+    // movement of scroll views.
     void DispatchPointerEvents();
 
     // Effective opacity of an object (product of the groups above it).
@@ -206,6 +283,10 @@ private:
         Ref<Button> button;
     };
     std::vector<Press> presses_;
+    void CancelPress(int fingerId);
+    ScrollView* TrackingView(int fingerId) const;
+    std::vector<ScrollView*> views_;
+    std::vector<ScrollView*> viewScratch_;
     mutable std::vector<GameObject*> orderScratch_, stackScratch_, hitScratch_;
     mutable std::vector<Canvas*> canvasScratch_;
 };

@@ -291,3 +291,37 @@ TEST(DesktopInput, VirtualGamepadPlaysForPlayerOne) {
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device);
 }
+
+TEST(DesktopInput, WheelNotchesAtTheCursorForOneFrame) {
+    InputSession s;
+    ASSERT_TRUE(s.opened);
+    s.Step();
+    auto wheel = [](float x, float y, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.x = static_cast<Sint32>(x);
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.preciseX = x;
+        e.wheel.preciseY = y;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 100;
+        e.wheel.mouseY = 400;
+        SDL_PushEvent(&e);
+    };
+    // Two notches toward the user and half a notch from a smooth wheel add up.
+    wheel(0, -2, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0, -0.5f, SDL_MOUSEWHEEL_NORMAL);
+    s.Step();
+    EXPECT_EQ(s.world.input().scrollDelta, Vec2(0, -2.5f));
+    EXPECT_EQ(s.world.input().scrollPosition, Vec2(100, kH - 400)) << "window y grows downward";
+    EXPECT_TRUE(s.Take().empty()) << "the wheel is not a touch";
+    s.Step();
+    EXPECT_EQ(s.world.input().scrollDelta, Vec2(0));
+    // A flipped (natural scrolling) device reports the other way round; a wheel made
+    // by a touch screen is not a wheel.
+    wheel(1, 3, SDL_MOUSEWHEEL_FLIPPED);
+    wheel(0, 5, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);
+    s.Step();
+    EXPECT_EQ(s.world.input().scrollDelta, Vec2(-1, -3));
+}
