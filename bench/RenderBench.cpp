@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -77,6 +78,14 @@ double CpuSeconds() {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// CPU time of the calling thread: the game's step and the driver's work on the
+// main thread (a software rasteriser shades vertices and sets up triangles there).
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? -1 : v[v.size() / 2];
@@ -117,13 +126,13 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     // The machine may be shared: the game's frames and the bare loop take turns in
     // blocks of 200 frames, and the medians are compared.
     constexpr int kBlock = 200;
-    std::vector<double> gameWall, gameCpu, bareWall, bareCpu;
+    std::vector<double> gameWall, gameCpu, bareWall, bareCpu, mainCpu;
     auto runBare = [&] {
         FrameCost bare = BareLoop(kBlock);
         bareWall.push_back(bare.wallMs);
         bareCpu.push_back(bare.cpuMs);
     };
-    double blockSeconds = 0, blockCpu = CpuSeconds();
+    double blockSeconds = 0, blockCpu = CpuSeconds(), blockMain = ThreadCpuMs();
     int inBlock = 0;
     int skyRedraws = 0;
     for (auto _ : state) {
@@ -136,10 +145,12 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
             state.PauseTiming();
             gameWall.push_back(blockSeconds * 1000.0 / kBlock);
             gameCpu.push_back((CpuSeconds() - blockCpu) * 1000.0 / kBlock);
+            mainCpu.push_back((ThreadCpuMs() - blockMain) / kBlock);
             runBare();
             blockSeconds = 0;
             inBlock = 0;
             blockCpu = CpuSeconds();
+            blockMain = ThreadCpuMs();
             state.ResumeTiming();
         }
     }
@@ -158,6 +169,7 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     state.counters["frame_cpu_ms"] = cpu;
     state.counters["bare_cpu_ms"] = bareC;
     state.counters["cpu_ratio"] = bareC > 0 ? cpu / bareC : -1;
+    state.counters["main_thread_cpu_ms"] = Median(mainCpu);
     state.SetLabel(scene + " in play vs bare loop, medians of 200-frame blocks (target ratio <= 1.5)");
 }
 BENCHMARK(BM_RenderBattleSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);

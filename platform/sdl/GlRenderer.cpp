@@ -120,6 +120,8 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
 
     items_.reserve(512);
     halos_.reserve(256);
+    particleStream_.corners.reserve(1024 * 4 * 10);
+    haloStream_.corners.reserve(256 * 4 * 14);
     batchVertices_.reserve(16384);
     batchIndices_.reserve(32768);
     ready_ = true;
@@ -478,7 +480,7 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, const View& v,
 void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness) {
     const auto& bb = particles_.billboards();
     if (bb.empty()) return;
-    particleStream_.Upload(bb.data(), bb.size() * sizeof(ParticleBillboard));
+    particleStream_.Upload(bb.data(), bb.size());
     glUseProgram(particleProgram_);
     glUniformMatrix4fv(puViewProj_, 1, GL_FALSE, &viewProj[0][0]);
     Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
@@ -486,9 +488,7 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj, float bri
     glUniform3fv(puUp_, 1, &up[0]);
     glUniform1f(puBrightness_, brightness);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(particleStream_.vao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(bb.size()));
-    glBindVertexArray(0);
+    particleStream_.Draw();
     glEnable(GL_CULL_FACE);
     stats_.particles += static_cast<int>(bb.size());
 }

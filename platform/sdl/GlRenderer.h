@@ -120,7 +120,7 @@ private:
     bool software_ = false;
     bool bloomTried_ = false;
     GLuint haloProgram_ = 0;
-    InstanceStream haloStream_, particleStream_;
+    QuadStream haloStream_, particleStream_;
     GLint huViewProj_ = -1, huCameraPosition_ = -1, huCameraUp_ = -1;
     struct Halo {
         Vec4 startRadius, end, color;

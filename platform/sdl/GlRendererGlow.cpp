@@ -139,7 +139,7 @@ void GlRenderer::CollectHalos() {
 
 void GlRenderer::DrawHalos(const View& v) {
     if (halos_.empty()) return;
-    haloStream_.Upload(halos_.data(), halos_.size() * sizeof(Halo));
+    haloStream_.Upload(halos_.data(), halos_.size());
     glUseProgram(haloProgram_);
     glUniformMatrix4fv(huViewProj_, 1, GL_FALSE, &v.viewProj[0][0]);
     Vec3 eye = v.camera->transform().position();
@@ -148,9 +148,7 @@ void GlRenderer::DrawHalos(const View& v) {
     glUniform3fv(huCameraPosition_, 1, &eye[0]);
     glUniform3fv(huCameraUp_, 1, &up[0]);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(haloStream_.vao);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(halos_.size()));
-    glBindVertexArray(0);
+    haloStream_.Draw();
     glEnable(GL_CULL_FACE);
 }
 

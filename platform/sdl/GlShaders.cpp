@@ -222,13 +222,14 @@ void main() { oColor = vec4(texture(uSky, vUv).rgb, 1.0); }
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec4 aCenterSize;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec2 corner = aCorner * 2.0 - 1.0;
     vec3 world = aCenterSize.xyz + (uRight * corner.x + uUp * corner.y) * aCenterSize.w * 0.5;
     vCorner = corner;
     vColor = aColor;
@@ -257,6 +258,7 @@ const char* const kHaloVertex = R"(#version 330 core
 layout(location = 0) in vec4 aStartRadius;  // xyz: one end of the glowing segment, w: halo radius
 layout(location = 1) in vec4 aEnd;          // xyz: the other end (equal to the start for a disc)
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aCorner;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraUp;
@@ -264,7 +266,7 @@ out vec2 vCoord;     // x: along the segment, y: across, in halo radii
 flat out float vHalfLength;
 out vec4 vColor;
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec2 corner = aCorner * 2.0 - 1.0;
     vec3 a = aStartRadius.xyz, b = aEnd.xyz;
     float r = aStartRadius.w;
     vec3 center = (a + b) * 0.5;

@@ -82,25 +82,58 @@ void FloatAttribute(GLuint location, int size, size_t stride, size_t offset) {
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
 }
 
-void InstanceStream::Create(int vec4sPerInstance) {
+void QuadStream::Create(int vec4s) {
+    vec4sPerQuad = vec4s;
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &buffer);
+    glGenBuffers(1, &indexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    auto stride = static_cast<GLsizei>(sizeof(float) * 4 * static_cast<size_t>(vec4sPerInstance));
-    for (GLuint loc = 0; loc < static_cast<GLuint>(vec4sPerInstance); ++loc) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 4 * loc));
-        glVertexAttribDivisor(loc, 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    size_t stride = sizeof(float) * (4 * static_cast<size_t>(vec4s) + 2);
+    for (int loc = 0; loc < vec4s; ++loc) FloatAttribute(static_cast<GLuint>(loc), 4, stride, sizeof(float) * 4 * static_cast<size_t>(loc));
+    FloatAttribute(static_cast<GLuint>(vec4s), 2, stride, sizeof(float) * 4 * static_cast<size_t>(vec4s));
+    glBindVertexArray(0);
+}
+
+void QuadStream::Upload(const void* quadData, size_t count) {
+    quads = count;
+    if (count == 0) return;
+    const auto* in = static_cast<const float*>(quadData);
+    size_t perQuad = 4 * static_cast<size_t>(vec4sPerQuad);
+    corners.clear();
+    for (size_t q = 0; q < count; ++q)
+        for (int k = 0; k < 4; ++k) {
+            corners.insert(corners.end(), in + q * perQuad, in + (q + 1) * perQuad);
+            corners.push_back(static_cast<float>(k & 1));
+            corners.push_back(static_cast<float>(k >> 1));
+        }
+    glBindVertexArray(vao);
+    StreamUpload(buffer, capacity, corners.data(), corners.size() * sizeof(float));
+    // The index pattern only grows: (0, 1, 2) and (2, 1, 3) for every quad.
+    if (indices.size() < count * 6) {
+        for (auto q = static_cast<uint32_t>(indices.size() / 6); q < count; ++q)
+            indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 2, 4 * q + 1, 4 * q + 3});
+        StreamUpload(indexBuffer, indexCapacity, indices.data(), indices.size() * sizeof(uint32_t), GL_ELEMENT_ARRAY_BUFFER);
     }
     glBindVertexArray(0);
 }
 
-void InstanceStream::Destroy() {
+void QuadStream::Draw() const {
+    if (quads == 0) return;
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void QuadStream::Destroy() {
     if (vao) glDeleteVertexArrays(1, &vao);
-    if (buffer) glDeleteBuffers(1, &buffer);
-    vao = buffer = 0;
-    capacity = 0;
+    for (GLuint* b : {&buffer, &indexBuffer})
+        if (*b) { glDeleteBuffers(1, b); *b = 0; }
+    vao = 0;
+    capacity = indexCapacity = 0;
+    quads = 0;
+    indices.clear();
 }
 
 GLuint MakeTexture(GLenum internalFormat, int w, int h) {

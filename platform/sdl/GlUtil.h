@@ -4,7 +4,9 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace td {
 
@@ -29,13 +31,21 @@ void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t byte
 // floats at `offset` bytes into each `stride`-byte vertex of the bound buffer.
 void FloatAttribute(GLuint location, int size, size_t stride, size_t offset);
 
-// A vertex array whose attributes 0..n-1 are vec4s read once per instance from a
-// streamed buffer (particles, halos).
-struct InstanceStream {
-    GLuint vao = 0, buffer = 0;
-    size_t capacity = 0;
-    void Create(int vec4sPerInstance);
-    void Upload(const void* data, size_t bytes) { StreamUpload(buffer, capacity, data, bytes); }
+// Quads drawn in one call (particles, halos): each quad's `vec4sPerQuad` vec4s are
+// repeated on its four corners as attributes 0..n-1, and attribute n is the corner
+// (0 or 1 on x and y). Not instances: a software rasteriser runs its whole vertex
+// pipeline once per instance, some microseconds each.
+struct QuadStream {
+    GLuint vao = 0, buffer = 0, indexBuffer = 0;
+    size_t capacity = 0, indexCapacity = 0;  // bytes
+    size_t quads = 0;                        // in the last upload
+    int vec4sPerQuad = 0;
+    std::vector<float> corners;              // the expanded vertices, kept between frames
+    std::vector<uint32_t> indices;
+    void Create(int vec4s);
+    void Upload(const void* quadData, size_t count);
+    // Draws every quad of the last upload as two triangles.
+    void Draw() const;
     void Destroy();
 };
 
