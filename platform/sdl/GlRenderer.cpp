@@ -273,12 +273,6 @@ void GlRenderer::Render(World& world) {
     CollectScene(world);
 
     if (sky_) BakeSky(*sky_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     views_.clear();
     for (const Camera* cam : cameras_) {
         View v;
@@ -299,7 +293,22 @@ void GlRenderer::Render(World& world) {
         if (!hidden) views_[kept++] = v;
     }
     views_.resize(kept);
-    PrepareSkyLayer(w, h);
+    // Cleared, then the kept backdrops copied in. Where they cover the whole screen
+    // only depth needs clearing, after the copy: a colour clear first would make the
+    // copy wait for the clear to be carried out.
+    bool layer = PrepareSkyLayer(w, h);
+    long skyPixels = 0;
+    for (const View& v : views_)
+        if (v.skyFromLayer) skyPixels += static_cast<long>(v.w) * v.h;
+    bool covered = layer && skyPixels == static_cast<long>(w) * h;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (layer) CopySkyLayer();
+    if (covered) glClear(GL_DEPTH_BUFFER_BIT);
     glowBounds_ = Vec4(1e9f, 1e9f, -1e9f, -1e9f);
     CollectHalos();
     for (size_t i = 0; i < views_.size(); ++i) {

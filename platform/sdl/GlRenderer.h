@@ -106,7 +106,10 @@ private:
     void SetMeshUniforms(const View& view, bool glowPass);
     void BakeSky(const Material& sky);
     void DrawSky(const Material& sky, const Mat4& view, const Mat4& projection);
-    void PrepareSkyLayer(int w, int h);
+    // True when the sky cameras' backdrops come from the layer this frame (their
+    // views are marked skyFromLayer); redraws the layer first if it is stale.
+    bool PrepareSkyLayer(int w, int h);
+    void CopySkyLayer();
     void DestroySkyLayer();
     void DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness);
     void GrowGlowBounds(const View& view, const Item& item);

@@ -114,11 +114,11 @@ void GlRenderer::DestroySkyLayer() {
 // camera draws. A camera's backdrop then sits under everything it draws, which is
 // the same picture as the backdrop drawn last only where nothing else lies: so the
 // layer is used only when no sky camera's viewport overlaps another camera's.
-void GlRenderer::PrepareSkyLayer(int w, int h) {
+bool GlRenderer::PrepareSkyLayer(int w, int h) {
     // The first copy makes the driver build its blit shaders (some 35 ms on a
     // software rasteriser): the first frame, which the player waits for, draws the
     // backdrop itself.
-    if (!sky_ || framesRendered_ == 0) return;
+    if (!sky_ || framesRendered_ == 0) return false;
     skyLayerKeyNext_.clear();
     skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), skyKey_.begin(), skyKey_.end());
     skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), {static_cast<float>(w), static_cast<float>(h), sky_->GetFloat("_Rotation")});
@@ -128,7 +128,7 @@ void GlRenderer::PrepareSkyLayer(int w, int h) {
         if (v.camera->clear != CameraClear::Skybox) continue;
         for (size_t j = 0; j < views_.size(); ++j) {
             const View& u = views_[j];
-            if (j != i && u.x < v.x + v.w && v.x < u.x + u.w && u.y < v.y + v.h && v.y < u.y + u.h) return;
+            if (j != i && u.x < v.x + v.w && v.x < u.x + u.w && u.y < v.y + v.h && v.y < u.y + u.h) return false;
         }
         any = true;
         skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.w),
@@ -136,7 +136,7 @@ void GlRenderer::PrepareSkyLayer(int w, int h) {
         Mat4 turn = v.projection * Mat4(Mat3(v.view));
         skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), &turn[0][0], &turn[0][0] + 16);
     }
-    if (!any) return;
+    if (!any) return false;
 
     if (skyLayerKeyNext_ != skyLayerKey_) {
         if (skyLayerW_ != w || skyLayerH_ != h) {
@@ -150,7 +150,7 @@ void GlRenderer::PrepareSkyLayer(int w, int h) {
                 log_->Error("The sky layer target is incomplete; the backdrop is drawn every frame.");
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 DestroySkyLayer();
-                return;
+                return false;
             }
             skyLayerW_ = w;
             skyLayerH_ = h;
@@ -170,13 +170,16 @@ void GlRenderer::PrepareSkyLayer(int w, int h) {
         ++stats_.skyLayerDraws;
     }
 
-    // Copied in pixel for pixel, view by view.
+    for (View& v : views_) v.skyFromLayer = v.camera->clear == CameraClear::Skybox;
+    return true;
+}
+
+void GlRenderer::CopySkyLayer() {
+    // Pixel for pixel, view by view, into the window's framebuffer.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, skyLayerFbo_);
-    for (View& v : views_) {
-        if (v.camera->clear != CameraClear::Skybox) continue;
-        glBlitFramebuffer(v.x, v.y, v.x + v.w, v.y + v.h, v.x, v.y, v.x + v.w, v.y + v.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        v.skyFromLayer = true;
-    }
+    for (const View& v : views_)
+        if (v.skyFromLayer)
+            glBlitFramebuffer(v.x, v.y, v.x + v.w, v.y + v.h, v.x, v.y, v.x + v.w, v.y + v.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
