@@ -227,7 +227,7 @@ uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour per particle
 void main() {
     vec2 corner = aCorner * 2.0 - 1.0;
     vec3 world = aCenterSize.xyz + (uRight * corner.x + uUp * corner.y) * aCenterSize.w * 0.5;
@@ -239,7 +239,7 @@ void main() {
 
 const char* const kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform float uBrightness;
 out vec4 oColor;
 void main() {
@@ -264,7 +264,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraUp;
 out vec2 vCoord;     // x: along the segment, y: across, in halo radii
 flat out float vHalfLength;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour per halo: nothing to interpolate
 void main() {
     vec2 corner = aCorner * 2.0 - 1.0;
     vec3 a = aStartRadius.xyz, b = aEnd.xyz;
@@ -289,7 +289,7 @@ void main() {
 const char* const kHaloFragment = R"(#version 330 core
 in vec2 vCoord;
 flat in float vHalfLength;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 oColor;
 void main() {
     float d = length(vec2(max(abs(vCoord.x) - vHalfLength, 0.0), vCoord.y));
@@ -345,7 +345,7 @@ layout(location = 3) in vec4 aShape;      // half width, half height, corner rad
 layout(location = 4) in vec2 aKind;       // x: 0 shape, 1 text, 2 plain rectangle; y: element units per pixel
 uniform vec2 uScreen;
 out vec2 vLocal;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour per quad (a glyph, a shape)
 flat out vec4 vShape;
 flat out vec2 vKind;
 void main() {
@@ -362,7 +362,7 @@ void main() {
 // the shape from its distance field.
 const char* const kUiFragment = R"(#version 330 core
 in vec2 vLocal;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in vec4 vShape;
 flat in vec2 vKind;
 uniform sampler2D uAtlas;
