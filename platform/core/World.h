@@ -4,7 +4,8 @@
 //
 // Frame order of one Step(dt):
 //   1. time advances (scaled and unscaled); queued main-thread work runs; input is
-//      sampled; UI pointer events (button presses and clicks) are dispatched
+//      sampled; UI pointer events (button presses and clicks, scroll-view drags,
+//      flicks and the mouse wheel) are dispatched
 //   2. Start for every active, enabled component that has not started
 //   3. Update, in creation order
 //   4. routines whose wait is over resume; animators advance
