@@ -53,6 +53,8 @@ bool ScrollView::Measure(Bounds& b) {
     RectTransform::Layout view = viewRt->ComputeLayout(w, h);
     RectTransform::Layout inner = contentRt->ComputeLayout(w, h);
     if (!view.valid || !inner.valid || !Invertible(Linear(view.toScreen)) || !Invertible(Linear(inner.toScreen))) return false;
+    // Content with no parent (not laid out inside any canvas) cannot be measured against the view.
+    if (!contentRt->transform().parent()) return false;
     RectTransform::Layout parent = RectTransform::LayoutOf(contentRt->transform().parent()->gameObject(), w, h);
     Mat3 screenToView = glm::inverse(view.toScreen);
     glm::mat2 parentToView = Linear(screenToView * parent.toScreen);
