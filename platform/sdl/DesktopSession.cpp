@@ -44,6 +44,7 @@ const HelpRow kHelpRows[] = {
 };
 const char* const kHelpNotes[] = {
     "Mouse: the left button is a touch, the right button two thumbs (shield).",
+    "The wheel scrolls the list under the cursor.",
     "Gamepad: stick or d-pad step, A tap or hold, both shoulders shield,",
     "X left-thumb pad, Start or Back pause.",
     "P or Esc: shake (pause)      F1 help      F3 FPS      F11 full screen",
