@@ -99,14 +99,27 @@ bool HasDetailLevels(PrimitiveMesh mesh) {
     return mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule || mesh == PrimitiveMesh::Cylinder;
 }
 
+namespace {
+// Low-poly on purpose, coarser still at the lower levels: segments around the
+// vertical, latitude steps of the sphere, and of each of the capsule's caps.
+constexpr int kSegments[kMeshDetails] = {14, 10, 8};
+
+int ClampDetail(int detail) { return detail < 0 ? 0 : detail >= kMeshDetails ? kMeshDetails - 1 : detail; }
+}  // namespace
+
+MeshData BuildCylinderCaps(int detail) {
+    MeshData m;
+    int segments = kSegments[ClampDetail(detail)];
+    AddDisc(m, 1, 0.5f, 1, segments);
+    AddDisc(m, -1, 0.5f, -1, segments);
+    return m;
+}
+
 MeshData BuildPrimitive(PrimitiveMesh mesh, int detail) {
     MeshData m;
-    // Low-poly on purpose, coarser still at the lower levels: segments around the
-    // vertical, latitude steps of the sphere, and of each of the capsule's caps.
-    constexpr int kSegments[kMeshDetails] = {14, 10, 8};
     constexpr int kSphereRings[kMeshDetails] = {10, 8, 6};  // even: a ring on the equator keeps the full width
     constexpr int kCapRings[kMeshDetails] = {4, 3, 2};
-    int d = detail < 0 ? 0 : detail >= kMeshDetails ? kMeshDetails - 1 : detail;
+    int d = ClampDetail(detail);
     int segments = kSegments[d];
     switch (mesh) {
         case PrimitiveMesh::None: break;

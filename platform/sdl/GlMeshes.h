@@ -39,6 +39,11 @@ bool HasDetailLevels(PrimitiveMesh mesh);
 // CPU geometry of a primitive at a level of detail (empty for PrimitiveMesh::None).
 MeshData BuildPrimitive(PrimitiveMesh mesh, int detail = 0);
 
+// A cylinder's two caps without its side, at a level of detail: what a cylinder
+// flattened into a disc (a target point, a ring) shows when its side is thinner
+// than a pixel on screen.
+MeshData BuildCylinderCaps(int detail);
+
 // A vertex of the frame's mesh batch: primitives are turned into the world on the
 // CPU and drawn together, one draw per shader, since a software rasteriser pays
 // several microseconds for every instance of an instanced draw. Attribute

@@ -99,6 +99,7 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
         for (int d = 0; d < (HasDetailLevels(mesh) ? kMeshDetails : 1); ++d)
             meshes_[static_cast<size_t>(m)][static_cast<size_t>(d)] = BuildPrimitive(mesh, d);
     }
+    for (int d = 0; d < kMeshDetails; ++d) cylinderCaps_[static_cast<size_t>(d)] = BuildCylinderCaps(d);
     glGenVertexArrays(1, &batchVao_);
     glBindVertexArray(batchVao_);
     glGenBuffers(1, &batchVertexBuffer_);
@@ -133,6 +134,7 @@ void GlRenderer::Shutdown() {
     ui_.Shutdown();
     for (auto& levels : meshes_)
         for (auto& m : levels) m = {};
+    for (auto& m : cylinderCaps_) m = {};
     for (GLuint* p : {&meshPrograms_[0][0], &meshPrograms_[0][1], &meshPrograms_[1][0], &meshPrograms_[1][1], &skyProgram_,
                       &particleProgram_, &blurProgram_, &compositeProgram_, &haloProgram_})
         if (*p) { glDeleteProgram(*p); *p = 0; }
@@ -213,7 +215,7 @@ void GlRenderer::CollectScene(World& world) {
                 float progress = m ? m->GetFloat("_progress") : 0.0f;
                 bool glows = e.r + e.g + e.b > 0.01f || (progress > 0 && progress < 1);
                 anyGlow_ = anyGlow_ || glows;
-                items_.push_back({m, model, r->mesh, glm::determinant(Mat3(model)) < 0, transparent, glows, progress > 0, 0, 0});
+                items_.push_back({m, model, r->mesh, glm::determinant(Mat3(model)) < 0, transparent, glows, progress > 0, 0, 0, false});
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                 cameras_.push_back(cam);
             } else if (auto* light = dynamic_cast<Light*>(comp)) {
@@ -390,7 +392,7 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     DrawHalos(v);
     if (glowMode == GlowMode::Bloom && !particles_.billboards().empty()) {
         // Particles glow: their spread on screen joins the glowing area.
-        Item probe{nullptr, Mat4(1), PrimitiveMesh::Cube, false, true, true, false, 0, 0};
+        Item probe{nullptr, Mat4(1), PrimitiveMesh::Cube, false, true, true, false, 0, 0, false};
         for (const ParticleBillboard& b : particles_.billboards()) {
             probe.model = glm::scale(glm::translate(Mat4(1), Vec3(b.centerSize)), Vec3(b.centerSize.w));
             GrowGlowBounds(v, probe);
@@ -409,13 +411,15 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
 
 // Depth along the camera's view, and the level of detail by the size on screen: a
 // round body is drawn coarser when it spans fewer pixels (the finest level above
-// 120 px across, the middle one above 50 px).
+// 120 px across, the middle one above 50 px); a cylinder flattened into a disc whose
+// side would be under a pixel tall is drawn as its caps.
 void GlRenderer::PrepareItemsForView(const View& v) {
     float pixelsPerUnit = std::abs(v.projection[1][1]) * static_cast<float>(v.h) * 0.5f;
     bool perspective = std::abs(v.projection[2][3]) > 1e-6f;
     for (Item& it : items_) {
         it.viewDepth = (v.view * it.model[3]).z;
         it.detail = 0;
+        it.capsOnly = false;
         if (!HasDetailLevels(it.mesh)) continue;
         float tall = it.mesh == PrimitiveMesh::Sphere ? 1.0f : 2.0f;
         float extent = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])) * tall, glm::length(Vec3(it.model[2]))});
@@ -424,6 +428,11 @@ void GlRenderer::PrepareItemsForView(const View& v) {
         if (depth <= 1e-3f) continue;
         float pixels = extent * pixelsPerUnit / depth;
         it.detail = pixels > 120 ? 0 : pixels > 50 ? 1 : 2;
+        if (it.mesh == PrimitiveMesh::Cylinder && 2 * glm::length(Vec3(it.model[1])) * pixelsPerUnit / depth < 1) {
+            // A disc shows its whole outline: one level finer, still cheaper than the full cylinder.
+            it.capsOnly = true;
+            it.detail = std::max(0, it.detail - 1);
+        }
     }
 }
 
@@ -434,7 +443,8 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, const View& v,
     batchIndices_.clear();
     batchRuns_.clear();
     for (const Item* it : items) {
-        const MeshData& mesh = meshes_[static_cast<size_t>(it->mesh)][static_cast<size_t>(it->detail)];
+        const MeshData& mesh = it->capsOnly ? cylinderCaps_[static_cast<size_t>(it->detail)]
+                                            : meshes_[static_cast<size_t>(it->mesh)][static_cast<size_t>(it->detail)];
         if (mesh.indices.empty()) continue;
         const Material* m = it->material;
         Color base = m && m->HasColor("_BaseColor") ? m->GetColor("_BaseColor") : Color(0.7f, 0.7f, 0.7f, 1);

@@ -81,9 +81,11 @@ private:
         bool transparent;
         bool glows;
         bool dissolving;
-        // Per camera: depth along its view, and the level of detail it is drawn at.
+        // Per camera: depth along its view, the level of detail it is drawn at, and
+        // for a cylinder whether its side is too thin on screen to draw.
         float viewDepth;
         int detail;
+        bool capsOnly;
     };
     struct View {
         int x, y, w, h;
@@ -146,6 +148,7 @@ private:
     GLuint emptyVao_ = 0;
     // [primitive][level of detail], kept on the CPU: each frame's batch is built from them.
     std::array<std::array<MeshData, kMeshDetails>, 7> meshes_{};
+    std::array<MeshData, kMeshDetails> cylinderCaps_{};
     GLuint batchVao_ = 0, batchVertexBuffer_ = 0, batchIndexBuffer_ = 0;
     size_t batchVertexCapacity_ = 0, batchIndexCapacity_ = 0;
     // Quarter-size glow targets: [0] is drawn into (with its own depth), [1] is the blur's other half.

@@ -53,3 +53,19 @@ TEST(GlMeshes, LevelsOfDetailKeepTheShapeWithFewerTriangles) {
         EXPECT_EQ(BuildPrimitive(flat, 0).indices, BuildPrimitive(flat, 2).indices);
     }
 }
+
+TEST(GlMeshes, CylinderCapsAreTheCylinderWithoutItsSide) {
+    for (int detail = 0; detail < kMeshDetails; ++detail) {
+        MeshData caps = BuildCylinderCaps(detail), whole = BuildPrimitive(PrimitiveMesh::Cylinder, detail);
+        SCOPED_TRACE("level " + std::to_string(detail));
+        // The side is half of the whole cylinder's triangles; the caps are the rest.
+        EXPECT_EQ(caps.indices.size() * 2, whole.indices.size());
+        int up = 0, down = 0;
+        for (const MeshVertex& v : caps.vertices) {
+            EXPECT_NEAR(std::abs(v.position.y), 1.0f, 1e-6f) << "a cap vertex off the ends";
+            EXPECT_NEAR(std::abs(v.normal.y), 1.0f, 1e-6f) << "a cap facing sideways";
+            (v.normal.y > 0 ? up : down) += 1;
+        }
+        EXPECT_EQ(up, down);
+    }
+}
