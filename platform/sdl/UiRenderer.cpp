@@ -73,6 +73,7 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
     vertices_.reserve(4096);
+    runs_.reserve(64);
     return true;
 }
 
@@ -91,8 +92,17 @@ void UiRenderer::Begin(int w, int h) {
     screenHeight_ = std::max(1, h);
     drawCalls_ = 0;
     vertices_.clear();
+    runs_.clear();
+    runStart_ = 0;
+    currentKind_ = 0;
     currentAtlas_ = whiteTexture_;
     scissorOn_ = false;
+}
+
+void UiRenderer::End() {
+    Flush();
+    if (runs_.empty()) return;
+    // One upload for the whole pass, then a draw per run.
     glViewport(0, 0, screenWidth_, screenHeight_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -104,33 +114,44 @@ void UiRenderer::Begin(int w, int h) {
         glUniform2f(uScreen_[k], static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
         glUniform1i(uAtlas_[k], 0);
     }
-    currentKind_ = 0;
-    glUseProgram(programs_[0]);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, currentAtlas_);
     glBindVertexArray(vao_);
-}
-
-void UiRenderer::End() {
-    Flush();
+    StreamUpload(vbo_, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
+    glActiveTexture(GL_TEXTURE0);
+    int kind = -1;
+    GLuint atlas = 0;
+    bool scissor = false;
+    for (const Run& run : runs_) {
+        if (run.kind != kind) glUseProgram(programs_[kind = run.kind]);
+        if (run.atlas != atlas) glBindTexture(GL_TEXTURE_2D, atlas = run.atlas);
+        if (run.scissorOn != scissor) {
+            scissor = run.scissorOn;
+            if (scissor) glEnable(GL_SCISSOR_TEST);
+            else glDisable(GL_SCISSOR_TEST);
+        }
+        if (scissor) {
+            const Rect& r = run.scissor;
+            glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
+                      static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++drawCalls_;
+    }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
 void UiRenderer::Flush() {
-    if (vertices_.empty()) return;
-    StreamUpload(vbo_, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
+    // Closes the run of quads drawn with the current program, atlas and clip.
+    if (vertices_.size() == runStart_) return;
+    runs_.push_back({runStart_, vertices_.size() - runStart_, currentKind_, currentAtlas_, scissorOn_, scissor_});
+    runStart_ = vertices_.size();
 }
 
 void UiRenderer::UseAtlas(GLuint texture) {
     if (texture == currentAtlas_) return;
     Flush();
     currentAtlas_ = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void UiRenderer::SetScissor(bool on, const Rect& r) {
@@ -138,13 +159,6 @@ void UiRenderer::SetScissor(bool on, const Rect& r) {
     Flush();
     scissorOn_ = on;
     scissor_ = r;
-    if (!on) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
-              static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));
 }
 
 void UiRenderer::PushQuad(const Vec2 corners[4], const Vec2 locals[4], Vec4 color, Vec4 shape, Vec2 kind) {
@@ -153,7 +167,6 @@ void UiRenderer::PushQuad(const Vec2 corners[4], const Vec2 locals[4], Vec4 colo
     if (k != currentKind_) {
         Flush();
         currentKind_ = k;
-        glUseProgram(programs_[k]);
     }
     for (int i : kOrder) vertices_.push_back({corners[i], locals[i], color, shape, kind});
 }

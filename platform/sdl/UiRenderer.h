@@ -95,7 +95,18 @@ private:
     Rect scissor_;
     int screenWidth_ = 1, screenHeight_ = 1;
     int drawCalls_ = 0;
+    // The pass is gathered first and drawn at End with one upload: runs of quads
+    // sharing a program, an atlas and a clip, in drawing order.
+    struct Run {
+        size_t first, count;
+        int kind;
+        GLuint atlas;
+        bool scissorOn;
+        Rect scissor;
+    };
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    size_t runStart_ = 0;
     std::vector<GameObject*> order_;
     std::vector<TextCache> caches_;
 };
