@@ -411,7 +411,7 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
 
 // Depth along the camera's view, and the level of detail by the size on screen: a
 // round body is drawn coarser when it spans fewer pixels (the finest level above
-// 120 px across, the middle one above 50 px); a cylinder flattened into a disc whose
+// 200 px across, the middle one above 50 px); a cylinder flattened into a disc whose
 // side would be under a pixel tall is drawn as its caps.
 void GlRenderer::PrepareItemsForView(const View& v) {
     float pixelsPerUnit = std::abs(v.projection[1][1]) * static_cast<float>(v.h) * 0.5f;
@@ -427,7 +427,7 @@ void GlRenderer::PrepareItemsForView(const View& v) {
         float depth = perspective ? it.viewDepth - extent * 0.5f : 1.0f;
         if (depth <= 1e-3f) continue;
         float pixels = extent * pixelsPerUnit / depth;
-        it.detail = pixels > 120 ? 0 : pixels > 50 ? 1 : 2;
+        it.detail = pixels > 200 ? 0 : pixels > 50 ? 1 : 2;
         if (it.mesh == PrimitiveMesh::Cylinder && 2 * glm::length(Vec3(it.model[1])) * pixelsPerUnit / depth < 1) {
             // A disc shows its whole outline: one level finer, still cheaper than the full cylinder.
             it.capsOnly = true;
