@@ -210,12 +210,26 @@ void GlRenderer::CollectScene(World& world) {
                 if (!r->visible || r->mesh == PrimitiveMesh::None) continue;
                 const Material* m = r->sharedMaterial.get();
                 Mat4 model = go.transform.LocalToWorldMatrix();
-                bool transparent = m && (m->transparent || m->shader == ShaderKind::Particle);
+                Item& it = items_.emplace_back();
+                it.material = m;
+                it.model = model;
+                it.mesh = r->mesh;
+                Mat3 linear(model);
+                float det = glm::determinant(linear);
+                it.mirrored = det < 0;
+                it.normalMatrix = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+                it.transparent = m && (m->transparent || m->shader == ShaderKind::Particle);
+                Color base = m && m->HasColor("_BaseColor") ? m->GetColor("_BaseColor") : Color(0.7f, 0.7f, 0.7f, 1);
+                if (!it.transparent) base.a = 1;
+                it.baseColor = ToVec4(base);
                 Color e = m ? m->GetColor("_EmissionColor") : Color::Clear();
+                it.emission = Vec4(e.r, e.g, e.b, 1);
                 float progress = m ? m->GetFloat("_progress") : 0.0f;
-                bool glows = e.r + e.g + e.b > 0.01f || (progress > 0 && progress < 1);
-                anyGlow_ = anyGlow_ || glows;
-                items_.push_back({m, model, r->mesh, glm::determinant(Mat3(model)) < 0, transparent, glows, progress > 0, 0, 0, false});
+                bool unlit = m && (m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Particle);
+                it.params = Vec4(Clamp01(progress), unlit ? 1.0f : 0.0f, m ? Clamp01(m->GetFloat("_Smoothness")) : 0.0f, 0);
+                it.glows = e.r + e.g + e.b > 0.01f || (progress > 0 && progress < 1);
+                it.dissolving = progress > 0;
+                anyGlow_ = anyGlow_ || it.glows;
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                 cameras_.push_back(cam);
             } else if (auto* light = dynamic_cast<Light*>(comp)) {
@@ -313,6 +327,9 @@ void GlRenderer::Render(World& world) {
     if (covered) glClear(GL_DEPTH_BUFFER_BIT);
     glowBounds_ = Vec4(1e9f, 1e9f, -1e9f, -1e9f);
     CollectHalos();
+    // Both lists are the same for every camera (and the bloom pass): uploaded once.
+    particleStream_.Upload(particles_.billboards().data(), particles_.billboards().size());
+    haloStream_.Upload(halos_.data(), halos_.size());
     for (size_t i = 0; i < views_.size(); ++i) {
         // Depth needs clearing only where an earlier camera has drawn.
         const View& v = views_[i];
@@ -392,7 +409,8 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     DrawHalos(v);
     if (glowMode == GlowMode::Bloom && !particles_.billboards().empty()) {
         // Particles glow: their spread on screen joins the glowing area.
-        Item probe{nullptr, Mat4(1), PrimitiveMesh::Cube, false, true, true, false, 0, 0, false};
+        Item probe{};
+        probe.mesh = PrimitiveMesh::Cube;
         for (const ParticleBillboard& b : particles_.billboards()) {
             probe.model = glm::scale(glm::translate(Mat4(1), Vec3(b.centerSize)), Vec3(b.centerSize.w));
             GrowGlowBounds(v, probe);
@@ -446,23 +464,14 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, const View& v,
         const MeshData& mesh = it->capsOnly ? cylinderCaps_[static_cast<size_t>(it->detail)]
                                             : meshes_[static_cast<size_t>(it->mesh)][static_cast<size_t>(it->detail)];
         if (mesh.indices.empty()) continue;
-        const Material* m = it->material;
-        Color base = m && m->HasColor("_BaseColor") ? m->GetColor("_BaseColor") : Color(0.7f, 0.7f, 0.7f, 1);
-        if (!it->transparent) base.a = 1;
-        Color e = m && m->HasColor("_EmissionColor") ? m->GetColor("_EmissionColor") : Color(0, 0, 0, 0);
-        bool unlit = m && (m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Particle);
-        Vec4 params(m ? Clamp01(m->GetFloat("_progress")) : 0.0f, unlit ? 1.0f : 0.0f, m ? Clamp01(m->GetFloat("_Smoothness")) : 0.0f, 0);
-        // Normals follow the inverse transpose (squashed spheres keep true normals).
         Mat3 linear(it->model);
-        float det = glm::determinant(linear);
-        Mat3 normalMatrix = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
         Vec3 offset(it->model[3]);
         auto first = static_cast<uint32_t>(batchVertices_.size());
         for (const MeshVertex& mv : mesh.vertices) {
-            Vec3 n = normalMatrix * mv.normal;
+            Vec3 n = it->normalMatrix * mv.normal;
             float len = glm::length(n);
-            batchVertices_.push_back({linear * mv.position + offset, len > 1e-12f ? n / len : n, ToVec4(base), Vec4(e.r, e.g, e.b, 1),
-                                      params, mv.position});
+            batchVertices_.push_back({linear * mv.position + offset, len > 1e-12f ? n / len : n, it->baseColor, it->emission, it->params,
+                                      mv.position});
         }
         // A mirroring transform turns the winding: its triangles are turned back, so
         // one front face serves the whole batch.
@@ -499,7 +508,6 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, const View& v,
 void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness) {
     const auto& bb = particles_.billboards();
     if (bb.empty()) return;
-    particleStream_.Upload(bb.data(), bb.size());
     glUseProgram(particleProgram_);
     glUniformMatrix4fv(puViewProj_, 1, GL_FALSE, &viewProj[0][0]);
     Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);

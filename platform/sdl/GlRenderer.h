@@ -81,6 +81,11 @@ private:
         bool transparent;
         bool glows;
         bool dissolving;
+        // Read once a frame from the material: base colour (alpha 1 when opaque),
+        // emission (a is 1), and (dissolve progress, 1 when unlit, smoothness, 0).
+        Vec4 baseColor, emission, params;
+        // The model's inverse transpose: normals keep their directions under uneven scale.
+        Mat3 normalMatrix;
         // Per camera: depth along its view, the level of detail it is drawn at, and
         // for a cylinder whether its side is too thin on screen to draw.
         float viewDepth;

@@ -109,10 +109,9 @@ void GlRenderer::CollectHalos() {
     constexpr float kReach = 0.16f;  // world units the glow spreads beyond a body
     for (const Item& it : items_) {
         if (!it.glows || !it.material) continue;
-        Color e = it.material->GetColor("_EmissionColor");
         // A dissolving body glows as much as is left of it.
-        float left = 1 - Clamp01(it.material->GetFloat("_progress"));
-        e = Color(e.r * left, e.g * left, e.b * left, 1);
+        float left = 1 - it.params.x;
+        Color e(it.emission.r * left, it.emission.g * left, it.emission.b * left, 1);
         if (e.r + e.g + e.b <= 0.01f) continue;
         // Half extents along the body's own axes (capsules and cylinders are two units tall).
         float tall = (it.mesh == PrimitiveMesh::Capsule || it.mesh == PrimitiveMesh::Cylinder) ? 1.0f : 0.5f;
@@ -139,7 +138,6 @@ void GlRenderer::CollectHalos() {
 
 void GlRenderer::DrawHalos(const View& v) {
     if (halos_.empty()) return;
-    haloStream_.Upload(halos_.data(), halos_.size());
     glUseProgram(haloProgram_);
     glUniformMatrix4fv(huViewProj_, 1, GL_FALSE, &v.viewProj[0][0]);
     Vec3 eye = v.camera->transform().position();

@@ -435,3 +435,20 @@ TEST(RendererPixels, EverySkyStyleBakesAndShowsItsAccent) {
     session.Close();
     EXPECT_EQ(world.log().Count(LogLevel::Error), 0) << "a sky program failed to build";
 }
+
+TEST(RendererPixels, OverlappingSkyCamerasEachHideWhatIsBehindThem) {
+    // A small sky camera in the corner of a full-screen one: its backdrop must cover
+    // the red cube the big camera sees there. A backdrop copied under every camera
+    // first would leave the cube showing, so such cameras draw their own.
+    Picture pic = Shoot([](World& world) {
+        PlainSky(world);
+        AddCamera(world, "Main", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+        auto& inset = AddCamera(world, "Inset", {0, 100, -5}, {0, 0, 0}, {0.5f, 0.5f, 0.5f, 0.5f});
+        inset.depth = 1;
+        auto& cube = AddShape(world, "Cube", PrimitiveMesh::Cube, {2, 1.5f, 0}, Flat("Red", Color(1, 0, 0)));
+        cube.transform.localScale = Vec3(1.5f);
+    });
+    ASSERT_EQ(pic.width, 320);
+    EXPECT_TRUE(Near(pic.At(240, 180), kSky)) << "the inset camera's backdrop does not hide the cube behind it";
+    EXPECT_TRUE(Near(pic.At(80, 60), kSky));
+}
