@@ -56,8 +56,8 @@ bool GlRenderer::EnsureBloomPrograms() {
     if (bloomTried_) return blurProgram_ && compositeProgram_ && meshPrograms_[1][0] && meshPrograms_[1][1];
     bloomTried_ = true;
     bool ok = BuildMeshPrograms(1);
-    blurProgram_ = BuildProgram("glow blur", shaders::kFullscreenVertex, shaders::kBlurFragment, *log_);
-    compositeProgram_ = BuildProgram("glow add", shaders::kFullscreenVertex, shaders::kCompositeFragment, *log_);
+    blurProgram_ = BuildProgram("glow blur", shaders::kQuadLayout, shaders::kFullscreenVertex, shaders::kBlurFragment, *log_);
+    compositeProgram_ = BuildProgram("glow add", shaders::kQuadLayout, shaders::kFullscreenVertex, shaders::kCompositeFragment, *log_);
     blSource_ = glGetUniformLocation(blurProgram_, "uSource");
     blStep_ = glGetUniformLocation(blurProgram_, "uStep");
     coGlow_ = glGetUniformLocation(compositeProgram_, "uGlow");
@@ -68,9 +68,9 @@ bool GlRenderer::EnsureBloomPrograms() {
 bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     log_ = &log;
     bool meshesOk = BuildMeshPrograms(0);
-    skyProgram_ = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, log);
-    particleProgram_ = BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, log);
-    haloProgram_ = BuildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment, log);
+    skyProgram_ = BuildProgram("sky", shaders::kQuadLayout, shaders::kSkyVertex, shaders::kSkyFragment, log);
+    particleProgram_ = BuildProgram("particle", shaders::kQuadLayout, shaders::kParticleVertex, shaders::kParticleFragment, log);
+    haloProgram_ = BuildProgram("halo", shaders::kQuadLayout, shaders::kHaloVertex, shaders::kHaloFragment, log);
     if (!haloProgram_) return false;
     huViewProj_ = glGetUniformLocation(haloProgram_, "uViewProj");
     huCameraPosition_ = glGetUniformLocation(haloProgram_, "uCameraPosition");

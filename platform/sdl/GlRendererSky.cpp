@@ -74,9 +74,8 @@ void GlRenderer::BakeSky(const Material& sky) {
     SkyBake& bake = skyBakes_[static_cast<size_t>(style)];
     if (!bake.tried) {
         bake.tried = true;
-        std::string defines = "#define STYLE " + std::to_string(style) + "\n";
-        std::string fragment = WithDefines(shaders::kSkyBakeFragment, defines.c_str());
-        bake.program = BuildProgram("sky bake", shaders::kFullscreenVertex, fragment.c_str(), *log_);
+        std::string defines = std::string(shaders::kQuadLayout) + "#define STYLE " + std::to_string(style) + "\n";
+        bake.program = BuildProgram("sky bake", defines, shaders::kFullscreenVertex, shaders::kSkyBakeFragment, *log_);
         bake.top = glGetUniformLocation(bake.program, "uTop");
         bake.horizon = glGetUniformLocation(bake.program, "uHorizon");
         bake.bottom = glGetUniformLocation(bake.program, "uBottom");

@@ -3,6 +3,20 @@
 
 namespace td::shaders {
 
+// Every program but the meshes' hands its fragment stage one layout of inputs: a
+// smooth position on the quad, sky or screen (vLocal), and flat a colour, a shape
+// and a kind. A software rasteriser builds triangle set-up code for every layout
+// of fragment inputs it meets, about 5 ms each that no shader cache keeps: one
+// layout is built once, at start-up, instead of once per program (and a first
+// burst of particles in play does not stall a frame). Every component must be
+// read for the layouts to match: READ_QUAD_INPUTS does that behind a test that
+// never passes (vKind.y is never negative), a compare per pixel. Every component
+// written must be a value of its own: the linker drops constants and merges copies.
+const char* const kQuadLayout =
+    "#define QUAD_OUTPUTS out vec2 vLocal; flat out vec4 vColor; flat out vec4 vShape; flat out vec2 vKind;\n"
+    "#define QUAD_INPUTS in vec2 vLocal; flat in vec4 vColor; flat in vec4 vShape; flat in vec2 vKind;\n"
+    "#define READ_QUAD_INPUTS(c) if (vKind.y < -1.0) c = vShape + vColor + vLocal.xyxy\n";
+
 // Meshes: the frame's batch, already in the world (see BatchVertex), one draw per
 // variant. Lighting is done per vertex (the primitives are low-poly and the plane
 // is a grid), a wrapped Lambert with a soft highlight and a faint rim, so the
@@ -117,9 +131,9 @@ void main() {
 // of seven accent patterns, STYLE 0..6, one program each, built when first used),
 // baked into a panorama texture when the sky material changes. Drawing it is a sphere around the camera on the far plane, after the
 // opaque objects (covered pixels are skipped), turned about the vertical by "_Rotation".
-// Baked with kFullscreenVertex: vUv runs over the panorama.
+// Baked with kFullscreenVertex: vLocal runs over the panorama.
 const char* const kSkyBakeFragment = R"(#version 330 core
-in vec2 vUv;  // x: azimuth 0..1 around the vertical, y: elevation 0..1 from straight down to straight up
+QUAD_INPUTS  // vLocal.x: azimuth 0..1 around the vertical, y: elevation 0..1 from straight down to straight up
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -134,7 +148,7 @@ float Noise2(vec2 p) {
 }
 
 void main() {
-    float az = (vUv.x * 2.0 - 1.0) * 3.14159265, el = (vUv.y - 0.5) * 3.14159265;
+    float az = (vLocal.x * 2.0 - 1.0) * 3.14159265, el = (vLocal.y - 0.5) * 3.14159265;
     vec3 d = vec3(cos(el) * sin(az), sin(el), cos(el) * cos(az));
     float y = d.y;
     vec3 color = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
@@ -197,6 +211,7 @@ void main() {
     }
 #endif
     oColor = vec4(color + uAccent * accent, 1.0);
+    READ_QUAD_INPUTS(oColor);
 }
 )";
 
@@ -204,20 +219,26 @@ const char* const kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec3 aDirection;
 layout(location = 1) in vec2 aUv;
 uniform mat4 uViewProjNoTranslation;
-out vec2 vUv;
+QUAD_OUTPUTS
 void main() {
-    vUv = aUv;
     vec4 p = uViewProjNoTranslation * vec4(aDirection, 1.0);
+    vLocal = aUv;
+    vColor = vec4(aDirection, p.z);
+    vShape = vec4(aDirection * 0.5, p.w);
+    vKind = aUv * 0.5;
     // On the far plane: behind everything, drawn only where nothing else is.
     gl_Position = p.xyww;
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+QUAD_INPUTS
 uniform sampler2D uSky;
 out vec4 oColor;
-void main() { oColor = vec4(texture(uSky, vUv).rgb, 1.0); }
+void main() {
+    oColor = vec4(texture(uSky, vLocal).rgb, 1.0);
+    READ_QUAD_INPUTS(oColor);
+}
 )";
 
 // Particles: camera-facing discs, blended additively, glowing.
@@ -228,27 +249,28 @@ layout(location = 2) in vec2 aCorner;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
-out vec2 vCorner;
-flat out vec4 vColor;  // one colour per particle
+QUAD_OUTPUTS
 void main() {
     vec2 corner = aCorner * 2.0 - 1.0;
     vec3 world = aCenterSize.xyz + (uRight * corner.x + uUp * corner.y) * aCenterSize.w * 0.5;
-    vCorner = corner;
-    vColor = aColor;
+    vLocal = corner;
+    vColor = aColor;  // one colour per particle
+    vShape = aCenterSize;
+    vKind = aCorner;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* const kParticleFragment = R"(#version 330 core
-in vec2 vCorner;
-flat in vec4 vColor;
+QUAD_INPUTS
 uniform float uBrightness;
 out vec4 oColor;
 void main() {
-    float r2 = dot(vCorner, vCorner);
+    float r2 = dot(vLocal, vLocal);
     if (r2 > 1.0) discard;
     float a = exp(-r2 * 3.5) * vColor.a;
     oColor = vec4(vColor.rgb * a * uBrightness, 1.0);
+    READ_QUAD_INPUTS(oColor);
 }
 )";
 
@@ -264,9 +286,9 @@ layout(location = 3) in vec2 aCorner;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraUp;
-out vec2 vCoord;     // x: along the segment, y: across, in halo radii
-flat out float vHalfLength;
-flat out vec4 vColor;  // one colour per halo: nothing to interpolate
+// vLocal: x along the segment, y across, in halo radii; vColor: one colour per halo;
+// vShape.x: the segment's half length in halo radii.
+QUAD_OUTPUTS
 void main() {
     vec2 corner = aCorner * 2.0 - 1.0;
     vec3 a = aStartRadius.xyz, b = aEnd.xyz;
@@ -281,58 +303,61 @@ void main() {
     across = acrossLen > 1e-4 ? across / acrossLen : uCameraUp;
     float halfLength = len * 0.5;
     vec3 world = center + along * corner.x * (halfLength + r) + across * corner.y * r;
-    vCoord = vec2(corner.x * (halfLength + r), corner.y * r) / r;
-    vHalfLength = halfLength / r;
+    vLocal = vec2(corner.x * (halfLength + r), corner.y * r) / r;
+    vShape = vec4(halfLength / r, r, len, aEnd.w);
     vColor = aColor;
+    vKind = aCorner;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* const kHaloFragment = R"(#version 330 core
-in vec2 vCoord;
-flat in float vHalfLength;
-flat in vec4 vColor;
+QUAD_INPUTS
 out vec4 oColor;
 void main() {
-    float d = length(vec2(max(abs(vCoord.x) - vHalfLength, 0.0), vCoord.y));
+    float d = length(vec2(max(abs(vLocal.x) - vShape.x, 0.0), vLocal.y));
     if (d >= 1.0) discard;
     float a = (1.0 - d) * (1.0 - d);
     oColor = vec4(vColor.rgb * a, 1.0);
+    READ_QUAD_INPUTS(oColor);
 }
 )";
 
 // Glow: the quarter-size glow target is blurred both ways and added to the picture.
 const char* const kFullscreenVertex = R"(#version 330 core
-out vec2 vUv;
+QUAD_OUTPUTS
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
+    vLocal = p;
+    vColor = vec4(p * 0.5, p * 0.25);
+    vShape = vec4(p * 2.0, p * 4.0);
+    vKind = p * 3.0;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* const kBlurFragment = R"(#version 330 core
-in vec2 vUv;
+in vec2 vLocal;
 uniform sampler2D uSource;
 uniform vec2 uStep;  // texel offset along the blur direction
 out vec4 oColor;
 void main() {
     // Nine taps folded into five bilinear reads.
-    vec3 sum = texture(uSource, vUv).rgb * 0.227027;
-    sum += (texture(uSource, vUv + uStep * 1.384615).rgb + texture(uSource, vUv - uStep * 1.384615).rgb) * 0.316216;
-    sum += (texture(uSource, vUv + uStep * 3.230769).rgb + texture(uSource, vUv - uStep * 3.230769).rgb) * 0.070270;
+    vec3 sum = texture(uSource, vLocal).rgb * 0.227027;
+    sum += (texture(uSource, vLocal + uStep * 1.384615).rgb + texture(uSource, vLocal - uStep * 1.384615).rgb) * 0.316216;
+    sum += (texture(uSource, vLocal + uStep * 3.230769).rgb + texture(uSource, vLocal - uStep * 3.230769).rgb) * 0.070270;
     oColor = vec4(sum, 1.0);
 }
 )";
 
 const char* const kCompositeFragment = R"(#version 330 core
-in vec2 vUv;
+in vec2 vLocal;
 uniform sampler2D uGlow;
 uniform float uGlowStrength;
 out vec4 oColor;
 void main() {
     // Added onto the picture (blend one, one).
-    oColor = vec4(texture(uGlow, vUv).rgb * uGlowStrength, 1.0);
+    oColor = vec4(texture(uGlow, vLocal).rgb * uGlowStrength, 1.0);
 }
 )";
 
@@ -346,10 +371,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;      // half width, half height, corner radius, outline (element units)
 layout(location = 4) in vec2 aKind;       // x: 0 shape, 1 text, 2 plain rectangle; y: element units per pixel
 uniform vec2 uScreen;
-out vec2 vLocal;
-flat out vec4 vColor;  // one colour per quad (a glyph, a shape)
-flat out vec4 vShape;
-flat out vec2 vKind;
+QUAD_OUTPUTS  // vColor: one colour per quad (a glyph, a shape)
 void main() {
     vLocal = aLocal;
     vColor = aColor;
@@ -363,17 +385,16 @@ void main() {
 // the glyph atlas, FLAT fills a rectangle square to the screen, the default draws
 // the shape from its distance field.
 const char* const kUiFragment = R"(#version 330 core
-in vec2 vLocal;
-flat in vec4 vColor;
-flat in vec4 vShape;
-flat in vec2 vKind;
+QUAD_INPUTS
 uniform sampler2D uAtlas;
 out vec4 oColor;
 void main() {
 #if defined(TEXT)
     oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vLocal).r);
+    READ_QUAD_INPUTS(oColor);
 #elif defined(FLAT)
     oColor = vColor;
+    READ_QUAD_INPUTS(oColor);
 #else
     vec2 halfSize = vShape.xy;
     float radius = min(vShape.z, min(halfSize.x, halfSize.y));

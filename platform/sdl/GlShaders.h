@@ -9,6 +9,8 @@ extern const char* const kMeshFragment;
 extern const char* const kSkyBakeFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// Defines for the programs that share the screen-quad input layout (put in with WithDefines).
+extern const char* const kQuadLayout;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kHaloVertex;

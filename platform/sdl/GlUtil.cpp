@@ -148,6 +148,12 @@ GLuint MakeTexture(GLenum internalFormat, int w, int h) {
     return t;
 }
 
+GLuint BuildProgram(const char* name, const std::string& defines, const char* vertexSource, const char* fragmentSource,
+                    LogBook& log) {
+    std::string vertex = WithDefines(vertexSource, defines.c_str()), fragment = WithDefines(fragmentSource, defines.c_str());
+    return BuildProgram(name, vertex.c_str(), fragment.c_str(), log);
+}
+
 std::string WithDefines(const char* source, const char* defines) {
     std::string s(source);
     size_t eol = s.find('\n');

@@ -20,6 +20,9 @@ bool LoadGlFunctions(LogBook& log);
 // Compiles and links a program from GLSL 330 core sources; 0 (with the compiler's
 // message in the log) when either stage fails.
 GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource, LogBook& log);
+// The same with `defines` put into both stages (see WithDefines).
+GLuint BuildProgram(const char* name, const std::string& defines, const char* vertexSource, const char* fragmentSource,
+                    LogBook& log);
 
 // Refills a streamed buffer (bound to `target` here) with `bytes` of `data`. Every
 // call gets fresh storage: writing into storage an earlier draw of the frame still

@@ -50,8 +50,8 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     const char* names[kPrograms] = {"ui shapes", "ui text", "ui flat"};
     const char* defines[kPrograms] = {"", "#define TEXT\n", "#define FLAT\n"};
     for (int k = 0; k < kPrograms; ++k) {
-        std::string fragment = WithDefines(shaders::kUiFragment, defines[k]);
-        programs_[k] = BuildProgram(names[k], shaders::kUiVertex, fragment.c_str(), log);
+        programs_[k] = BuildProgram(names[k], shaders::kQuadLayout + std::string(defines[k]), shaders::kUiVertex,
+                                    shaders::kUiFragment, log);
         if (!programs_[k]) return false;
         uScreen_[k] = glGetUniformLocation(programs_[k], "uScreen");
         uAtlas_[k] = glGetUniformLocation(programs_[k], "uAtlas");
