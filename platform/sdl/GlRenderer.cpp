@@ -420,7 +420,7 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     // Transparent meshes: far to near, blended, depth tested but not written.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
-    SetMeshUniforms(v, false);
+    // The mesh programs still hold this camera's uniforms from the opaque pass.
     DrawItems(transparent_, v, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -15,7 +15,7 @@ namespace td::shaders {
 const char* const kQuadLayout =
     "#define QUAD_OUTPUTS out vec2 vLocal; flat out vec4 vColor; flat out vec4 vShape; flat out vec2 vKind;\n"
     "#define QUAD_INPUTS in vec2 vLocal; flat in vec4 vColor; flat in vec4 vShape; flat in vec2 vKind;\n"
-    "#define READ_QUAD_INPUTS(c) if (vKind.y < -1.0) c = vShape + vColor + vLocal.xyxy\n";
+    "#define READ_QUAD_INPUTS(c) if (vKind.y < -1.0) c = vShape + vColor + vLocal.xyxy + vKind.xyxy\n";
 
 // Meshes: the frame's batch, already in the world (see BatchVertex), one draw per
 // variant. Lighting is done per vertex (the primitives are low-poly and the plane
@@ -369,7 +369,7 @@ layout(location = 0) in vec2 aPosition;   // screen pixels, y up
 layout(location = 1) in vec2 aLocal;      // element units from its centre, or atlas uv for text
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;      // half width, half height, corner radius, outline (element units)
-layout(location = 4) in vec2 aKind;       // x: 0 shape, 1 text, 2 plain rectangle; y: element units per pixel
+layout(location = 4) in vec2 aKind;       // x: 0 shape, 1 text, 2 large plain rectangle; y: element units per pixel
 uniform vec2 uScreen;
 QUAD_OUTPUTS  // vColor: one colour per quad (a glyph, a shape)
 void main() {
@@ -381,18 +381,18 @@ void main() {
 }
 )";
 
-// Three variants (a software rasteriser runs both sides of a branch): TEXT samples
-// the glyph atlas, FLAT fills a rectangle square to the screen, the default draws
-// the shape from its distance field.
+// Two variants. The default draws shapes from their distance field and text from
+// the glyph atlas in one program: a software rasteriser pays more to switch
+// programs between a panel and the label on it than for the few operations per
+// pixel that both kinds then run. A shape reads the atlas's corner texel, white in
+// every atlas; a glyph's shape is a rectangle too large to cut into it. FLAT fills
+// a large rectangle square to the screen (flashes, curtains) with nothing else.
 const char* const kUiFragment = R"(#version 330 core
 QUAD_INPUTS
 uniform sampler2D uAtlas;
 out vec4 oColor;
 void main() {
-#if defined(TEXT)
-    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vLocal).r);
-    READ_QUAD_INPUTS(oColor);
-#elif defined(FLAT)
+#if defined(FLAT)
     oColor = vColor;
     READ_QUAD_INPUTS(oColor);
 #else
@@ -403,7 +403,9 @@ void main() {
     if (vShape.w > 0.0) dist = abs(dist + vShape.w * 0.5) - vShape.w * 0.5;
     float aa = max(vKind.y, 1e-4);
     float coverage = clamp(0.5 - dist / aa, 0.0, 1.0);
-    oColor = vec4(vColor.rgb, vColor.a * coverage);
+    // vKind.x: 0 shape, 1 text (vLocal is then the atlas position).
+    vec2 uv = vKind.x > 0.5 ? vLocal : vec2(0.0);
+    oColor = vec4(vColor.rgb, vColor.a * coverage * texture(uAtlas, uv).r);
 #endif
 }
 )";

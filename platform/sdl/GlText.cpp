@@ -101,14 +101,17 @@ FontFace* TextSystem::Face(int pixelSize, bool bold) {
     glGenTextures(1, &face.texture);
     glBindTexture(GL_TEXTURE_2D, face.texture);
     std::vector<unsigned char> zero(static_cast<size_t>(face.atlasSize) * static_cast<size_t>(face.atlasSize), 0);
+    // The corner texel is white: shapes drawn with this atlas bound read it.
+    zero[0] = 255;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.atlasSize, face.atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // One-pixel gaps between cells keep bilinear reads from bleeding.
-    face.penX = face.penY = 1;
+    // One-pixel gaps between cells (and past the white corner) keep bilinear reads
+    // from bleeding.
+    face.penX = face.penY = 2;
     return &face;
 }
 

@@ -37,6 +37,9 @@ Rect ScreenBounds(const RectTransform& rt, int w, int h) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// The half size of a shape that cuts nothing from its quad (text, plain rectangles).
+constexpr float kUncut = 1e6f;
+
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
@@ -47,8 +50,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     log_ = &log;
     text_ = &text;
-    const char* names[kPrograms] = {"ui shapes", "ui text", "ui flat"};
-    const char* defines[kPrograms] = {"", "#define TEXT\n", "#define FLAT\n"};
+    const char* names[kPrograms] = {"ui", "ui flat"};
+    const char* defines[kPrograms] = {"", "#define FLAT\n"};
     for (int k = 0; k < kPrograms; ++k) {
         programs_[k] = BuildProgram(names[k], shaders::kQuadLayout + std::string(defines[k]), shaders::kUiVertex,
                                     shaders::kUiFragment, log);
@@ -94,7 +97,7 @@ void UiRenderer::Begin(int w, int h) {
     vertices_.clear();
     runs_.clear();
     runStart_ = 0;
-    currentKind_ = 0;
+    currentProgram_ = 0;
     currentAtlas_ = whiteTexture_;
     scissorOn_ = false;
 }
@@ -117,11 +120,11 @@ void UiRenderer::End() {
     glBindVertexArray(vao_);
     StreamUpload(vbo_, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     glActiveTexture(GL_TEXTURE0);
-    int kind = -1;
+    int program = -1;
     GLuint atlas = 0;
     bool scissor = false;
     for (const Run& run : runs_) {
-        if (run.kind != kind) glUseProgram(programs_[kind = run.kind]);
+        if (run.program != program) glUseProgram(programs_[program = run.program]);
         if (run.atlas != atlas) glBindTexture(GL_TEXTURE_2D, atlas = run.atlas);
         if (run.scissorOn != scissor) {
             scissor = run.scissorOn;
@@ -144,7 +147,7 @@ void UiRenderer::End() {
 void UiRenderer::Flush() {
     // Closes the run of quads drawn with the current program, atlas and clip.
     if (vertices_.size() == runStart_) return;
-    runs_.push_back({runStart_, vertices_.size() - runStart_, currentKind_, currentAtlas_, scissorOn_, scissor_});
+    runs_.push_back({runStart_, vertices_.size() - runStart_, currentProgram_, currentAtlas_, scissorOn_, scissor_});
     runStart_ = vertices_.size();
 }
 
@@ -163,10 +166,10 @@ void UiRenderer::SetScissor(bool on, const Rect& r) {
 
 void UiRenderer::PushQuad(const Vec2 corners[4], const Vec2 locals[4], Vec4 color, Vec4 shape, Vec2 kind) {
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-    int k = static_cast<int>(kind.x + 0.5f);
-    if (k != currentKind_) {
+    int program = kind.x > 1.5f ? 1 : 0;
+    if (program != currentProgram_) {
         Flush();
-        currentKind_ = k;
+        currentProgram_ = program;
     }
     for (int i : kOrder) vertices_.push_back({corners[i], locals[i], color, shape, kind});
 }
@@ -194,7 +197,7 @@ void UiRenderer::DrawString(std::string_view s, Vec2 origin, float pixelSize, Co
             float gw = static_cast<float>(g.width), gh = static_cast<float>(g.height);
             Vec2 corners[4] = {{x, top - gh}, {x + gw, top - gh}, {x + gw, top}, {x, top}};
             Vec2 uvs[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
-            PushQuad(corners, uvs, ToVec4(color), Vec4(0), Vec2(1, 0));
+            PushQuad(corners, uvs, ToVec4(color), Vec4(kUncut, kUncut, 0, 0), Vec2(1, 0));
         }
         x += static_cast<float>(g.advance);
         prev = cp;
@@ -263,11 +266,16 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layo
     float pixelsPerUnit = glm::length(Vec2(layout.toScreen[0]));
     float unitsPerPixel = pixelsPerUnit > 0 ? 1.0f / pixelsPerUnit : 1.0f;
     // A plain rectangle square to the screen needs no distance field: its edges are
-    // the quad's own (flashes and bars cover much of the screen).
+    // the quad's own. A large one (a flash, a curtain) gets the plain program; a
+    // small one (a bar) stays with the shapes, a shape too large to cut into it,
+    // rather than switch programs.
     bool square = (std::abs(corners[0].x - corners[3].x) < 0.01f && std::abs(corners[0].y - corners[1].y) < 0.01f) ||
                   (std::abs(corners[0].y - corners[3].y) < 0.01f && std::abs(corners[0].x - corners[1].x) < 0.01f);
     if (radius <= 0 && image.outline <= 0 && square) {
-        PushQuad(corners, locals, ToVec4(c), Vec4(half, 0, 0), Vec2(2, unitsPerPixel));
+        float area = std::abs((corners[1].x - corners[0].x) * (corners[3].y - corners[0].y) -
+                              (corners[1].y - corners[0].y) * (corners[3].x - corners[0].x));
+        bool large = area * 8 > static_cast<float>(screenWidth_) * static_cast<float>(screenHeight_);
+        PushQuad(corners, locals, ToVec4(c), Vec4(kUncut, kUncut, 0, 0), Vec2(large ? 2 : 0, unitsPerPixel));
         return;
     }
     PushQuad(corners, locals, ToVec4(c), Vec4(half, radius, std::max(0.0f, image.outline)), Vec2(0, unitsPerPixel));
@@ -388,7 +396,7 @@ void UiRenderer::DrawLabel(const Text& text, const RectTransform::Layout& layout
         Vec2 corners[4];
         for (int i = 0; i < 4; ++i) corners[i] = Vec2(layout.toScreen * Vec3(local[i], 1));
         Vec2 uvs[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
-        PushQuad(corners, uvs, Vec4(lg.color.x, lg.color.y, lg.color.z, lg.color.w * alpha), Vec4(0), Vec2(1, 0));
+        PushQuad(corners, uvs, Vec4(lg.color.x, lg.color.y, lg.color.z, lg.color.w * alpha), Vec4(kUncut, kUncut, 0, 0), Vec2(1, 0));
     }
 }
 

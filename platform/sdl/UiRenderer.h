@@ -83,11 +83,11 @@ private:
 
     LogBook* log_ = nullptr;
     TextSystem* text_ = nullptr;
-    // [0] shapes, [1] text, [2] plain rectangles.
-    static constexpr int kPrograms = 3;
-    GLuint programs_[kPrograms] = {0, 0, 0};
-    GLint uScreen_[kPrograms] = {-1, -1, -1}, uAtlas_[kPrograms] = {-1, -1, -1};
-    int currentKind_ = 0;
+    // [0] shapes and text, [1] large plain rectangles.
+    static constexpr int kPrograms = 2;
+    GLuint programs_[kPrograms] = {0, 0};
+    GLint uScreen_[kPrograms] = {-1, -1}, uAtlas_[kPrograms] = {-1, -1};
+    int currentProgram_ = 0;
     GLuint vao_ = 0, vbo_ = 0, whiteTexture_ = 0;
     size_t vboCapacity_ = 0;
     GLuint currentAtlas_ = 0;
@@ -99,7 +99,7 @@ private:
     // sharing a program, an atlas and a clip, in drawing order.
     struct Run {
         size_t first, count;
-        int kind;
+        int program;
         GLuint atlas;
         bool scissorOn;
         Rect scissor;

@@ -277,6 +277,44 @@ TEST(RendererPixels, CanvasImagesAndRichTextLabels) {
     EXPECT_TRUE(Near(dotCorner, kSky)) << "the circle fills its corners";
 }
 
+TEST(RendererPixels, PlainRectanglesFillToTheirEdgesBesideText) {
+    Picture pic = Shoot([](World& world) {
+        PlainSky(world);
+        AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+        auto& canvasGo = world.CreateObject("Canvas");
+        canvasGo.AddComponent<Canvas>().referenceResolution = {320, 240};
+        auto place = [&](const char* name, Vec2 anchor, Vec2 size) -> GameObject& {
+            auto& go = world.CreateObject(name, &canvasGo.transform);
+            auto& rt = go.AddComponent<RectTransform>();
+            rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
+            rt.sizeDelta = size;
+            return go;
+        };
+        // A label first, so the bar after it is drawn with the glyph atlas bound.
+        auto& text = place("Label", {0, 1}, {200, 40}).AddComponent<Text>();
+        text.text = "WWW";
+        text.fontSize = 30;
+        place("Bar", {1, 0}, {60, 10}).AddComponent<Image>().color = Color(0, 0, 1, 1);
+        // A curtain over the top half: large, half transparent.
+        auto& curtain = world.CreateObject("Curtain", &canvasGo.transform);
+        auto& crt = curtain.AddComponent<RectTransform>();
+        crt.anchorMin = {0, 0.5f};
+        crt.anchorMax = {1, 1};
+        crt.sizeDelta = {0, 0};
+        curtain.AddComponent<Image>().color = Color(1, 0, 0, 0.5f);
+    });
+    ASSERT_EQ(pic.width, 320);
+    // The bar is solid to its corner pixels: a plain rectangle is not cut like a shape.
+    for (auto [x, y] : {std::pair{260, 0}, std::pair{319, 9}, std::pair{290, 5}})
+        EXPECT_TRUE(Bluish(pic.At(x, y))) << "bar pixel " << x << "," << y;
+    EXPECT_TRUE(Near(pic.At(259, 5), kSky)) << "the bar is too wide";
+    // The curtain is half red over the sky, from edge to edge of its half.
+    Color blend(0.5f + kSky.r * 0.5f, kSky.g * 0.5f, kSky.b * 0.5f);
+    for (auto [x, y] : {std::pair{0, 120}, std::pair{319, 239}, std::pair{250, 150}})
+        EXPECT_TRUE(Near(pic.At(x, y), blend)) << "curtain pixel " << x << "," << y;
+    EXPECT_TRUE(Near(pic.At(160, 100), kSky)) << "the curtain reaches below its half";
+}
+
 TEST(RendererPixels, HoveredButtonLightsUpAndScrollViewsClip) {
     Picture pic = Shoot(
         [](World& world) {
