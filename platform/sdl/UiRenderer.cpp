@@ -166,6 +166,10 @@ void UiRenderer::SetScissor(bool on, const Rect& r) {
 
 void UiRenderer::PushQuad(const Vec2 corners[4], const Vec2 locals[4], Vec4 color, Vec4 shape, Vec2 kind) {
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    // A quad wholly beside the screen (a card parked off it) is not sent at all.
+    Vec2 lo = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+    Vec2 hi = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
+    if (hi.x < 0 || hi.y < 0 || lo.x > static_cast<float>(screenWidth_) || lo.y > static_cast<float>(screenHeight_)) return;
     int program = kind.x > 1.5f ? 1 : 0;
     if (program != currentProgram_) {
         Flush();
