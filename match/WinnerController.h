@@ -58,9 +58,8 @@ public:
     bool player2Win = false;
     bool AIWin = false;  // not used
     RoutineHandle colorCyclingCoroutine;
-    // The computer opponent's dancer cycles through these (the player colours
-    // "Default" to "White Knight").
-    // The player colours "Default" to "White Knight" ("Blackout" is not in the cycle).
+    // The computer opponent's dancer cycles through these: the player colours
+    // "Default" to "White Knight" ("Blackout" is not in the cycle).
     std::array<Color, 12> emissionColors = kRainbowColors;
     int currentColorIndex = 0;
     float colorCycleInterval = 0.2f;  // game seconds per colour

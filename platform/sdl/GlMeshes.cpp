@@ -104,7 +104,7 @@ namespace {
 // vertical, latitude steps of the sphere, and of each of the capsule's caps.
 constexpr int kSegments[kMeshDetails] = {14, 10, 8};
 
-int ClampDetail(int detail) { return detail < 0 ? 0 : detail >= kMeshDetails ? kMeshDetails - 1 : detail; }
+int ClampDetail(int detail) { return std::clamp(detail, 0, kMeshDetails - 1); }
 }  // namespace
 
 MeshData BuildCylinderCaps(int detail) {

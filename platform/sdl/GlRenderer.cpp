@@ -334,10 +334,7 @@ void GlRenderer::Render(World& world) {
         // Depth needs clearing only where an earlier camera has drawn.
         const View& v = views_[i];
         bool overlaps = false;
-        for (size_t j = 0; j < i; ++j) {
-            const View& u = views_[j];
-            overlaps = overlaps || (u.x < v.x + v.w && v.x < u.x + u.w && u.y < v.y + v.h && v.y < u.y + u.h);
-        }
+        for (size_t j = 0; j < i && !overlaps; ++j) overlaps = views_[j].Overlaps(v);
         DrawCamera(v, !overlaps);
     }
     glDisable(GL_SCISSOR_TEST);

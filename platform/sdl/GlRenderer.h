@@ -99,6 +99,8 @@ private:
         // Its backdrop comes from the sky layer, copied in before any camera draws.
         bool skyFromLayer;
         const Camera* camera;
+        // The two viewports share a pixel.
+        bool Overlaps(const View& o) const { return o.x < x + w && x < o.x + o.w && o.y < y + h && y < o.y + o.h; }
     };
     static bool RunOrder(const Item* a, const Item* b);
     void PrepareItemsForView(const View& view);

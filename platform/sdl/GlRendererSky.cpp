@@ -125,10 +125,8 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
     for (size_t i = 0; i < views_.size(); ++i) {
         const View& v = views_[i];
         if (v.camera->clear != CameraClear::Skybox) continue;
-        for (size_t j = 0; j < views_.size(); ++j) {
-            const View& u = views_[j];
-            if (j != i && u.x < v.x + v.w && v.x < u.x + u.w && u.y < v.y + v.h && v.y < u.y + u.h) return false;
-        }
+        for (size_t j = 0; j < views_.size(); ++j)
+            if (j != i && views_[j].Overlaps(v)) return false;
         any = true;
         skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.w),
                                                           static_cast<float>(v.h)});
@@ -140,8 +138,9 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
     if (skyLayerKeyNext_ != skyLayerKey_) {
         if (skyLayerW_ != w || skyLayerH_ != h) {
             DestroySkyLayer();
-            skyLayerTexture_ = MakeTexture(GL_RGBA8, w, h);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            // In the window's byte order (BGRA), so the copy into the frame needs no
+            // swizzle: Mesa picks the storage by the pixel layout given here.
+            skyLayerTexture_ = MakeTexture(GL_RGBA8, w, h, GL_BGRA);
             glGenFramebuffers(1, &skyLayerFbo_);
             glBindFramebuffer(GL_FRAMEBUFFER, skyLayerFbo_);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyLayerTexture_, 0);

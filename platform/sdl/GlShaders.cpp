@@ -129,8 +129,9 @@ void main() {
 
 // Skies: the backdrop is a function of direction alone (three colour bands and one
 // of seven accent patterns, STYLE 0..6, one program each, built when first used),
-// baked into a panorama texture when the sky material changes. Drawing it is a sphere around the camera on the far plane, after the
-// opaque objects (covered pixels are skipped), turned about the vertical by "_Rotation".
+// baked into a panorama texture when the sky material changes. Drawing it is a
+// sphere around the camera on the far plane, after the opaque objects (covered
+// pixels are skipped), turned about the vertical by "_Rotation".
 // Baked with kFullscreenVertex: vLocal runs over the panorama.
 const char* const kSkyBakeFragment = R"(#version 330 core
 QUAD_INPUTS  // vLocal.x: azimuth 0..1 around the vertical, y: elevation 0..1 from straight down to straight up

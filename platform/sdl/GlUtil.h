@@ -53,7 +53,9 @@ struct QuadStream {
 };
 
 // An RGBA8-style colour texture with linear filtering, clamped at its edges.
-GLuint MakeTexture(GLenum internalFormat, int w, int h);
+// `layout` is the channel order of the pixels it would be filled with: with
+// GL_BGRA the driver may keep it in the window's own order (see the sky layer).
+GLuint MakeTexture(GLenum internalFormat, int w, int h, GLenum layout = GL_RGBA);
 
 // A shader source with `defines` (lines of "#define NAME") put after its #version line.
 std::string WithDefines(const char* source, const char* defines);

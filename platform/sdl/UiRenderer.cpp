@@ -69,7 +69,7 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     FloatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, shape));
     FloatAttribute(4, 2, sizeof(Vertex), offsetof(Vertex, kind));
     glBindVertexArray(0);
-    // Shapes sample nothing; a 1x1 texture keeps the sampler valid.
+    // Shapes read the bound atlas's corner texel: before any glyph atlas, this one.
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     unsigned char white = 255;
@@ -211,9 +211,10 @@ void UiRenderer::DrawString(std::string_view s, Vec2 origin, float pixelSize, Co
 void UiRenderer::DrawWorld(World& world, int w, int h) {
     Begin(w, h);
     for (auto& c : caches_) c.used = false;
-    for (Canvas* canvas : world.ui().CanvasesInOrder()) {
+    world.ui().CanvasesInOrder(canvases_);
+    for (Canvas* canvas : canvases_) {
         order_.clear();
-        UiSystem::CollectDrawOrder(*canvas, order_);
+        UiSystem::CollectDrawOrder(*canvas, order_, orderStack_);
         for (GameObject* go : order_) {
             auto* image = go->GetComponent<Image>();
             auto* label = go->GetComponent<Text>();

@@ -107,7 +107,9 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     size_t runStart_ = 0;
-    std::vector<GameObject*> order_;
+    // Scratch lists of DrawWorld, kept between frames.
+    std::vector<Canvas*> canvases_;
+    std::vector<GameObject*> order_, orderStack_;
     std::vector<TextCache> caches_;
 };
 

@@ -234,22 +234,11 @@ void UiSystem::Unregister(Canvas& c) {
     c.registeredIn_ = nullptr;
 }
 
-std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
-    std::vector<Canvas*> out;
-    CanvasesInOrder(out);
-    return out;
-}
-
 void UiSystem::CanvasesInOrder(std::vector<Canvas*>& out) const {
     out.clear();
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-}
-
-void UiSystem::CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out) {
-    std::vector<GameObject*> stack;
-    CollectDrawOrder(canvas, out, stack);
 }
 
 void UiSystem::CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out, std::vector<GameObject*>& stack) {

@@ -268,10 +268,10 @@ public:
 
     // Effective opacity of an object (product of the groups above it).
     static float EffectiveAlpha(const GameObject& go);
-    // Draw order of a canvas: its objects depth first, parents before children.
-    static void CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out);
+    // Draw order of a canvas into `out`: its objects depth first, parents before
+    // children (`stack` is the caller's scratch list, so a frame allocates nothing).
     static void CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out, std::vector<GameObject*>& stack);
-    std::vector<Canvas*> CanvasesInOrder() const;
+    // The active canvases into `out`, in drawing order (by sort order).
     void CanvasesInOrder(std::vector<Canvas*>& out) const;
 
 private:

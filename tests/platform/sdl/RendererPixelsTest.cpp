@@ -54,6 +54,20 @@ GameObject& AddShape(World& world, const char* name, PrimitiveMesh mesh, Vec3 po
 
 MaterialPtr Flat(const char* name, Color c) { return MakeMaterial(name, c, ShaderKind::Unlit); }
 
+// The PNG at `path`, as RGB; empty (with a failure) when there is none.
+Picture ReadPicture(const std::string& path) {
+    Picture pic;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &n, 3);
+    if (!data) {
+        ADD_FAILURE() << "the screenshot was not written";
+        return pic;
+    }
+    pic.rgb.assign(data, data + static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 3);
+    stbi_image_free(data);
+    return pic;
+}
+
 // Runs `build` as the start scene for `frames` frames and returns the last frame.
 Picture Shoot(const std::function<void(World&)>& build, const std::function<void(DesktopSession&)>& configure = {}, int frames = 3,
               int width = 320, int height = 240) {
@@ -80,14 +94,7 @@ Picture Shoot(const std::function<void(World&)>& build, const std::function<void
         while (session.Frame()) {}
         session.Close();
     }
-    int n = 0;
-    unsigned char* data = stbi_load(options.screenshotPath.c_str(), &pic.width, &pic.height, &n, 3);
-    if (!data) {
-        ADD_FAILURE() << "the screenshot was not written";
-        return pic;
-    }
-    pic.rgb.assign(data, data + static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 3);
-    stbi_image_free(data);
+    pic = ReadPicture(options.screenshotPath);
     // TD_KEEP_TEST_SHOTS=1 keeps the PNG (named after the test) for a look by eye.
     if (std::getenv("TD_KEEP_TEST_SHOTS")) {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -402,15 +409,9 @@ TEST(RendererPixels, BackdropFollowsATurningCameraAndHoldsStillOtherwise) {
     }
     // The first frame draws the backdrop itself; the layer is made on the second.
     EXPECT_EQ(redraws, (std::vector<int>{0, 1, 0, 0, 1, 0})) << "drawn again only when made and after the turn";
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(options.screenshotPath.c_str(), &w, &h, &n, 3);
-    ASSERT_NE(data, nullptr) << "the screenshot was not written";
-    Picture pic;
-    pic.width = w;
-    pic.height = h;
-    pic.rgb.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-    stbi_image_free(data);
+    Picture pic = ReadPicture(options.screenshotPath);
     std::remove(options.screenshotPath.c_str());
+    ASSERT_EQ(pic.width, 160);
     Color centre = pic.At(80, 60);
     EXPECT_GT(centre.r, 0.6f) << "looking down should show the red below the horizon";
     EXPECT_LT(centre.b, 0.3f);
