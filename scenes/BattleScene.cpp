@@ -61,10 +61,10 @@ void BuildArena(World& world) {
     GameObject& arena = world.CreateObject("Arena");
     // A dark plinth under the match flow's floors, so the arena stands on something
     // whatever floor is chosen.
-    AddMesh(world, arena, "Arena Base", PrimitiveMesh::Cube, MakeMaterial("Arena Base", Color(0.05f, 0.05f, 0.08f)), {0, -0.13f, 0},
+    AddGround(world, arena, "Arena Base", PrimitiveMesh::Cube, MakeMaterial("Arena Base", Color(0.05f, 0.05f, 0.08f)), {0, -0.13f, 0},
             {7.5f, 0.2f, 10.5f});
     // Centre line between the two sides.
-    AddMesh(world, arena, "Centre Line", PrimitiveMesh::Cube, Glow("Centre Line", Color(0.6f, 0.3f, 1), 0.9f), {0, 0.0f, 0},
+    AddGround(world, arena, "Centre Line", PrimitiveMesh::Cube, Glow("Centre Line", Color(0.6f, 0.3f, 1), 0.9f), {0, 0.0f, 0},
             {7.2f, 0.02f, 0.05f});
     for (int player = 1; player <= 2; ++player) {
         float side = player == 1 ? -1.0f : 1.0f;
@@ -74,7 +74,7 @@ void BuildArena(World& world) {
         int index = 0;
         for (float row : kRows)
             for (float x : kColumns) {
-                GameObject& point = AddMesh(world, arena, (player == 1 ? "P1 Point " : "P2 Point ") + std::to_string(index++),
+                GameObject& point = AddGround(world, arena, (player == 1 ? "P1 Point " : "P2 Point ") + std::to_string(index++),
                                             PrimitiveMesh::Cylinder, disc, {x, 0.02f, side * row}, {0.75f, 0.01f, 0.75f});
                 point.tag = player == 1 ? "PlayerOneTargets" : "PlayerTwoTargets";
             }

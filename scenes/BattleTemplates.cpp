@@ -70,6 +70,13 @@ GameObject& AddMesh(World& world, GameObject& parent, const std::string& name, P
     return go;
 }
 
+GameObject& AddGround(World& world, GameObject& parent, const std::string& name, PrimitiveMesh mesh, MaterialPtr material,
+                      Vec3 localPosition, Vec3 localScale, Vec3 localEuler) {
+    GameObject& go = AddMesh(world, parent, name, mesh, std::move(material), localPosition, localScale, localEuler);
+    go.GetComponent<MeshRenderer>()->ground = true;
+    return go;
+}
+
 // Shots ----------------------------------------------------------------------------------
 
 const std::vector<ShotKind>& ShotKinds() {

@@ -57,6 +57,10 @@ std::shared_ptr<const AnimatorController> FlasherController();
 // Helpers for builders: a mesh child with a material.
 GameObject& AddMesh(World& world, GameObject& parent, const std::string& name, PrimitiveMesh mesh, MaterialPtr material,
                     Vec3 localPosition, Vec3 localScale, Vec3 localEuler = Vec3(0));
+// A mesh child that lies under everything else: a floor, a line or a disc on it
+// (see MeshRenderer::ground).
+GameObject& AddGround(World& world, GameObject& parent, const std::string& name, PrimitiveMesh mesh, MaterialPtr material,
+                      Vec3 localPosition, Vec3 localScale, Vec3 localEuler = Vec3(0));
 MaterialPtr Glow(const std::string& name, Color color, float alpha = 1);
 
 }  // namespace td::battle_look

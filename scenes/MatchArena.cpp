@@ -7,6 +7,7 @@
 
 namespace td {
 
+using battle_look::AddGround;
 using battle_look::AddMesh;
 using battle_look::Glow;
 
@@ -39,16 +40,16 @@ MaterialPtr Surface(const std::string& name, Color base, Color glow) {
 GameObject& BuildGrid(World& world, const FloorLook& look) {
     GameObject& floor = world.CreateObject(std::string("Floor ") + look.name);
     auto surface = Surface(std::string(look.name) + " Surface", look.surface, look.surfaceGlow);
-    AddMesh(world, floor, "Surface", PrimitiveMesh::Cube, surface, {0, kSurfaceY, 0}, {2 * kHalfWidth, 0.02f, 2 * kHalfLength});
+    AddGround(world, floor, "Surface", PrimitiveMesh::Cube, surface, {0, kSurfaceY, 0}, {2 * kHalfWidth, 0.02f, 2 * kHalfLength});
     auto line = Glow(std::string(look.name) + " Line", look.line);
     for (int i = 0; i <= 7; ++i) {
         float x = -3.5f + static_cast<float>(i);
-        AddMesh(world, floor, "Line X " + std::to_string(i), PrimitiveMesh::Cube, line, {x, kLineY, 0},
+        AddGround(world, floor, "Line X " + std::to_string(i), PrimitiveMesh::Cube, line, {x, kLineY, 0},
                 {look.lineWidth, 0.01f, 2 * kHalfLength});
     }
     for (int i = 0; i <= 10; ++i) {
         float z = -5.0f + static_cast<float>(i);
-        AddMesh(world, floor, "Line Z " + std::to_string(i), PrimitiveMesh::Cube, line, {0, kLineY, z},
+        AddGround(world, floor, "Line Z " + std::to_string(i), PrimitiveMesh::Cube, line, {0, kLineY, z},
                 {2 * kHalfWidth, 0.01f, look.lineWidth});
     }
     if (look.checker.a > 0) {
@@ -57,7 +58,7 @@ GameObject& BuildGrid(World& world, const FloorLook& look) {
         for (int ix = 0; ix < 7; ++ix)
             for (int iz = 0; iz < 10; ++iz)
                 if ((ix + iz) % 2 == 0)
-                    AddMesh(world, floor, "Tile", PrimitiveMesh::Cube, tile,
+                    AddGround(world, floor, "Tile", PrimitiveMesh::Cube, tile,
                             {-3.0f + static_cast<float>(ix), kSurfaceY + 0.004f, -4.5f + static_cast<float>(iz)},
                             {0.96f, 0.02f, 0.96f});
     }
@@ -100,7 +101,7 @@ GameObject& BuildFloor(World& world, int which) {
         case 3: {  // lava cracks across the floor, glowing embers at the edges
             auto lava = Glow("Lava", Color(1.0f, 0.25f, 0.0f));
             for (int i = 0; i < 6; ++i)
-                AddMesh(world, floor, "Lava Crack", PrimitiveMesh::Cube, lava,
+                AddGround(world, floor, "Lava Crack", PrimitiveMesh::Cube, lava,
                         {-2.5f + static_cast<float>(i), kLineY, -4.0f + 1.6f * static_cast<float>(i)}, {0.05f, 0.01f, 1.6f},
                         {0, 35.0f + 20.0f * static_cast<float>(i % 3), 0});
             EdgeProps(world, floor, "Ember", PrimitiveMesh::Sphere, Glow("Ember", Color(1.0f, 0.45f, 0.05f)), Vec3(0.22f), 0.12f, 0);

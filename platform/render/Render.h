@@ -77,6 +77,10 @@ public:
     // renderer its own copy.
     MaterialPtr sharedMaterial;
     bool visible = true;
+    // Lies under everything else in the scene, as an arena's floor does: drawn
+    // before the other bodies, which it never hides. A renderer may then keep it
+    // with the backdrop while it and the camera hold still.
+    bool ground = false;
 
     MaterialPtr material();
 

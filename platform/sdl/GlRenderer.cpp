@@ -229,6 +229,7 @@ void GlRenderer::CollectScene(World& world) {
                 it.params = Vec4(Clamp01(progress), unlit ? 1.0f : 0.0f, m ? Clamp01(m->GetFloat("_Smoothness")) : 0.0f, 0);
                 it.glows = e.r + e.g + e.b > 0.01f || (progress > 0 && progress < 1);
                 it.dissolving = progress > 0;
+                it.ground = r->ground;
                 anyGlow_ = anyGlow_ || it.glows;
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                 cameras_.push_back(cam);
@@ -309,6 +310,11 @@ void GlRenderer::Render(World& world) {
         if (!hidden) views_[kept++] = v;
     }
     views_.resize(kept);
+    glowBounds_ = Vec4(1e9f, 1e9f, -1e9f, -1e9f);
+    CollectHalos();
+    // Both lists are the same for every camera, the sky layer and the bloom pass: uploaded once.
+    particleStream_.Upload(particles_.billboards().data(), particles_.billboards().size());
+    haloStream_.Upload(halos_.data(), halos_.size());
     // Cleared, then the kept backdrops copied in. Where they cover the whole screen
     // only depth needs clearing, after the copy: a colour clear first would make the
     // copy wait for the clear to be carried out.
@@ -325,17 +331,12 @@ void GlRenderer::Render(World& world) {
     if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (layer) CopySkyLayer();
     if (covered) glClear(GL_DEPTH_BUFFER_BIT);
-    glowBounds_ = Vec4(1e9f, 1e9f, -1e9f, -1e9f);
-    CollectHalos();
-    // Both lists are the same for every camera (and the bloom pass): uploaded once.
-    particleStream_.Upload(particles_.billboards().data(), particles_.billboards().size());
-    haloStream_.Upload(halos_.data(), halos_.size());
     for (size_t i = 0; i < views_.size(); ++i) {
         // Depth needs clearing only where an earlier camera has drawn.
         const View& v = views_[i];
         bool overlaps = false;
         for (size_t j = 0; j < i && !overlaps; ++j) overlaps = views_[j].Overlaps(v);
-        DrawCamera(v, !overlaps);
+        DrawCamera(v, !overlaps, v.skyFromLayer ? Pass::AboveGround : Pass::All);
     }
     glDisable(GL_SCISSOR_TEST);
     if (glowMode == GlowMode::Bloom && anyGlow_ && glowBounds_.z > glowBounds_.x && glowBounds_.w > glowBounds_.y &&
@@ -361,7 +362,7 @@ void GlRenderer::SetMeshUniforms(const View& v, bool glowPass) {
     }
 }
 
-void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
+void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     const Camera& cam = *v.camera;
     ++stats_.cameras;
     glViewport(v.x, v.y, v.w, v.h);
@@ -379,12 +380,10 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     opaque_.clear();
     transparent_.clear();
     for (Item& it : items_) {
-        if (it.transparent) {
-            transparent_.push_back(&it);
-        } else {
-            opaque_.push_back(&it);
-        }
-        if (it.glows && glowMode == GlowMode::Bloom) GrowGlowBounds(v, it);
+        // The ground's glow counts wherever the ground was drawn from.
+        if (it.glows && glowMode == GlowMode::Bloom && pass != Pass::Ground) GrowGlowBounds(v, it);
+        if ((pass == Pass::Ground && !it.ground) || (pass == Pass::AboveGround && it.ground)) continue;
+        (it.transparent ? transparent_ : opaque_).push_back(&it);
     }
 
     SetMeshUniforms(v, false);
@@ -397,14 +396,16 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear) {
     std::sort(opaque_.begin(), opaque_.end(), RunOrder);
     DrawItems(opaque_, v, false);
 
-    if (cam.clear == CameraClear::Skybox && sky_ && !v.skyFromLayer) DrawSky(*sky_, v.view, v.projection);
+    if (cam.clear == CameraClear::Skybox && sky_ && pass != Pass::AboveGround) DrawSky(*sky_, v.view, v.projection);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_ONE, GL_ONE);
-    DrawParticles(v.view, v.viewProj, 1.4f);
-    DrawHalos(v);
-    if (glowMode == GlowMode::Bloom && !particles_.billboards().empty()) {
+    // Particles fly above the ground: the layer keeps none.
+    if (pass != Pass::Ground) DrawParticles(v.view, v.viewProj, 1.4f);
+    size_t firstHalo = pass == Pass::AboveGround ? groundHalos_ : 0, endHalo = pass == Pass::Ground ? groundHalos_ : halos_.size();
+    DrawHalos(v, firstHalo, endHalo - firstHalo);
+    if (glowMode == GlowMode::Bloom && pass != Pass::Ground && !particles_.billboards().empty()) {
         // Particles glow: their spread on screen joins the glowing area.
         Item probe{};
         probe.mesh = PrimitiveMesh::Cube;

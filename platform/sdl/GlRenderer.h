@@ -1,13 +1,14 @@
 // The desktop renderer: draws a world's render data with OpenGL 3.3 at step 6 of
 // each frame. Order of one frame:
 //   1. the particle simulation advances by the frame's game time;
-//   2. the sky cameras' backdrops, copied from the sky layer (drawn again only when
-//      a camera or the sky changed; see PrepareSkyLayer);
+//   2. the sky cameras' backdrops with the ground under them, copied from the sky
+//      layer (drawn again only when a camera, the sky or the ground changed; see
+//      PrepareSkyLayer);
 //   3. into the window's framebuffer, every active camera in ascending depth, each
 //      into its viewport: clear, opaque meshes (one batch, each round body at a
-//      level of detail for its size on screen), the backdrop at the far plane when
-//      it was not copied (only where nothing was drawn), particles (additive), then
-//      transparent meshes back to front;
+//      level of detail for its size on screen; the ground only when not copied),
+//      the backdrop at the far plane when it was not copied (only where nothing was
+//      drawn), particles (additive), then transparent meshes back to front;
 //   4. glow, one of two ways: halos (soft additive discs and tubes around each
 //      glowing body, drawn with the transparent pass; the default on software
 //      rasterisers, where a full-screen blur costs more than the frame) or bloom
@@ -81,6 +82,7 @@ private:
         bool transparent;
         bool glows;
         bool dissolving;
+        bool ground;
         // Read once a frame from the material: base colour (alpha 1 when opaque),
         // emission (a is 1), and (dissolve progress, 1 when unlit, smoothness, 0).
         Vec4 baseColor, emission, params;
@@ -96,7 +98,7 @@ private:
         int x, y, w, h;
         Mat4 view, projection, viewProj;
         bool mirrored;
-        // Its backdrop comes from the sky layer, copied in before any camera draws.
+        // Its backdrop and ground come from the sky layer, copied in before any camera draws.
         bool skyFromLayer;
         const Camera* camera;
         // The two viewports share a pixel.
@@ -109,7 +111,10 @@ private:
     void EnsureTargets(int w, int h);
     void CollectScene(World& world);
     bool MakeView(const Camera& camera, int w, int h, View& out) const;
-    void DrawCamera(const View& view, bool depthIsClear);
+    // What a camera draws: everything; only the ground and the backdrop (into the
+    // sky layer); or all but those (over the copied layer).
+    enum class Pass { All, Ground, AboveGround };
+    void DrawCamera(const View& view, bool depthIsClear, Pass pass);
     void DrawGlow(int w, int h);
     void DrawItems(const std::vector<const Item*>& items, const View& view, bool glowPass);
     void SetMeshUniforms(const View& view, bool glowPass);
@@ -118,12 +123,16 @@ private:
     // True when the sky cameras' backdrops come from the layer this frame (their
     // views are marked skyFromLayer); redraws the layer first if it is stale.
     bool PrepareSkyLayer(int w, int h);
+    void AppendGroundKey();
+    bool MakeSkyLayer(int w, int h);
     void CopySkyLayer();
     void DestroySkyLayer();
     void DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness);
     void GrowGlowBounds(const View& view, const Item& item);
     void CollectHalos();
-    void DrawHalos(const View& view);
+    void AddHalo(const Item& item);
+    // Halos [first, first + count) of the frame's list.
+    void DrawHalos(const View& view, size_t first, size_t count);
     void DestroyTargets();
     void BuildSkySphere();
 
@@ -138,6 +147,7 @@ private:
         Vec4 startRadius, end, color;
     };
     std::vector<Halo> halos_;
+    size_t groundHalos_ = 0;  // the ground's halos come first in halos_
     // Mesh programs: [glow pass][dissolving].
     GLuint meshPrograms_[2][2] = {{0, 0}, {0, 0}};
     GLuint skyProgram_ = 0, particleProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
@@ -148,10 +158,11 @@ private:
     bool skyBaked_ = false;
     // The sky layer: the backdrop as the sky cameras see it, screen-sized, redrawn
     // only when what it shows changes (see PrepareSkyLayer).
-    GLuint skyLayerFbo_ = 0, skyLayerTexture_ = 0;
+    GLuint skyLayerFbo_ = 0, skyLayerTexture_ = 0, skyLayerDepth_ = 0;
     int skyLayerW_ = 0, skyLayerH_ = 0;
     long framesRendered_ = 0;
-    std::vector<float> skyLayerKey_, skyLayerKeyNext_;
+    // What the layer holds, what the last frame showed, and this frame's.
+    std::vector<float> skyLayerKey_, skyLayerKeyLast_, skyLayerKeyNext_;
     GLuint emptyVao_ = 0;
     // [primitive][level of detail], kept on the CPU: each frame's batch is built from them.
     std::array<std::array<MeshData, kMeshDetails>, 7> meshes_{};

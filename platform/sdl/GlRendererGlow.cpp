@@ -105,39 +105,47 @@ void GlRenderer::DrawGlow(int w, int h) {
 
 void GlRenderer::CollectHalos() {
     halos_.clear();
+    groundHalos_ = 0;
     if (glowMode != GlowMode::Halo) return;
+    // The ground's halos first: the sky layer draws them, the cameras the rest.
+    for (const Item& it : items_)
+        if (it.ground) AddHalo(it);
+    groundHalos_ = halos_.size();
+    for (const Item& it : items_)
+        if (!it.ground) AddHalo(it);
+}
+
+void GlRenderer::AddHalo(const Item& it) {
     constexpr float kReach = 0.16f;  // world units the glow spreads beyond a body
-    for (const Item& it : items_) {
-        if (!it.glows || !it.material) continue;
-        // A dissolving body glows as much as is left of it.
-        float left = 1 - it.params.x;
-        Color e(it.emission.r * left, it.emission.g * left, it.emission.b * left, 1);
-        if (e.r + e.g + e.b <= 0.01f) continue;
-        // Half extents along the body's own axes (capsules and cylinders are two units tall).
-        float tall = (it.mesh == PrimitiveMesh::Capsule || it.mesh == PrimitiveMesh::Cylinder) ? 1.0f : 0.5f;
-        Vec3 axes[3] = {Vec3(it.model[0]) * 0.5f, Vec3(it.model[1]) * tall, Vec3(it.model[2]) * 0.5f};
-        if (it.mesh == PrimitiveMesh::Plane) axes[1] = Vec3(0);
-        if (it.mesh == PrimitiveMesh::Quad) axes[2] = Vec3(0);
-        int order[3] = {0, 1, 2};
-        std::sort(order, order + 3, [&](int a, int b) { return glm::length(axes[a]) > glm::length(axes[b]); });
-        float major = glm::length(axes[order[0]]), middle = glm::length(axes[order[1]]);
-        // Wide flat panels would glow as a sheet over everything: they keep their colour only.
-        if (middle > 0.6f) continue;
-        Vec3 center(it.model[3]);
-        Vec4 color(e.r * 0.55f, e.g * 0.55f, e.b * 0.55f, 1);
-        if (major > middle * 1.8f) {
-            // A bar or a line: a tube along its long axis.
-            Vec3 half = axes[order[0]];
-            float r = middle + kReach;
-            halos_.push_back({Vec4(center - half, r), Vec4(center + half, 0), color});
-        } else {
-            halos_.push_back({Vec4(center, major * 1.7f + kReach), Vec4(center, 0), color});
-        }
+    if (!it.glows || !it.material) return;
+    // A dissolving body glows as much as is left of it.
+    float left = 1 - it.params.x;
+    Color e(it.emission.r * left, it.emission.g * left, it.emission.b * left, 1);
+    if (e.r + e.g + e.b <= 0.01f) return;
+    // Half extents along the body's own axes (capsules and cylinders are two units tall).
+    float tall = (it.mesh == PrimitiveMesh::Capsule || it.mesh == PrimitiveMesh::Cylinder) ? 1.0f : 0.5f;
+    Vec3 axes[3] = {Vec3(it.model[0]) * 0.5f, Vec3(it.model[1]) * tall, Vec3(it.model[2]) * 0.5f};
+    if (it.mesh == PrimitiveMesh::Plane) axes[1] = Vec3(0);
+    if (it.mesh == PrimitiveMesh::Quad) axes[2] = Vec3(0);
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&](int a, int b) { return glm::length(axes[a]) > glm::length(axes[b]); });
+    float major = glm::length(axes[order[0]]), middle = glm::length(axes[order[1]]);
+    // Wide flat panels would glow as a sheet over everything: they keep their colour only.
+    if (middle > 0.6f) return;
+    Vec3 center(it.model[3]);
+    Vec4 color(e.r * 0.55f, e.g * 0.55f, e.b * 0.55f, 1);
+    if (major > middle * 1.8f) {
+        // A bar or a line: a tube along its long axis.
+        Vec3 half = axes[order[0]];
+        float r = middle + kReach;
+        halos_.push_back({Vec4(center - half, r), Vec4(center + half, 0), color});
+    } else {
+        halos_.push_back({Vec4(center, major * 1.7f + kReach), Vec4(center, 0), color});
     }
 }
 
-void GlRenderer::DrawHalos(const View& v) {
-    if (halos_.empty()) return;
+void GlRenderer::DrawHalos(const View& v, size_t first, size_t count) {
+    if (first >= halos_.size() || count == 0) return;
     glUseProgram(haloProgram_);
     glUniformMatrix4fv(huViewProj_, 1, GL_FALSE, &v.viewProj[0][0]);
     Vec3 eye = v.camera->transform().position();
@@ -146,7 +154,7 @@ void GlRenderer::DrawHalos(const View& v) {
     glUniform3fv(huCameraPosition_, 1, &eye[0]);
     glUniform3fv(huCameraUp_, 1, &up[0]);
     glDisable(GL_CULL_FACE);
-    haloStream_.Draw();
+    haloStream_.Draw(first, count);
     glEnable(GL_CULL_FACE);
 }
 

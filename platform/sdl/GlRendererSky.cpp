@@ -5,6 +5,7 @@
 
 #include "platform/sdl/GlShaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -100,24 +101,26 @@ void GlRenderer::BakeSky(const Material& sky) {
 void GlRenderer::DestroySkyLayer() {
     if (skyLayerFbo_) glDeleteFramebuffers(1, &skyLayerFbo_);
     if (skyLayerTexture_) glDeleteTextures(1, &skyLayerTexture_);
-    skyLayerFbo_ = skyLayerTexture_ = 0;
+    if (skyLayerDepth_) glDeleteRenderbuffers(1, &skyLayerDepth_);
+    skyLayerFbo_ = skyLayerTexture_ = skyLayerDepth_ = 0;
     skyLayerW_ = skyLayerH_ = 0;
     skyLayerKey_.clear();
 }
 
-// Most frames the cameras and the backdrop hold still, and the backdrop's pixels
+// Most frames the cameras, the backdrop and the ground hold still, and their pixels
 // are the same as in the last frame: drawing them again is most of a software
-// rasteriser's frame. The sky cameras' backdrops are kept in a screen-sized layer
-// instead, redrawn when the sky, its turn, a camera's direction, projection or
-// viewport, or the screen size changes, and copied into the frame before any
-// camera draws. A camera's backdrop then sits under everything it draws, which is
-// the same picture as the backdrop drawn last only where nothing else lies: so the
-// layer is used only when no sky camera's viewport overlaps another camera's.
+// rasteriser's frame. The sky cameras' backdrops, with the ground drawn over them,
+// are kept in a screen-sized layer instead, copied into the frame before any camera
+// draws. The layer is redrawn when what it shows changes (the sky, its turn, a
+// camera, the screen size, the ground or its light) and then holds still for a
+// frame: while it keeps changing, the cameras draw everything themselves, which
+// costs less than drawing it twice. A camera's backdrop then sits under everything
+// it draws, which is the same picture as the backdrop drawn last only where nothing
+// else lies: so the layer is used only when no sky camera's viewport overlaps
+// another camera's.
 bool GlRenderer::PrepareSkyLayer(int w, int h) {
-    // The first copy makes the driver build its blit shaders (some 35 ms on a
-    // software rasteriser): the first frame, which the player waits for, draws the
-    // backdrop itself.
-    if (!sky_ || framesRendered_ == 0) return false;
+    if (!sky_) return false;
+    bool ground = std::any_of(items_.begin(), items_.end(), [](const Item& it) { return it.ground; });
     skyLayerKeyNext_.clear();
     skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), skyKey_.begin(), skyKey_.end());
     skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), {static_cast<float>(w), static_cast<float>(h), sky_->GetFloat("_Rotation")});
@@ -130,35 +133,33 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
         any = true;
         skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.w),
                                                           static_cast<float>(v.h)});
+        // The backdrop turns with the camera; the ground also moves with it.
         Mat4 turn = v.projection * Mat4(Mat3(v.view));
         skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), &turn[0][0], &turn[0][0] + 16);
+        if (ground) skyLayerKeyNext_.insert(skyLayerKeyNext_.end(), &v.viewProj[0][0], &v.viewProj[0][0] + 16);
     }
     if (!any) return false;
+    if (ground) AppendGroundKey();
+    // The first copy makes the driver build its blit shaders (some 35 ms on a
+    // software rasteriser): the first frame, which the player waits for, draws the
+    // backdrop itself.
+    bool still = skyLayerKeyNext_ == skyLayerKeyLast_;
+    skyLayerKeyLast_ = skyLayerKeyNext_;
+    if (framesRendered_ == 0) return false;
 
     if (skyLayerKeyNext_ != skyLayerKey_) {
-        if (skyLayerW_ != w || skyLayerH_ != h) {
-            DestroySkyLayer();
-            // In the window's byte order (BGRA), so the copy into the frame needs no
-            // swizzle: Mesa picks the storage by the pixel layout given here.
-            skyLayerTexture_ = MakeTexture(GL_RGBA8, w, h, GL_BGRA);
-            glGenFramebuffers(1, &skyLayerFbo_);
-            glBindFramebuffer(GL_FRAMEBUFFER, skyLayerFbo_);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyLayerTexture_, 0);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                log_->Error("The sky layer target is incomplete; the backdrop is drawn every frame.");
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                DestroySkyLayer();
-                return false;
-            }
-            skyLayerW_ = w;
-            skyLayerH_ = h;
-        }
+        if (!still) return false;
+        if ((skyLayerW_ != w || skyLayerH_ != h) && !MakeSkyLayer(w, h)) return false;
         skyLayerKey_.swap(skyLayerKeyNext_);
         glBindFramebuffer(GL_FRAMEBUFFER, skyLayerFbo_);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_SCISSOR_TEST);
         for (const View& v : views_) {
             if (v.camera->clear != CameraClear::Skybox) continue;
+            if (ground) {
+                DrawCamera(v, false, Pass::Ground);
+                continue;
+            }
+            glDisable(GL_DEPTH_TEST);
+            glEnable(GL_SCISSOR_TEST);
             glViewport(v.x, v.y, v.w, v.h);
             glScissor(v.x, v.y, v.w, v.h);
             DrawSky(*sky_, v.view, v.projection);
@@ -169,6 +170,46 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
     }
 
     for (View& v : views_) v.skyFromLayer = v.camera->clear == CameraClear::Skybox;
+    return true;
+}
+
+void GlRenderer::AppendGroundKey() {
+    // Everything the ground's pixels are made from: its bodies and their looks, the
+    // lights, and how glow is drawn.
+    std::vector<float>& key = skyLayerKeyNext_;
+    for (const Item& it : items_) {
+        if (!it.ground) continue;
+        key.push_back(static_cast<float>(it.mesh));
+        key.insert(key.end(), &it.model[0][0], &it.model[0][0] + 16);
+        for (const Vec4* v : {&it.baseColor, &it.emission, &it.params}) key.insert(key.end(), &(*v)[0], &(*v)[0] + 4);
+    }
+    key.insert(key.end(), {ambient_.x, ambient_.y, ambient_.z, static_cast<float>(lightCount_), static_cast<float>(glowMode)});
+    key.insert(key.end(), &lightVector_[0][0], &lightVector_[0][0] + 16);
+    key.insert(key.end(), &lightColor_[0][0], &lightColor_[0][0] + 16);
+}
+
+bool GlRenderer::MakeSkyLayer(int w, int h) {
+    DestroySkyLayer();
+    // In the window's byte order (BGRA), so the copy into the frame needs no
+    // swizzle: Mesa picks the storage by the pixel layout given here.
+    skyLayerTexture_ = MakeTexture(GL_RGBA8, w, h, GL_BGRA);
+    // Its own depth, for the ground drawn into it.
+    glGenRenderbuffers(1, &skyLayerDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, skyLayerDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &skyLayerFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, skyLayerFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyLayerTexture_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, skyLayerDepth_);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        log_->Error("The sky layer target is incomplete; the backdrop is drawn every frame.");
+        DestroySkyLayer();
+        return false;
+    }
+    skyLayerW_ = w;
+    skyLayerH_ = h;
     return true;
 }
 

@@ -36,9 +36,10 @@ uniform vec4 uLightVector[4];  // xyz: direction towards the light, or position;
 uniform vec4 uLightColor[4];   // rgb: colour x intensity; w: range of a point light
 // The plain variant reads only vColor: a software rasteriser sets up every input of
 // every triangle. Emission and the dissolve progress are the same over a body: flat.
-// The lit colour changes slowly over small low-poly faces: interpolated on screen,
-// which spares a division per pixel.
-noperspective out vec4 vColor;  // rgb: lit colour with emission, a: base alpha
+// The lit colour is interpolated with perspective: Mesa's clipper gives screen-space
+// (noperspective) inputs wrong values on triangles it cuts at the screen's edges (a
+// large floor turned half black).
+out vec4 vColor;  // rgb: lit colour with emission, a: base alpha
 flat out vec4 vEmission;   // rgb: emission, a: dissolve progress
 out vec3 vLocal;
 void main() {
@@ -80,7 +81,7 @@ void main() {
 // Variants (compiled with defines, since a software rasteriser runs both sides of
 // every branch): DISSOLVE adds the noise cut-out, GLOW writes only what glows.
 const char* const kMeshFragment = R"(#version 330 core
-noperspective in vec4 vColor;
+in vec4 vColor;
 flat in vec4 vEmission;
 in vec3 vLocal;
 out vec4 oColor;

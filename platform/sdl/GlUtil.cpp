@@ -119,10 +119,12 @@ void QuadStream::Upload(const void* quadData, size_t count) {
     glBindVertexArray(0);
 }
 
-void QuadStream::Draw() const {
-    if (quads == 0) return;
+void QuadStream::Draw(size_t first, size_t count) const {
+    count = first < quads ? std::min(count, quads - first) : 0;
+    if (count == 0) return;
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
     glBindVertexArray(0);
 }
 

@@ -47,8 +47,9 @@ struct QuadStream {
     std::vector<uint32_t> indices;
     void Create(int vec4s);
     void Upload(const void* quadData, size_t count);
-    // Draws every quad of the last upload as two triangles.
-    void Draw() const;
+    // Draws quads [first, first + count) of the last upload, two triangles each.
+    void Draw(size_t first, size_t count) const;
+    void Draw() const { Draw(0, quads); }
     void Destroy();
 };
 

@@ -69,8 +69,11 @@ Picture ReadPicture(const std::string& path) {
 }
 
 // Runs `build` as the start scene for `frames` frames and returns the last frame.
+// `configure` sees the open session; `beforeFrame(n)` runs before frame n (from 1);
+// `layerRedraws`, when given, gets the sky layer's redraws frame by frame.
 Picture Shoot(const std::function<void(World&)>& build, const std::function<void(DesktopSession&)>& configure = {}, int frames = 3,
-              int width = 320, int height = 240) {
+              int width = 320, int height = 240, const std::function<void(int)>& beforeFrame = {},
+              std::vector<int>* layerRedraws = nullptr) {
     td::testing::UseHeadlessDrivers();
     World world;
     world.log().echo = false;
@@ -91,7 +94,12 @@ Picture Shoot(const std::function<void(World&)>& build, const std::function<void
             return pic;
         }
         if (configure) configure(session);
-        while (session.Frame()) {}
+        for (int frame = 1;; ++frame) {
+            if (beforeFrame) beforeFrame(frame);
+            bool more = session.Frame();
+            if (layerRedraws) layerRedraws->push_back(session.renderer().stats().skyLayerDraws);
+            if (!more) break;
+        }
         session.Close();
     }
     pic = ReadPicture(options.screenshotPath);
@@ -371,46 +379,28 @@ TEST(RendererPixels, HoveredButtonLightsUpAndScrollViewsClip) {
 
 TEST(RendererPixels, BackdropFollowsATurningCameraAndHoldsStillOtherwise) {
     // Red below the horizon, blue above. The camera looks up for four frames, then
-    // down: the kept backdrop must be drawn again, and only when the view changed.
-    td::testing::UseHeadlessDrivers();
-    World world;
-    world.log().echo = false;
+    // down: the kept backdrop must be drawn again, and only after the view changed.
     Camera* camera = nullptr;
-    world.scenes().Register("SkyScene", [&camera](World& w) {
-        auto sky = MakeMaterial("Split", Color::Black(), ShaderKind::Sky);
-        sky->SetColor("_SkyTop", Color(0, 0, 1));
-        sky->SetColor("_SkyHorizon", Color(0.5f, 0, 0.5f));
-        sky->SetColor("_SkyBottom", Color(1, 0, 0));
-        sky->SetColor("_SkyAccent", Color::Black());
-        w.renderSettings().skybox = sky;
-        camera = &AddCamera(w, "Camera", {0, 0, 0}, {-80, 0, 0}, {0, 0, 1, 1});
-    });
-    DesktopOptions options;
-    options.width = 160;
-    options.height = 120;
-    options.frames = 6;
-    options.fixedDt = 1.0 / 60;
-    options.startScene = "SkyScene";
-    options.screenshotPath = td::testing::TempPath("sky-layer.png");
     std::vector<int> redraws;
-    {
-        DesktopSession session(world);
-        session.vsync = false;
-        ASSERT_TRUE(session.Open(options));
-        for (int frame = 1; frame <= 6; ++frame) {
-            if (frame == 5) {
-                ASSERT_NE(camera, nullptr);
-                camera->transform().SetEulerAngles({80, 0, 0});
-            }
-            session.Frame();
-            redraws.push_back(session.renderer().stats().skyLayerDraws);
-        }
-        session.Close();
-    }
+    Picture pic = Shoot(
+        [&camera](World& w) {
+            auto sky = MakeMaterial("Split", Color::Black(), ShaderKind::Sky);
+            sky->SetColor("_SkyTop", Color(0, 0, 1));
+            sky->SetColor("_SkyHorizon", Color(0.5f, 0, 0.5f));
+            sky->SetColor("_SkyBottom", Color(1, 0, 0));
+            sky->SetColor("_SkyAccent", Color::Black());
+            w.renderSettings().skybox = sky;
+            camera = &AddCamera(w, "Camera", {0, 0, 0}, {-80, 0, 0}, {0, 0, 1, 1});
+        },
+        {}, 6, 160, 120,
+        [&camera](int frame) {
+            if (frame == 5 && camera) camera->transform().SetEulerAngles({80, 0, 0});
+        },
+        &redraws);
     // The first frame draws the backdrop itself; the layer is made on the second.
-    EXPECT_EQ(redraws, (std::vector<int>{0, 1, 0, 0, 1, 0})) << "drawn again only when made and after the turn";
-    Picture pic = ReadPicture(options.screenshotPath);
-    std::remove(options.screenshotPath.c_str());
+    // The frame of the turn draws its backdrop itself too, and the layer is drawn
+    // again on the next, once the view holds still.
+    EXPECT_EQ(redraws, (std::vector<int>{0, 1, 0, 0, 0, 1})) << "drawn again only when made and after the turn";
     ASSERT_EQ(pic.width, 160);
     Color centre = pic.At(80, 60);
     EXPECT_GT(centre.r, 0.6f) << "looking down should show the red below the horizon";
@@ -490,4 +480,86 @@ TEST(RendererPixels, OverlappingSkyCamerasEachHideWhatIsBehindThem) {
     ASSERT_EQ(pic.width, 320);
     EXPECT_TRUE(Near(pic.At(240, 180), kSky)) << "the inset camera's backdrop does not hide the cube behind it";
     EXPECT_TRUE(Near(pic.At(80, 60), kSky));
+}
+
+namespace {
+
+// A floor with a glowing line and a see-through disc on it, a red body standing on
+// the floor, seen from above; at frame 4 the disc turns from blue to yellow. With
+// `ground` the floor, line and disc are marked as ground. Returns the sixth frame
+// and the sky layer's redraws frame by frame.
+Picture ShootGroundScene(bool ground, std::vector<int>& redraws) {
+    MaterialPtr disc;
+    auto build = [&disc, ground](World& w) {
+        PlainSky(w);
+        AddCamera(w, "Camera", {0, 3, -5}, {30, 0, 0}, {0, 0, 1, 1});
+        auto& light = w.CreateObject("Sun").AddComponent<Light>();
+        light.type = LightType::Directional;
+        light.transform().SetEulerAngles({50, 30, 0});
+        auto mark = [ground](GameObject& go, Vec3 scale) {
+            go.transform.localScale = scale;
+            go.GetComponent<MeshRenderer>()->ground = ground;
+        };
+        mark(AddShape(w, "Floor", PrimitiveMesh::Cube, {0, -0.05f, 0}, MakeMaterial("Floor", Color(0.3f, 0.3f, 0.35f))), {8, 0.1f, 8});
+        auto line = MakeMaterial("Line", Color(0.1f, 0.8f, 1));
+        line->SetColor("_EmissionColor", Color(0.1f, 0.8f, 1));
+        mark(AddShape(w, "Line", PrimitiveMesh::Cube, {-1.5f, 0.01f, 0}, line), {0.05f, 0.01f, 6});
+        disc = MakeMaterial("Disc", Color(0, 0, 1, 0.6f));
+        disc->transparent = true;
+        mark(AddShape(w, "Disc", PrimitiveMesh::Cylinder, {1.5f, 0.02f, 0}, disc), {1, 0.01f, 1});
+        AddShape(w, "Body", PrimitiveMesh::Cube, {0, 0.5f, 0}, Flat("Red", Color(1, 0, 0)));
+    };
+    auto recolour = [&disc](int frame) {
+        if (frame == 4 && disc) disc->SetColor("_BaseColor", Color(1, 1, 0, 0.6f));
+    };
+    return Shoot(build, {}, 6, 320, 240, recolour, &redraws);
+}
+
+}  // namespace
+
+TEST(RendererPixels, GroundKeptWithTheBackdropLooksAsIfDrawnEachFrame) {
+    std::vector<int> keptRedraws, drawnRedraws;
+    Picture kept = ShootGroundScene(true, keptRedraws);
+    Picture drawn = ShootGroundScene(false, drawnRedraws);
+    ASSERT_EQ(kept.width, 320);
+    ASSERT_EQ(drawn.width, 320);
+    // The layer is made on the second frame; the disc's new colour shows at once (a
+    // frame drawn whole) and the layer is redrawn once the ground holds still again.
+    EXPECT_EQ(keptRedraws, (std::vector<int>{0, 1, 0, 0, 1, 0}));
+    // Without ground the layer holds the sky alone and nothing changes it.
+    EXPECT_EQ(drawnRedraws, (std::vector<int>{0, 1, 0, 0, 0, 0}));
+    // The same picture either way: floor, lit and glowing, the disc in its new colour,
+    // the body standing over the floor.
+    int differing = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (!Near(kept.At(x, y), drawn.At(x, y), 0.03f)) ++differing;
+    EXPECT_LT(differing, 320 * 240 / 200) << "the kept ground differs from the ground drawn each frame";
+    EXPECT_TRUE(Reddish(kept.At(160, 125))) << "the body is hidden by the kept ground";
+    bool yellowDisc = false;
+    for (int y = 105; y < 130; ++y)
+        for (int x = 180; x < 250 && !yellowDisc; ++x) {
+            Color c = kept.At(x, y);
+            yellowDisc = c.r > 0.5f && c.g > 0.5f && c.b < 0.35f;
+        }
+    EXPECT_TRUE(yellowDisc) << "the disc does not show its new colour";
+}
+
+TEST(RendererPixels, LargeLitFloorCutAtTheScreenEdgesIsEvenlyLit) {
+    // Seen from above, the floor's near corners lie far beside the screen, so the
+    // clipper cuts its triangles: the lit colour must survive the cut.
+    Picture pic = Shoot([](World& w) {
+        PlainSky(w);
+        AddCamera(w, "Camera", {0, 3, -5}, {30, 0, 0}, {0, 0, 1, 1});
+        auto& light = w.CreateObject("Sun").AddComponent<Light>();
+        light.type = LightType::Directional;
+        light.transform().SetEulerAngles({50, 30, 0});
+        auto& floor = AddShape(w, "Floor", PrimitiveMesh::Cube, {0, -0.05f, 0}, MakeMaterial("Floor", Color(0.3f, 0.3f, 0.35f)));
+        floor.transform.localScale = {8, 0.1f, 8};
+    });
+    ASSERT_EQ(pic.width, 320);
+    // One point on each of the top face's two triangles.
+    Color left = pic.At(40, 90), right = pic.At(250, 40);
+    EXPECT_GT(left.r + left.g + left.b, 0.5f) << "the floor is dark on the left";
+    EXPECT_TRUE(Near(left, right, 0.06f)) << "the floor's two triangles are lit differently";
 }
