@@ -11,6 +11,7 @@
 #include "match/GameController.h"
 #include "platform/core/World.h"
 #include "platform/sdl/DesktopSession.h"
+#include "bench/AllocationCounter.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sound/SoundBank.h"
 #include "scenes/Scenes.h"
@@ -135,10 +136,14 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     double blockSeconds = 0, blockCpu = CpuSeconds(), blockMain = ThreadCpuMs();
     int inBlock = 0;
     int skyRedraws = 0;
+    // Heap allocations in the game's frames (the driver's included), not in the bare loop's.
+    uint64_t allocations = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        uint64_t allocsBefore = td::bench::AllocationCount();
         session.Frame();
         glFinish();
+        allocations += td::bench::AllocationCount() - allocsBefore;
         skyRedraws += session.renderer().stats().skyLayerDraws;
         blockSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         if (++inBlock == kBlock) {
@@ -160,6 +165,7 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     state.counters["draws"] = stats.meshDraws + stats.uiDrawCalls;
     // Frames whose backdrop had to be drawn again (the cameras moved or the sky changed).
     state.counters["sky_redraws"] = skyRedraws;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     session.Close();
     for (auto& b : bots) world.RemoveInputSource(b.get());
     double ms = Median(gameWall), bare = Median(bareWall), cpu = Median(gameCpu), bareC = Median(bareCpu);

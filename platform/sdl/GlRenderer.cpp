@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/StableSort.h"
 #include "platform/sdl/GlShaders.h"
 #include "platform/sdl/GlUtil.h"
 
@@ -253,7 +254,7 @@ void GlRenderer::CollectScene(World& world) {
         lightCount_ = 1;
     }
     anyGlow_ = anyGlow_ || !particles_.billboards().empty();
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    StableSortInPlace(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     Color amb = world.renderSettings().ambient;
     ambient_ = Vec3(amb.r, amb.g, amb.b);
     const MaterialPtr& sky = world.renderSettings().skybox;
@@ -417,7 +418,7 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
 
     // Transparent meshes: far to near, blended, depth tested but not written.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
+    StableSortInPlace(transparent_.begin(), transparent_.end(), [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
     // The mesh programs still hold this camera's uniforms from the opaque pass.
     DrawItems(transparent_, v, false);
     glDepthMask(GL_TRUE);

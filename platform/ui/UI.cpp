@@ -1,5 +1,6 @@
 #include "platform/ui/UI.h"
 
+#include "platform/core/StableSort.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -238,7 +239,7 @@ void UiSystem::CanvasesInOrder(std::vector<Canvas*>& out) const {
     out.clear();
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    StableSortInPlace(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
 void UiSystem::CollectDrawOrder(const Canvas& canvas, std::vector<GameObject*>& out, std::vector<GameObject*>& stack) {
