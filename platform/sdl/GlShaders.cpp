@@ -150,12 +150,14 @@ float Noise2(vec2 p) {
 }
 
 void main() {
-    float az = (vLocal.x * 2.0 - 1.0) * 3.14159265, el = (vLocal.y - 0.5) * 3.14159265;
-    vec3 d = vec3(cos(el) * sin(az), sin(el), cos(el) * cos(az));
-    float y = d.y;
+    // The texel's azimuth is its direction's (texel centres never reach the poles):
+    // no arc tangent, and the styles that use only azimuth and height skip the
+    // sines and cosines of the full direction (a software rasteriser pays for each).
+    float azimuth = (vLocal.x * 2.0 - 1.0) * 3.14159265, el = (vLocal.y - 0.5) * 3.14159265;
+    float y = sin(el);
+    vec3 d = vec3(cos(el) * sin(azimuth), y, cos(el) * cos(azimuth));
     vec3 color = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 0.55))
                           : mix(uHorizon, uBottom, pow(clamp(-y, 0.0, 1.0), 0.45));
-    float azimuth = atan(d.x, d.z);
     vec2 uv = vec2(azimuth * 3.0, y * 6.0);
     float accent = 0.0;
 #if STYLE == 0
