@@ -144,6 +144,7 @@ void GlRenderer::Shutdown() {
         b = {};
     }
     DestroySkyLayer();
+    skyLayerFailed_ = false;
     if (skyTexture_) glDeleteTextures(1, &skyTexture_);
     if (skyBakeFbo_) glDeleteFramebuffers(1, &skyBakeFbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);

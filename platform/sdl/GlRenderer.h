@@ -1,9 +1,9 @@
 // The desktop renderer: draws a world's render data with OpenGL 3.3 at step 6 of
 // each frame. Order of one frame:
 //   1. the particle simulation advances by the frame's game time;
-//   2. the sky cameras' backdrops with the ground under them, copied from the sky
-//      layer (drawn again only when a camera, the sky or the ground changed; see
-//      PrepareSkyLayer);
+//   2. the sky cameras' backdrops, with the ground drawn over them, copied from the
+//      sky layer (drawn again once a camera, the sky or the ground changed and held
+//      still; see PrepareSkyLayer);
 //   3. into the window's framebuffer, every active camera in ascending depth, each
 //      into its viewport: clear, opaque meshes (one batch, each round body at a
 //      level of detail for its size on screen; the ground only when not copied),
@@ -160,6 +160,7 @@ private:
     // only when what it shows changes (see PrepareSkyLayer).
     GLuint skyLayerFbo_ = 0, skyLayerTexture_ = 0, skyLayerDepth_ = 0;
     int skyLayerW_ = 0, skyLayerH_ = 0;
+    bool skyLayerFailed_ = false;
     long framesRendered_ = 0;
     // What the layer holds, what the last frame showed, and this frame's.
     std::vector<float> skyLayerKey_, skyLayerKeyLast_, skyLayerKeyNext_;

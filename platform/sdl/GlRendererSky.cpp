@@ -140,12 +140,13 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
     }
     if (!any) return false;
     if (ground) AppendGroundKey();
+    // Whether what the layer would show is what the last frame showed.
+    bool still = skyLayerKeyNext_ == skyLayerKeyLast_;
+    skyLayerKeyLast_ = skyLayerKeyNext_;
     // The first copy makes the driver build its blit shaders (some 35 ms on a
     // software rasteriser): the first frame, which the player waits for, draws the
     // backdrop itself.
-    bool still = skyLayerKeyNext_ == skyLayerKeyLast_;
-    skyLayerKeyLast_ = skyLayerKeyNext_;
-    if (framesRendered_ == 0) return false;
+    if (framesRendered_ == 0 || skyLayerFailed_) return false;
 
     if (skyLayerKeyNext_ != skyLayerKey_) {
         if (!still) return false;
@@ -204,8 +205,10 @@ bool GlRenderer::MakeSkyLayer(int w, int h) {
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
+        // Logged once: the cameras draw everything themselves from now on.
         log_->Error("The sky layer target is incomplete; the backdrop is drawn every frame.");
         DestroySkyLayer();
+        skyLayerFailed_ = true;
         return false;
     }
     skyLayerW_ = w;
