@@ -212,6 +212,10 @@ void GlRenderer::CollectScene(World& world) {
                 if (!r->visible || r->mesh == PrimitiveMesh::None) continue;
                 const Material* m = r->sharedMaterial.get();
                 Mat4 model = go.transform.LocalToWorldMatrix();
+                // A body scaled to a point (a lowered shield, a spent flash) has no
+                // pixels, and must not glow where nothing is.
+                float extent = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+                if (extent < 1e-6f) continue;
                 Item& it = items_.emplace_back();
                 it.material = m;
                 it.model = model;
