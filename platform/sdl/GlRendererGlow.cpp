@@ -132,15 +132,18 @@ void GlRenderer::AddHalo(const Item& it) {
     float major = glm::length(axes[order[0]]), middle = glm::length(axes[order[1]]);
     // Wide flat panels would glow as a sheet over everything: they keep their colour only.
     if (middle > 0.6f) return;
+    // The glow reaches no further than twice the body's size: a body shrunk to
+    // nothing (a lowered shield is a thousandth of its size) glows nothing.
+    float reach = std::min(kReach, 2 * major);
     Vec3 center(it.model[3]);
     Vec4 color(e.r * 0.55f, e.g * 0.55f, e.b * 0.55f, 1);
     if (major > middle * 1.8f) {
         // A bar or a line: a tube along its long axis.
         Vec3 half = axes[order[0]];
-        float r = middle + kReach;
+        float r = middle + reach;
         halos_.push_back({Vec4(center - half, r), Vec4(center + half, 0), color});
     } else {
-        halos_.push_back({Vec4(center, major * 1.7f + kReach), Vec4(center, 0), color});
+        halos_.push_back({Vec4(center, major * 1.7f + reach), Vec4(center, 0), color});
     }
 }
 

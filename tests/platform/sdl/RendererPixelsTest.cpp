@@ -565,19 +565,21 @@ TEST(RendererPixels, LargeLitFloorCutAtTheScreenEdgesIsEvenlyLit) {
 }
 
 TEST(RendererPixels, BodyScaledToNothingLeavesNoGlow) {
-    // A glowing sphere scaled to a point, as a lowered shield is: no body and no
-    // halo may show where it sits.
+    // Glowing spheres scaled to a point and to a thousandth, as a lowered shield
+    // is: no body and no halo may show where they sit.
     Picture pic = Shoot([](World& w) {
         PlainSky(w);
         AddCamera(w, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
         auto glow = MakeMaterial("Glow", Color(1, 1, 1));
         glow->SetColor("_EmissionColor", Color(1, 0.2f, 1));
-        AddShape(w, "Hidden", PrimitiveMesh::Sphere, {0, 0, 0}, glow).transform.localScale = Vec3(0);
-        // Its twin at full size beside it glows, so the glow is drawn at all.
+        AddShape(w, "Point", PrimitiveMesh::Sphere, {0, 0, 0}, glow).transform.localScale = Vec3(0);
+        AddShape(w, "Lowered", PrimitiveMesh::Sphere, {-2, 0, 0}, glow).transform.localScale = Vec3(0.001f);
+        // Their twin at full size beside them glows, so the glow is drawn at all.
         AddShape(w, "Shown", PrimitiveMesh::Sphere, {2, 0, 0}, glow).transform.localScale = Vec3(0.5f);
     });
     ASSERT_EQ(pic.width, 320);
-    EXPECT_TRUE(Near(pic.At(160, 120), kSky, 0.03f)) << "a glow shows where the hidden body sits";
-    Color beside = pic.At(233, 120);
+    EXPECT_TRUE(Near(pic.At(160, 120), kSky, 0.03f)) << "a glow shows where the body scaled to a point sits";
+    EXPECT_TRUE(Near(pic.At(77, 120), kSky, 0.03f)) << "a glow shows where the lowered body sits";
+    Color beside = pic.At(243, 120);
     EXPECT_GT(beside.r, kSky.r + 0.2f) << "the body at full size does not glow";
 }
