@@ -180,7 +180,7 @@ void GlRenderer::AppendGroundKey() {
     std::vector<float>& key = skyLayerKeyNext_;
     for (const Item& it : items_) {
         if (!it.ground) continue;
-        key.push_back(static_cast<float>(it.mesh));
+        key.insert(key.end(), {static_cast<float>(it.mesh), it.transparent ? 1.0f : 0.0f});
         key.insert(key.end(), &it.model[0][0], &it.model[0][0] + 16);
         for (const Vec4* v : {&it.baseColor, &it.emission, &it.params}) key.insert(key.end(), &(*v)[0], &(*v)[0] + 4);
     }
