@@ -8,10 +8,10 @@
 #ifdef TD_HAVE_SDL
 
 #include "app/Bots.h"
+#include "bench/AllocationCounter.h"
 #include "match/GameController.h"
 #include "platform/core/World.h"
 #include "platform/sdl/DesktopSession.h"
-#include "bench/AllocationCounter.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sound/SoundBank.h"
 #include "scenes/Scenes.h"

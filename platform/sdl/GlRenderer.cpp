@@ -212,11 +212,12 @@ void GlRenderer::CollectScene(World& world) {
                 if (!r->visible || r->mesh == PrimitiveMesh::None) continue;
                 const Material* m = r->sharedMaterial.get();
                 Mat4 model = go.transform.LocalToWorldMatrix();
+                Vec3 axisLengths(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
                 // A body scaled to a point (a lowered shield, a spent flash) has no
                 // pixels, and must not glow where nothing is.
-                float extent = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-                if (extent < 1e-6f) continue;
+                if (std::max({axisLengths.x, axisLengths.y, axisLengths.z}) < 1e-6f) continue;
                 Item& it = items_.emplace_back();
+                it.axisLengths = axisLengths;
                 it.material = m;
                 it.model = model;
                 it.mesh = r->mesh;
@@ -444,13 +445,13 @@ void GlRenderer::PrepareItemsForView(const View& v) {
         it.capsOnly = false;
         if (!HasDetailLevels(it.mesh)) continue;
         float tall = it.mesh == PrimitiveMesh::Sphere ? 1.0f : 2.0f;
-        float extent = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])) * tall, glm::length(Vec3(it.model[2]))});
+        float extent = std::max({it.axisLengths.x, it.axisLengths.y * tall, it.axisLengths.z});
         // Reaching behind the camera: as near as can be, finest.
         float depth = perspective ? it.viewDepth - extent * 0.5f : 1.0f;
         if (depth <= 1e-3f) continue;
         float pixels = extent * pixelsPerUnit / depth;
         it.detail = pixels > 200 ? 0 : pixels > 50 ? 1 : 2;
-        if (it.mesh == PrimitiveMesh::Cylinder && 2 * glm::length(Vec3(it.model[1])) * pixelsPerUnit / depth < 1) {
+        if (it.mesh == PrimitiveMesh::Cylinder && 2 * it.axisLengths.y * pixelsPerUnit / depth < 1) {
             // A disc shows its whole outline: one level finer, still cheaper than the full cylinder.
             it.capsOnly = true;
             it.detail = std::max(0, it.detail - 1);

@@ -88,6 +88,8 @@ private:
         Vec4 baseColor, emission, params;
         // The model's inverse transpose: normals keep their directions under uneven scale.
         Mat3 normalMatrix;
+        // The lengths of the model's three axes: the body's scale in the world.
+        Vec3 axisLengths;
         // Per camera: depth along its view, the level of detail it is drawn at, and
         // for a cylinder whether its side is too thin on screen to draw.
         float viewDepth;

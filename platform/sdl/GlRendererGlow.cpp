@@ -124,12 +124,14 @@ void GlRenderer::AddHalo(const Item& it) {
     if (e.r + e.g + e.b <= 0.01f) return;
     // Half extents along the body's own axes (capsules and cylinders are two units tall).
     float tall = (it.mesh == PrimitiveMesh::Capsule || it.mesh == PrimitiveMesh::Cylinder) ? 1.0f : 0.5f;
-    Vec3 axes[3] = {Vec3(it.model[0]) * 0.5f, Vec3(it.model[1]) * tall, Vec3(it.model[2]) * 0.5f};
-    if (it.mesh == PrimitiveMesh::Plane) axes[1] = Vec3(0);
-    if (it.mesh == PrimitiveMesh::Quad) axes[2] = Vec3(0);
+    Vec3 halves(0.5f, tall, 0.5f);
+    // Flat primitives have no extent along their normal.
+    if (it.mesh == PrimitiveMesh::Plane) halves.y = 0;
+    if (it.mesh == PrimitiveMesh::Quad) halves.z = 0;
+    Vec3 lengths = it.axisLengths * halves;
     int order[3] = {0, 1, 2};
-    std::sort(order, order + 3, [&](int a, int b) { return glm::length(axes[a]) > glm::length(axes[b]); });
-    float major = glm::length(axes[order[0]]), middle = glm::length(axes[order[1]]);
+    std::sort(order, order + 3, [&](int a, int b) { return lengths[a] > lengths[b]; });
+    float major = lengths[order[0]], middle = lengths[order[1]];
     // Wide flat panels would glow as a sheet over everything: they keep their colour only.
     if (middle > 0.6f) return;
     // The glow reaches no further than twice the body's size: a body shrunk to
@@ -139,7 +141,7 @@ void GlRenderer::AddHalo(const Item& it) {
     Vec4 color(e.r * 0.55f, e.g * 0.55f, e.b * 0.55f, 1);
     if (major > middle * 1.8f) {
         // A bar or a line: a tube along its long axis.
-        Vec3 half = axes[order[0]];
+        Vec3 half = Vec3(it.model[order[0]]) * halves[order[0]];
         float r = middle + reach;
         halos_.push_back({Vec4(center - half, r), Vec4(center + half, 0), color});
     } else {

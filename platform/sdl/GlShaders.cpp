@@ -5,7 +5,7 @@ namespace td::shaders {
 
 // Every program but the meshes' hands its fragment stage one layout of inputs: a
 // smooth position on the quad, sky or screen (vLocal), and flat a colour, a shape
-// and a kind. A software rasteriser builds triangle set-up code for every layout
+// and a kind. (The bloom passes, drawn only on graphics hardware, read vLocal alone.) A software rasteriser builds triangle set-up code for every layout
 // of fragment inputs it meets, about 5 ms each that no shader cache keeps: one
 // layout is built once, at start-up, instead of once per program (and a first
 // burst of particles in play does not stall a frame). Every component must be
