@@ -120,6 +120,11 @@ bool PlayerAIController::BattlePaused() const {
     return gm && gm->isPaused;
 }
 
+bool PlayerAIController::Stalled() const {
+    PlayerMovement* pm = playerMovement.get();
+    return BattlePaused() || (pm && pm->isFrozen);
+}
+
 bool PlayerAIController::IsLinedUp() const {
     GameObject* human = playerToFollow.get();
     if (!human) return false;
@@ -181,9 +186,11 @@ void PlayerAIController::Update() {
         RestoreProbabilities();
     }
 
-    // Dodge after the human reflected a shot: only worth it when lined up.
+    // Dodge after the human reflected a shot: only worth it when lined up, and a
+    // step that ends out of the line (following the human's column from that
+    // column would be no step at all).
     if (human.blockSuccess && now >= nextDodgeTime && Random().Value() < dodgeProbability && linedUp) {
-        ChangeDirection();
+        if (currentAction == ActionState::Idle) MoveInRandomDirection();
         nextDodgeTime = now + dodgeCooldown;
         world().counters().Add("aiDodges");
     }
@@ -312,19 +319,18 @@ Routine PlayerAIController::AttemptCharge() {
             world().counters().Add("aiChargesDropped");
             co_return;
         }
-        if (!BattlePaused()) {
-            ChargeTick(charged, nextStepTime);
-        }
+        if (!Stalled()) ChargeTick(charged, nextStepTime);
         co_await NextFrame();
         if (!self || !pm) co_return;
     }
 
     // Holding the full charge, waiting for a line-up; hits no longer drop it. The
-    // hold is measured in game time from its start, paused frames left out.
+    // hold is measured in game time from its start, paused and frozen frames left
+    // out: a frozen opponent neither steps nor releases.
     float held = 0;
     bool released = false;
     while (held < maxHoldChargeTime) {
-        if (!BattlePaused()) {
+        if (!Stalled()) {
             if (Random().Value() < sameXAxisFireProbability && IsLinedUp()) {
                 AttemptChargeShot(charged);
                 released = true;

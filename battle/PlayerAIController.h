@@ -101,6 +101,8 @@ private:
     // not frozen, not dead, battle not paused).
     bool CanAct() const;
     bool BattlePaused() const;
+    // Paused or frozen: a charge under way neither grows, steps nor releases.
+    bool Stalled() const;
     float Now() const;
     int Round() const;
 

@@ -121,10 +121,13 @@ void PlayerHealth::TakeDamage(float damage, std::string_view bulletType) {
 }
 
 Routine PlayerHealth::StopMovement() {
+    Ref<PlayerHealth> self = this;
     Ref<PlayerMovement> movement = playerMovement;
+    int freeze = ++freezes_;
     if (movement) movement->canMove = false;
     co_await WaitForSeconds(kFreezeSeconds);
-    if (!movement) co_return;
+    // A later freezing hit keeps the player frozen for its own full time.
+    if (!self || !movement || freeze != freezes_) co_return;
     movement->canMove = true;
     movement->isFrozen = false;
 }

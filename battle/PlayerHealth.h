@@ -67,6 +67,8 @@ public:
 private:
     void SetIndicator(Color color);
     bool EnemyIsDead() const;
+    // Freezing hits so far: only the routine of the latest one ends the freeze.
+    int freezes_ = 0;
 };
 
 }  // namespace td

@@ -51,6 +51,15 @@ void PlayerMovement::OnEnable() {
     ResetGestures();
     chargeTime = 0;
     bankedShot = 0;
+    // A disabled controller sees no touch end: whatever it followed is gone, and a
+    // charge it held must not grow on by itself.
+    activeTouchId = -1;
+    if (isCharging) {
+        StopChargeUpHighSound();
+        isCharging = false;
+        hasCharged = false;
+        SetBodyFlag("Charging", false);
+    }
 }
 
 bool PlayerMovement::AgainstComputerAsPlayerTwo() const { return playerId == PlayerId::PlayerTwo && InAIMode(); }
@@ -60,7 +69,10 @@ float PlayerMovement::HalfLine() const { return static_cast<float>(Input().scree
 // Per frame ------------------------------------------------------------------------
 
 void PlayerMovement::Update() {
-    if (Paused() || isFrozen) return;
+    if (Paused() || isFrozen) {
+        WatchHeldTouch();
+        return;
+    }
     float dt = Time().deltaTime;
 
     timeSinceLastShot += dt;
@@ -93,24 +105,61 @@ void PlayerMovement::Update() {
 
 // Touch routing -----------------------------------------------------------------------
 
-void PlayerMovement::HandleTouchInput() {
+bool PlayerMovement::InOwnHalf(const Touch& touch) const {
     const float half = HalfLine();
+    // A touch on the middle row belongs to PlayerTwo.
+    return IsPlayerOne() ? touch.position.y < half : touch.position.y >= half;
+}
+
+void PlayerMovement::HandleTouchInput() {
     for (const Touch& touch : Input().touches()) {
         if (Paused() || isFrozen) return;
-        // A touch on the middle row belongs to PlayerTwo.
-        bool mine = IsPlayerOne() ? touch.position.y < half : touch.position.y >= half;
-        if (!mine) continue;
+        if (!InOwnHalf(touch)) {
+            // The followed finger slid over the middle line: for this player it
+            // lifted there, so its gesture ends where it left.
+            if (touch.fingerId == activeTouchId && touch.phase != TouchPhase::Began) EndActiveTouch(touch);
+            continue;
+        }
+        // The same id beginning again means its earlier touch ended unseen.
+        if (touch.fingerId == activeTouchId && touch.phase == TouchPhase::Began) AbandonGesture();
         if (activeTouchId == -1 && touch.phase == TouchPhase::Began) {
             activeTouchId = touch.fingerId;
             IsPlayerOne() ? HandlePlayerOneTouchBegan(touch) : HandlePlayerTwoTouchBegan(touch);
         }
         if (touch.fingerId == activeTouchId && (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary))
             IsPlayerOne() ? HandlePlayerOneTouchMovedOrStationary(touch) : HandlePlayerTwoTouchMovedOrStationary(touch);
-        if (touch.fingerId == activeTouchId && (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)) {
-            IsPlayerOne() ? HandlePlayerOneTouchEnded(touch) : HandlePlayerTwoTouchEnded(touch);
-            activeTouchId = -1;
-        }
+        if (touch.fingerId == activeTouchId && (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled))
+            EndActiveTouch(touch);
     }
+}
+
+void PlayerMovement::EndActiveTouch(const Touch& touch) {
+    IsPlayerOne() ? HandlePlayerOneTouchEnded(touch) : HandlePlayerTwoTouchEnded(touch);
+    activeTouchId = -1;
+}
+
+void PlayerMovement::WatchHeldTouch() {
+    if (activeTouchId == -1) return;
+    for (const Touch& touch : Input().touches()) {
+        if (touch.fingerId != activeTouchId) continue;
+        bool stillHeld = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled &&
+                         touch.phase != TouchPhase::Began && InOwnHalf(touch);
+        if (!stillHeld) AbandonGesture();
+        return;
+    }
+    // Not listed at all: it ended in a frame nobody looked.
+    AbandonGesture();
+}
+
+void PlayerMovement::AbandonGesture() {
+    if (isCharging) {
+        StopChargeUpHighSound();
+        HasBeenHit();
+    }
+    // A lifted thumb lets the next two land as a shield, as any touch end does.
+    canBlock = true;
+    ResetGestures();
+    activeTouchId = -1;
 }
 
 void PlayerMovement::HandlePlayerOneTouchBegan(const Touch& touch) { TouchBegan(touch); }

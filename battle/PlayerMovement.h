@@ -148,6 +148,15 @@ private:
     void TouchBegan(const Touch& touch);
     void TouchMovedOrStationary(const Touch& touch);
     void TouchEnded(const Touch& touch, std::string_view auraTag);
+    // Runs the ended handler for the followed touch and lets go of it.
+    void EndActiveTouch(const Touch& touch);
+    // While the controls are held (pause, freeze) no gesture is processed, but the
+    // followed thumb may still lift or leave the half: the gesture is then dropped.
+    void WatchHeldTouch();
+    // Lets go of the followed touch without a tap or release; a charge under way is
+    // dropped as a hit drops it, so it neither fires nor banks by itself.
+    void AbandonGesture();
+    bool InOwnHalf(const Touch& touch) const;
     void BlockingInput(bool lowerHalf);
     Vec3 SwipeToWorldDirection(Vec2 swipe) const;
     void DestroyOwnChargeEffects();
@@ -157,6 +166,11 @@ private:
 
     // Reused every frame by the shield gesture, so reading touches never allocates.
     std::vector<Touch> halfTouches_;
+    // Starts of the timed effects that a later start prolongs: the routine of an
+    // earlier start ends without undoing a later one.
+    int shieldRaises_ = 0;
+    int chargeReleases_ = 0;
+    int reflections_ = 0;
 };
 
 }  // namespace td

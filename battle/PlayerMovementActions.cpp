@@ -156,8 +156,10 @@ void PlayerMovement::FireChargedBullet() {
 
 Routine PlayerMovement::ResetBulletDetect() {
     Ref<PlayerMovement> self = this;
+    int release = ++chargeReleases_;
     co_await WaitForSeconds(1);
-    if (self) chargeFireDetected = false;
+    // A later release keeps the flag for its own full second.
+    if (self && release == chargeReleases_) chargeFireDetected = false;
 }
 
 void PlayerMovement::ShootChargedShot(float chargedTime) {
@@ -205,6 +207,7 @@ void PlayerMovement::DestroyOwnChargeEffects() {
 
 Routine PlayerMovement::Block() {
     Ref<PlayerMovement> self = this;
+    int raise = ++shieldRaises_;
     canBlock = false;
     canShoot = false;
     isBlocking = true;
@@ -215,7 +218,8 @@ Routine PlayerMovement::Block() {
     if (uiController) uiController->UpdateShieldCharge(blockAmount);
     if (Animator* a = animator.get()) a->SetTrigger("Block");
     co_await WaitForSeconds(0.7f);
-    if (!self) co_return;
+    // Raised again meanwhile: that raise keeps the shield up for its own 0.7 s.
+    if (!self || raise != shieldRaises_) co_return;
     if (Animator* s = shieldAnimator.get()) s->SetBool("ShieldUp", false);
     if (Animator* w = wristAnimator.get()) w->SetBool("WristShield", false);
     isBlocking = false;
@@ -237,8 +241,9 @@ void PlayerMovement::BlockCheck(std::string_view bulletType) {
 
 Routine PlayerMovement::RemoveSuccessfulBlock() {
     Ref<PlayerMovement> self = this;
+    int reflection = ++reflections_;
     co_await WaitForSecondsRealtime(1);
-    if (self) blockSuccess = false;
+    if (self && reflection == reflections_) blockSuccess = false;
 }
 
 void PlayerMovement::AddBlock() {

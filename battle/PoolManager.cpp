@@ -39,6 +39,7 @@ void PoolManager::Awake() { Instance = this; }
 
 void PoolManager::Start() {
     poolDictionary.clear();
+    handOuts_.clear();
     for (const Pool& pool : pools) {
         TD_ASSERT(pool.size >= 1, "a pool needs at least one object: check the sizes in the scene's pool list");
         TD_ASSERT(poolDictionary.find(pool.tag) == poolDictionary.end(), "two pools share a tag: pool tags must be unique");
@@ -48,6 +49,7 @@ void PoolManager::Start() {
             GameObject& copy = Instantiate(pool.prefab, Vec3(0), Quat(1, 0, 0, 0));
             copy.SetActive(false);
             queue.Enqueue(&copy);
+            handOuts_.emplace(&copy, 0);
         }
         poolDictionary.emplace(pool.tag, std::move(queue));
     }
@@ -69,15 +71,27 @@ GameObject* PoolManager::SpawnFromPool(std::string_view tag, Vec3 position, Quat
     go.transform.SetPosition(position);
     go.transform.SetRotation(rotation);
     if (auto* poolable = go.GetComponent<IPoolable>()) poolable->ResetObject();
+    if (auto count = handOuts_.find(&go); count != handOuts_.end()) ++count->second;
     queue.Enqueue(obj);
     return &go;
 }
 
+uint32_t PoolManager::HandOutCount(const GameObject& obj) const {
+    auto count = handOuts_.find(&obj);
+    return count == handOuts_.end() ? 0 : count->second;
+}
+
 Routine PoolManager::DeactivateAfterDelay(Ref<GameObject> obj, float delay) {
     if (!obj) co_return;
+    Ref<PoolManager> self = this;
+    uint32_t use = HandOutCount(*obj);
     Log().Info(obj->name);
     co_await WaitForSecondsRealtime(delay);
-    if (GameObject* go = obj.get()) go->SetActive(false);
+    GameObject* go = obj.get();
+    if (!go) co_return;
+    // The pools went with their scene: nothing is handed out any more.
+    if (self && HandOutCount(*go) != use) co_return;
+    go->SetActive(false);
 }
 
 }  // namespace td

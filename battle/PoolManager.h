@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace td {
@@ -48,11 +49,20 @@ public:
     // warning) when no pool has that tag.
     GameObject* SpawnFromPool(std::string_view tag, Vec3 position, Quat rotation);
     // Logs the object's name, waits `delay` unscaled seconds, deactivates it. The
-    // caller starts it on one of its own components.
+    // caller starts it on one of its own components. A pooled object handed out
+    // again meanwhile belongs to its new use and is left as it is.
     Routine DeactivateAfterDelay(Ref<GameObject> obj, float delay);
+    // How often `obj` has been handed out; 0 for an object of no pool. What holds a
+    // pooled object across a wait compares this to know it still has the same use.
+    uint32_t HandOutCount(const GameObject& obj) const;
 
     void Awake() override;
     void Start() override;
+
+private:
+    // Filled with every pooled object when the pools are built, so a hand-out only
+    // updates a count and never allocates.
+    std::unordered_map<const GameObject*, uint32_t> handOuts_;
 };
 
 }  // namespace td

@@ -91,11 +91,24 @@ void UIController::UpdateHealth(float health) {
     previousHealth = health;
 }
 
+void UIController::OnEnable() {
+    if (!hasStarted()) return;
+    if (GameObject* flasher = healthFlasher.get()) {
+        if (HealthIsLow()) PlayHealthFlasher();
+        else flasher->SetActive(false);
+    }
+    if (GameObject* flasher = bulletFlasher.get()) flasher->SetActive(false);
+    if (GameObject* flasher = blockFlasher.get()) flasher->SetActive(false);
+    if (Slider* trail = damageIndicator.get())
+        if (Slider* bar = healthSlider.get()) trail->SetValue(bar->value());
+}
+
 Routine UIController::DamageFlash() {
     Ref<UIController> self = this;
+    int flash = ++damageFlashes_;
     if (GameObject* flasher = healthFlasher.get(); flasher && !flasher->activeSelf()) PlayHealthFlasher();
     co_await WaitForSecondsRealtime(kFlashSeconds);
-    if (!self) co_return;
+    if (!self || flash != damageFlashes_) co_return;
     if (!HealthIsLow())
         if (GameObject* flasher = healthFlasher.get()) flasher->SetActive(false);
 }
@@ -123,18 +136,16 @@ bool UIController::Run(Routine routine) {
 
 // Flashes ---------------------------------------------------------------------------------------
 
-Routine UIController::BulletFlash() {
-    Ref<GameObject> flasher = bulletFlasher;
-    if (flasher) flasher->SetActive(true);
-    co_await WaitForSecondsRealtime(kFlashSeconds);
-    if (flasher) flasher->SetActive(false);
-}
+Routine UIController::BulletFlash() { return Flash(bulletFlasher, bulletFlashes_); }
 
-Routine UIController::ShieldFlash() {
-    Ref<GameObject> flasher = blockFlasher;
+Routine UIController::ShieldFlash() { return Flash(blockFlasher, shieldFlashes_); }
+
+Routine UIController::Flash(Ref<GameObject> flasher, int& starts) {
+    Ref<UIController> self = this;
+    int flash = ++starts;
     if (flasher) flasher->SetActive(true);
     co_await WaitForSecondsRealtime(kFlashSeconds);
-    if (flasher) flasher->SetActive(false);
+    if (self && flash == starts && flasher) flasher->SetActive(false);
 }
 
 }  // namespace td

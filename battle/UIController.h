@@ -43,12 +43,22 @@ public:
     bool Run(Routine routine);
 
     void Start() override;
+    // Back from hidden (a pause hides the HUD, and its routines are dropped):
+    // the flashes and the trailing bar show the state as it is now.
+    void OnEnable() override;
 
 private:
     // Pips 1..count shown, the rest hidden.
     static void ShowPips(const Ref<Image>* pips, int total, int count);
     void PlayHealthFlasher();
+    // Shows `flasher` for one second; `starts` counts the starts of that flash.
+    Routine Flash(Ref<GameObject> flasher, int& starts);
     bool HealthIsLow() const;
+    // Starts of each flash: a flash's routine hides its overlay only when no later
+    // flash of the same overlay has started meanwhile.
+    int damageFlashes_ = 0;
+    int bulletFlashes_ = 0;
+    int shieldFlashes_ = 0;
 };
 
 }  // namespace td

@@ -94,11 +94,15 @@ float VFXController::SpeedOfType(std::string_view bulletType) const {
 Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) {
     Ref<VFXController> self = this;
     Ref<BulletScript> bullet = shot ? shot->GetComponent<BulletScript>() : nullptr;
+    Ref<PoolManager> pools = PoolManager::Instance;
+    uint32_t use = pools && shot ? pools->HandOutCount(*shot) : 0;
     float flight = 0;
     while (flight < kFlightTime) {
         GameObject* go = shot.get();
         // Destroyed (the celebration clears the arena): nothing left to fly.
         if (!go) co_return;
+        // Handed out again for another shot (the ring came round): that flight owns it now.
+        if (pools && pools->HandOutCount(*go) != use) co_return;
         float s = speedByType && bullet ? SpeedOfType(bullet->bulletType) : speed;
         float dt = Time().deltaTime;
         go->transform.SetPosition(go->transform.position() + transform().forward() * (s * dt));
@@ -106,8 +110,8 @@ Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) 
         co_await NextFrame();
         if (!self) co_return;
     }
-    if (PoolManager* pools = PoolManager::Instance.get(); pools && shot)
-        StartCoroutine(pools->DeactivateAfterDelay(shot, kSpentShotSeconds));
+    if (PoolManager* manager = pools.get(); manager && shot)
+        StartCoroutine(manager->DeactivateAfterDelay(shot, kSpentShotSeconds));
 }
 
 void VFXController::FiringSteps(const SoundEvent& sound) {

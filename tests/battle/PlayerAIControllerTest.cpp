@@ -261,6 +261,49 @@ TEST(PlayerAIController, DodgesAfterTheHumanReflectsAShotWhenLinedUp) {
     }
 }
 
+TEST(PlayerAIController, ADodgeStepsOutOfTheLineEvenWhenItAlwaysFollows) {
+    // The third level follows the human on every direction change; lined up, a
+    // dodge must still leave the column, from the middle and from either edge.
+    for (float x : {-2.0f, 0.0f, 2.0f}) {
+        Duel duel(3, 11, {}, Vec3(x, 0, 2.5f), Vec3(x, 0, -2.5f));
+        // The level's table is in place; quiet everything but the dodge, once.
+        ASSERT_FLOAT_EQ(duel.brain->followProbability, 1);
+        ASSERT_FLOAT_EQ(duel.brain->dodgeProbability, 0.9f);
+        Quiet(*duel.brain);
+        duel.brain->previousShotProbability = duel.brain->previousChargeProbability = duel.brain->previousBlockProbability = 0;
+        duel.brain->dodgeProbability = 1;
+        duel.brain->dodgeCooldown = 100;
+        duel.Run(0.1);
+        duel.human->blockSuccess = true;
+        duel.Run(0.4);
+        EXPECT_GE(std::abs(duel.AiX() - x), 1.0f) << "from column " << x;
+        EXPECT_EQ(duel.world.counters().Get("aiDodges"), 1) << "from column " << x;
+    }
+}
+
+TEST(PlayerAIController, AFrozenComputerHoldsItsChargeAndReleasesOnlyAfterTheFreeze) {
+    Duel duel(1, 23, [](PlayerAIController& b) {
+        Quiet(b);
+        // Its charge steps never end lined up, so it cannot release before the test lines it up.
+        b.chargeFollowProbability = 0;
+        b.sameXAxisFireProbability = 1;
+    }, Vec3(2, 0, 2.5f), Vec3(0, 0, -2.5f));
+    duel.StartCharge();
+    // Round 1 charges at most 4.5 s; then it holds, waiting to line up.
+    duel.Run(4.6);
+    ASSERT_EQ(duel.Logged("ChargeShot"), 0);
+    ASSERT_EQ(duel.brain->currentAction, PlayerAIController::ActionState::Charging);
+    // Frozen, and the human stands right in front: a frozen opponent does nothing.
+    duel.ai->isFrozen = true;
+    duel.human->transform().SetPosition(Vec3(duel.AiX(), 0, -2.5f));
+    duel.Run(5);
+    EXPECT_EQ(duel.Logged("ChargeShot"), 0);
+    EXPECT_EQ(duel.brain->currentAction, PlayerAIController::ActionState::Charging);
+    duel.ai->isFrozen = false;
+    duel.Run(0.1);
+    EXPECT_EQ(duel.Logged("ChargeShot"), 1);
+}
+
 TEST(PlayerAIController, DodgesWaitForTheirCooldown) {
     Duel duel(1, 9, [](PlayerAIController& b) {
         Quiet(b);

@@ -85,6 +85,21 @@ TEST(PlayerHealth, AMaxHitFreezesForThreeAndAHalfSecondsEvenWithHealthLeft) {
     EXPECT_EQ(kit.p1->bulletCount, 2);
 }
 
+TEST(PlayerHealth, ASecondFreezeLastsItsFullTimeFromTheLastHit) {
+    BattleKit kit;
+    kit.h1->TakeDamage(1, "Max");
+    kit.StepSeconds(2);
+    kit.h1->TakeDamage(1, "Max");
+    double last = kit.world.time().time;
+    // The first freeze's time runs out: still frozen by the second.
+    kit.StepSeconds(1.6);
+    EXPECT_TRUE(kit.p1->isFrozen);
+    EXPECT_FALSE(kit.p1->canMove);
+    while (kit.p1->isFrozen) kit.Step();
+    EXPECT_NEAR(kit.world.time().time - last, PlayerHealth::kFreezeSeconds, 1.5 * kDt);
+    EXPECT_TRUE(kit.p1->canMove);
+}
+
 TEST(PlayerHealth, TheFreezeLastsTwiceAsLongInSlowMotion) {
     BattleKit kit;
     kit.world.time().timeScale = 0.5f;

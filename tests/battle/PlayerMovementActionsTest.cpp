@@ -208,6 +208,64 @@ TEST(PlayerMovementActions, TheShieldIsUpForSevenTenthsOfASecondAndCostsACharge)
     EXPECT_EQ(kit.p1->bulletCount, 7);
 }
 
+TEST(PlayerMovementActions, AShieldRaisedAgainWhileUpKeepsItsFullTime) {
+    BattleKit kit;
+    // Two thumbs land, lift, and land again 0.4 s after the first raise.
+    auto raise = [&] {
+        int a = kit.nextId++, b = kit.nextId++;
+        kit.world.touches().Down(a, kit.Low());
+        kit.world.touches().Down(b, kit.Low(-300));
+        kit.Step();
+        double at = kit.world.time().time;
+        kit.world.touches().Up(a, kit.Low());
+        kit.world.touches().Up(b, kit.Low(-300));
+        kit.Step();
+        return at;
+    };
+    double first = raise();
+    kit.StepSeconds(0.4);
+    double second = raise();
+    ASSERT_EQ(kit.p1->blockAmount, 1);
+    // Past the first raise's 0.7 s the second one still holds the shield up.
+    while (kit.world.time().time < first + 0.8) kit.Step();
+    EXPECT_TRUE(kit.p1->isBlocking);
+    EXPECT_TRUE(kit.p1->shieldAnimator->GetBool("ShieldUp"));
+    // A shot arriving now is sent back, not taken.
+    float healthBefore = kit.h1->currentHealth;
+    Vec3 at = kit.p1->transform().position() + Vec3(0, 0.8f, 0);
+    ASSERT_NE(PoolManager::Instance->SpawnFromPool("Bullet", at, Quat(1, 0, 0, 0)), nullptr);
+    kit.Step();
+    EXPECT_FLOAT_EQ(kit.h1->currentHealth, healthBefore);
+    EXPECT_TRUE(kit.p1->blockSuccess);
+    while (kit.p1->isBlocking) kit.Step();
+    EXPECT_NEAR(kit.world.time().time - second, 0.7, 1.5 * kDt);
+    EXPECT_TRUE(kit.p1->canShoot);
+    EXPECT_TRUE(kit.p1->canBlock);
+}
+
+TEST(PlayerMovementActions, ALaterReflectionOrReleaseKeepsItsFlagForItsOwnSecond) {
+    struct Case {
+        const char* what;
+        bool PlayerMovement::*flag;
+        void (*again)(PlayerMovement&);
+    };
+    for (const Case& c : {Case{"blockSuccess", &PlayerMovement::blockSuccess,
+                               [](PlayerMovement& pm) { pm.BlockCheck("Unknown"); }},
+                          Case{"chargeFireDetected", &PlayerMovement::chargeFireDetected, [](PlayerMovement& pm) {
+                                   pm.chargeFireDetected = true;
+                                   pm.StartCoroutine(pm.ResetBulletDetect());
+                               }}}) {
+        BattleKit kit;
+        c.again(*kit.p1);
+        kit.StepSeconds(0.6);
+        c.again(*kit.p1);
+        kit.StepSeconds(0.6);
+        EXPECT_TRUE(kit.p1->*c.flag) << c.what << " went out with the earlier one";
+        kit.StepSeconds(0.5);
+        EXPECT_FALSE(kit.p1->*c.flag) << c.what;
+    }
+}
+
 TEST(PlayerMovementActions, AShieldWithNoChargesLeftStillRisesAndTheCountGoesNegative) {
     BattleKit kit;
     kit.p1->blockAmount = 0;

@@ -118,36 +118,75 @@ TEST(PlayerMovement, AnOddScreenHeightSplitsAtTheRoundedDownHalf) {
     EXPECT_EQ(kit.p1->bulletCount, 5);
 }
 
-TEST(PlayerMovement, AFingerThatSlidesOutKeepsItsIdUntilATouchWithThatIdEndsInside) {
-    BattleKit kit;
-    int id = kit.nextId++;
-    kit.world.touches().Down(id, kit.Low());
-    kit.Step();
-    EXPECT_EQ(kit.p1->activeTouchId, id);
-    // Slides into the upper half and lifts there: PlayerOne never sees the end.
-    kit.world.touches().Move(id, kit.High());
-    kit.Step();
-    kit.world.touches().Up(id, kit.High());
-    kit.Step();
-    EXPECT_EQ(kit.p1->activeTouchId, id);
-    EXPECT_EQ(kit.p2->activeTouchId, -1);
-    EXPECT_EQ(kit.p2->bulletCount, 6);
-    // New touches on the lower half are not new gestures.
-    kit.Press(kit.Low());
-    kit.Swipe(kit.Low(), {60, 0});
-    kit.Step(kStepFrames);
-    EXPECT_EQ(kit.p1->bulletCount, 6);
-    EXPECT_FLOAT_EQ(Pos(kit.p1).x, 0);
-    // A touch carrying that id that ends inside the half ends the old gesture (as a tap:
-    // it never swiped) and frees the player for new ones.
-    kit.world.touches().Down(id, kit.Low());
-    kit.Step();
-    kit.world.touches().Up(id, kit.Low());
-    kit.Step();
-    EXPECT_EQ(kit.p1->activeTouchId, -1);
-    EXPECT_EQ(kit.p1->bulletCount, 5);
-    kit.Press(kit.Low());
-    EXPECT_EQ(kit.p1->bulletCount, 4);
+TEST(PlayerMovement, AFingerThatSlidesIntoTheOtherHalfEndsItsGestureThere) {
+    struct Case {
+        const char* what;
+        double heldSeconds;  // before sliding over
+        int bulletsAfter;    // a tap and a release both cost a bullet
+        bool fires;
+    };
+    for (const Case& c : {Case{"a still thumb ends as a tap", 0.05, 5, true},
+                          Case{"a charging thumb releases its charge", 1.5, 5, true}}) {
+        BattleKit kit;
+        int id = kit.nextId++;
+        kit.world.touches().Down(id, kit.Low());
+        kit.StepSeconds(c.heldSeconds);
+        ASSERT_EQ(kit.p1->activeTouchId, id) << c.what;
+        // Slides into the upper half and stays there.
+        kit.world.touches().Move(id, kit.High());
+        kit.Step();
+        EXPECT_EQ(kit.p1->activeTouchId, -1) << c.what;
+        EXPECT_FALSE(kit.p1->isCharging) << c.what;
+        EXPECT_EQ(kit.p1->bulletCount, c.bulletsAfter) << c.what;
+        // PlayerTwo takes no gesture from a finger that arrived sliding.
+        kit.Step(3);
+        kit.world.touches().Up(id, kit.High());
+        kit.Step();
+        EXPECT_EQ(kit.p2->bulletCount, 6) << c.what;
+        EXPECT_EQ(kit.p2->activeTouchId, -1) << c.what;
+        // PlayerOne's next touches work as usual.
+        kit.StepSeconds(0.3);
+        kit.Swipe(kit.Low(), {60, 0});
+        kit.Step(kStepFrames);
+        EXPECT_FLOAT_EQ(Pos(kit.p1).x, 2) << c.what;
+        kit.Press(kit.Low());
+        EXPECT_EQ(kit.p1->bulletCount, c.bulletsAfter - 1) << c.what;
+    }
+}
+
+TEST(PlayerMovement, AThumbLiftedWhilePausedOrFrozenFreesThePlayerAndItsChargeNeverFires) {
+    struct Case {
+        const char* what;
+        bool pause;           // else a freeze
+        double heldSeconds;   // before the controls are held: a tap candidate or a charge
+    };
+    for (const Case& c : {Case{"paused tap", true, 0.05}, Case{"paused charge", true, 3}, Case{"frozen tap", false, 0.05},
+                          Case{"frozen charge", false, 3}}) {
+        BattleKit kit;
+        int id = kit.nextId++;
+        kit.world.touches().Down(id, kit.Low());
+        kit.StepSeconds(c.heldSeconds);
+        auto hold = [&](bool on) {
+            if (c.pause) GameManager::Instance->isPaused = on;
+            else kit.p1->isFrozen = on;
+        };
+        hold(true);
+        kit.Step(5);
+        kit.world.touches().Up(id, kit.Low());
+        kit.StepSeconds(1);
+        hold(false);
+        // Long enough for a stranded charge to pass four seconds and bank.
+        kit.StepSeconds(2);
+        EXPECT_EQ(kit.p1->activeTouchId, -1) << c.what;
+        EXPECT_FALSE(kit.p1->isCharging) << c.what;
+        EXPECT_EQ(kit.p1->bankedShot, 0) << c.what;
+        EXPECT_EQ(kit.p1->bulletCount, 6) << c.what << ": the lifted thumb fired";
+        EXPECT_EQ(kit.ActiveWithTag("P1ChargeEffect"), 0) << c.what;
+        EXPECT_EQ(kit.world.counters().Get("shotsFired"), 0) << c.what;
+        // The next touch is a gesture again: a tap fires.
+        kit.Press(kit.Low());
+        EXPECT_EQ(kit.p1->bulletCount, 5) << c.what;
+    }
 }
 
 TEST(PlayerMovement, PausedOrFrozenReadsNoTouchesAndKeepsTheGestureState) {

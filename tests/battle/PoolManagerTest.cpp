@@ -88,6 +88,24 @@ TEST(PoolManager, DeactivateAfterDelayLogsTheNameAndWaitsUnscaledSeconds) {
     EXPECT_FALSE(spark->activeSelf());
 }
 
+TEST(PoolManager, AnObjectHandedOutAgainIsNotHiddenByItsEarlierUse) {
+    Built b;
+    GameObject* spark = b.pools->SpawnFromPool("Spark", Vec3(0), Quat(1, 0, 0, 0));
+    EXPECT_EQ(b.pools->HandOutCount(*spark), 1u);
+    b.pools->StartCoroutine(b.pools->DeactivateAfterDelay(spark, 0.5f));
+    for (int i = 0; i < 18; ++i) b.world.Step(1.0 / 60);
+    // The ring comes round to it while its first hiding is still due.
+    b.pools->SpawnFromPool("Spark", Vec3(0), Quat(1, 0, 0, 0));
+    b.pools->SpawnFromPool("Spark", Vec3(0), Quat(1, 0, 0, 0));
+    ASSERT_EQ(b.pools->SpawnFromPool("Spark", Vec3(0), Quat(1, 0, 0, 0)), spark);
+    EXPECT_EQ(b.pools->HandOutCount(*spark), 2u);
+    b.pools->StartCoroutine(b.pools->DeactivateAfterDelay(spark, 0.5f));
+    for (int i = 0; i < 18; ++i) b.world.Step(1.0 / 60);
+    EXPECT_TRUE(spark->activeSelf()) << "the first use's hiding took the second use away";
+    for (int i = 0; i < 14; ++i) b.world.Step(1.0 / 60);
+    EXPECT_FALSE(spark->activeSelf());
+}
+
 TEST(PoolManager, ObjectsDestroyedOutrightAreSkippedNotReplaced) {
     Built b;
     GameObject* first = b.pools->SpawnFromPool("Spark", Vec3(0), Quat(1, 0, 0, 0));

@@ -40,6 +40,31 @@ TEST(UIController, BulletPipsShowCountsZeroToSixAndIgnoreTheRest) {
     EXPECT_FALSE(ui.bulletFlasher->activeSelf());
 }
 
+TEST(UIController, AFlashStartedAgainStaysItsFullSecond) {
+    struct Case {
+        const char* what;
+        Ref<GameObject> UIController::*overlay;
+        void (*flash)(UIController&, float& health);
+    };
+    for (const Case& c : {Case{"bullets", &UIController::bulletFlasher, [](UIController& ui, float&) { ui.Run(ui.BulletFlash()); }},
+                          Case{"shields", &UIController::blockFlasher, [](UIController& ui, float&) { ui.Run(ui.ShieldFlash()); }},
+                          Case{"damage", &UIController::healthFlasher, [](UIController& ui, float& health) {
+                                   health -= 2;
+                                   ui.UpdateHealth(health);
+                               }}}) {
+        BattleKit kit;
+        UIController& ui = *kit.p1->uiController;
+        float health = kit.h1->currentHealth;
+        c.flash(ui, health);
+        kit.StepSeconds(0.6);
+        c.flash(ui, health);
+        kit.StepSeconds(0.6);
+        EXPECT_TRUE((ui.*c.overlay)->activeSelf()) << c.what << ": the earlier flash put out the later one";
+        kit.StepSeconds(0.5);
+        EXPECT_FALSE((ui.*c.overlay)->activeSelf()) << c.what;
+    }
+}
+
 TEST(UIController, ShieldPipsShowZeroToThreeWithoutAFlash) {
     BattleKit kit;
     UIController& ui = *kit.p1->uiController;

@@ -175,3 +175,40 @@ TEST(VFXController, TheFreezePlaysTheTrainingSoundInTraining) {
     EXPECT_EQ(kit.Posts("Play_Player_Gold_Hit_Training"), 1);
     EXPECT_EQ(kit.Posts("Play_Player_Gold_Hit"), 0);
 }
+
+TEST(VFXController, AShotWhoseProjectileIsHandedOutAgainIsNoLongerFlown) {
+    // One basic projectile only: the second tap's shot takes the first one's object.
+    BattleKit kit([](BattleKit& k) {
+        for (auto& pool : PoolManager::Instance->pools)
+            if (pool.tag == "Bullet") pool.size = 1;
+        // Out of the line of fire, so the shots fly their whole way.
+        k.p2->transform().SetPosition(Vec3(10, 0, 3.5f));
+    });
+    kit.Press(kit.Low());
+    kit.StepSeconds(0.5);
+    kit.Press(kit.Low());
+    GameObject* shot = nullptr;
+    while (!shot) {
+        kit.Step();
+        shot = kit.FirstActiveWithTag("BasicShot");
+    }
+    // Wait for the second shot to leave the gun: the object jumps back.
+    float z = shot->transform.position().z;
+    for (int i = 0; i < 120; ++i) {
+        kit.Step();
+        float now = shot->transform.position().z;
+        if (now < z) break;
+        z = now;
+    }
+    ASSERT_LT(shot->transform.position().z, z) << "the second shot never took the projectile";
+    // From now on one flight moves it: the basic shot's speed, not twice that.
+    for (int i = 0; i < 30; ++i) {
+        float before = shot->transform.position().z;
+        kit.Step();
+        EXPECT_NEAR(shot->transform.position().z - before, 4 * kDt, 1e-3) << "frame " << i;
+    }
+    // The first flight's end (2 s after it left, hidden 0.5 s later) does not hide the
+    // second shot, which flies on until its own end.
+    kit.StepSeconds(1.6);
+    EXPECT_TRUE(shot->activeSelf());
+}

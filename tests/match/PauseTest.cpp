@@ -126,6 +126,32 @@ TEST(FreeCamController, ResumeNeedsBothPadsAndWaitsHalfASecond) {
     ExpectPaused(k, false);
 }
 
+TEST(FreeCamController, AfterAResumeTheHudShowsTheStateAsItIs) {
+    MatchKit k;
+    k.ReadyUpAndOpenRound();
+    UIController& hud = *k.Object("P1 HUD").GetComponent<UIController>();
+    // A hit starts the damage flash and the trailing bar; the pause hides both halfway.
+    k.health(1).TakeDamage(8, "Light");
+    k.Step(10);
+    ASSERT_TRUE(hud.healthFlasher->activeSelf());
+    hud.Run(hud.BulletFlash());
+    Shake(k);
+    ASSERT_TRUE(k.gm().isPaused);
+    // Hit again while hidden: the bar follows, no flash can run.
+    k.health(1).TakeDamage(4, "Light");
+    k.StepReal(1.5);
+    k.Tap("P1 Pad Resume");
+    k.Tap("P2 Pad Resume");
+    k.StepReal(0.6);
+    ASSERT_FALSE(k.gm().isPaused);
+    ASSERT_TRUE(k.Active("P1 HUD"));
+    k.StepReal(1.5);
+    EXPECT_FALSE(hud.healthFlasher->activeSelf()) << "the damage flash never went out";
+    EXPECT_FALSE(hud.bulletFlasher->activeSelf());
+    EXPECT_FLOAT_EQ(hud.healthSlider->value(), k.health(1).currentHealth);
+    EXPECT_FLOAT_EQ(hud.damageIndicator->value(), k.health(1).currentHealth);
+}
+
 TEST(FreeCamController, DragTurnsTheRigAndPinchZoomsWithinLimits) {
     MatchKit k;
     k.ReadyUpAndOpenRound();
