@@ -4,7 +4,7 @@
 #include "battle/PlayerHealth.h"
 #include "battle/PlayerMovement.h"
 #include "battle/PoolManager.h"
-#include "menu/PlayerAudioController.h"
+#include "audio/PlayerAudioController.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 

@@ -7,7 +7,7 @@
 #include "battle/RainbowColors.h"
 #include "battle/UIController.h"
 #include "battle/VFXController.h"
-#include "menu/PlayerAudioController.h"
+#include "audio/PlayerAudioController.h"
 #include "platform/physics/Physics.h"
 
 namespace td {

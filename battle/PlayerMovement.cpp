@@ -7,7 +7,7 @@
 #include "battle/MatchHooks.h"
 #include "battle/UIController.h"
 #include "battle/VFXController.h"
-#include "menu/PlayerAudioController.h"
+#include "audio/PlayerAudioController.h"
 #include "platform/core/World.h"
 #include "platform/store/LocalStore.h"
 

@@ -5,7 +5,7 @@
 #include "battle/PlayerMovement.h"
 #include "battle/UIController.h"
 #include "battle/VFXController.h"
-#include "menu/PlayerAudioController.h"
+#include "audio/PlayerAudioController.h"
 #include "platform/core/World.h"
 
 #include <charconv>

@@ -5,7 +5,7 @@
 #include "battle/MatchHooks.h"
 #include "battle/PlayerMovement.h"
 #include "battle/PoolManager.h"
-#include "menu/PlayerAudioController.h"
+#include "audio/PlayerAudioController.h"
 #include "platform/render/Render.h"
 
 namespace td {

@@ -5,7 +5,7 @@
 #include "match/GameController.h"
 #include "match/MatchObjects.h"
 #include "match/WinnerController.h"
-#include "menu/SoundEffectAudioController.h"
+#include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"

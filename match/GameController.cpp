@@ -7,7 +7,7 @@
 #include "match/MatchObjects.h"
 #include "match/MatchRecord.h"
 #include "match/WinnerController.h"
-#include "menu/SoundEffectAudioController.h"
+#include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
 

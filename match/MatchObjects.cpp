@@ -1,7 +1,7 @@
 #include "match/MatchObjects.h"
 
-#include "menu/MusicAudioController.h"
-#include "menu/SoundEffectAudioController.h"
+#include "audio/MusicAudioController.h"
+#include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"

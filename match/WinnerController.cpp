@@ -7,8 +7,8 @@
 #include "match/GameController.h"
 #include "match/MatchObjects.h"
 #include "match/MatchRecord.h"
-#include "menu/DialogAudioController.h"
-#include "menu/SoundEffectAudioController.h"
+#include "audio/DialogAudioController.h"
+#include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
 

@@ -12,7 +12,7 @@
 #include "match/LoadOutManager.h"
 #include "match/MatchObjects.h"
 #include "match/MatchRecord.h"
-#include "menu/SoundEffectAudioController.h"
+#include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"

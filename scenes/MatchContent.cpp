@@ -16,7 +16,7 @@
 #include "match/ReadyUpController.h"
 #include "match/ShakeDetection.h"
 #include "match/WinnerController.h"
-#include "menu/DialogAudioController.h"
+#include "audio/DialogAudioController.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"

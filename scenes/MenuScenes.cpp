@@ -1,8 +1,8 @@
 #include "scenes/MenuScenes.h"
 
 #include "battle/GameManager.h"
-#include "menu/SceneAudioController.h"
-#include "menu/SoundEffectAudioController.h"
+#include "audio/SceneAudioController.h"
+#include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"

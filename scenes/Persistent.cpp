@@ -1,8 +1,8 @@
 #include "scenes/Persistent.h"
 
 #include "battle/GameManager.h"
-#include "menu/MusicAudioController.h"
-#include "menu/SoundEffectAudioController.h"
+#include "audio/MusicAudioController.h"
+#include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "scenes/MatchContent.h"
 #include "services/AdsManager.h"

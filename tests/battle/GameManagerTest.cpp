@@ -4,7 +4,7 @@
 #include "battle/GameManager.h"
 
 #include "match/LoadOutManager.h"
-#include "menu/MusicAudioController.h"
+#include "audio/MusicAudioController.h"
 #include "platform/core/World.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/store/LocalStore.h"

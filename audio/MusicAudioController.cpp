@@ -1,4 +1,4 @@
-#include "menu/MusicAudioController.h"
+#include "audio/MusicAudioController.h"
 
 #include "platform/core/World.h"
 #include "platform/sound/SoundEngine.h"

@@ -1,4 +1,4 @@
-#include "menu/PlayerAudioController.h"
+#include "audio/PlayerAudioController.h"
 
 namespace td {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "menu/Persistence.h"
+#include "platform/core/Persistence.h"
 #include "platform/sound/SoundEngine.h"
 
 namespace td {

@@ -1,6 +1,6 @@
-#include "menu/SceneAudioController.h"
+#include "audio/SceneAudioController.h"
 
-#include "menu/MusicAudioController.h"
+#include "audio/MusicAudioController.h"
 #include "platform/core/World.h"
 
 namespace td {

@@ -1,8 +1,8 @@
 // The sound controllers: one live instance each, every scene load stops all
 // sounds, the loading screen's stinger, the back button, and the lobby music.
-#include "menu/MusicAudioController.h"
-#include "menu/SceneAudioController.h"
-#include "menu/SoundEffectAudioController.h"
+#include "audio/MusicAudioController.h"
+#include "audio/SceneAudioController.h"
+#include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "platform/sound/SoundEngine.h"
 #include "scenes/Persistent.h"

@@ -1,4 +1,4 @@
-#include "menu/SoundEffectAudioController.h"
+#include "audio/SoundEffectAudioController.h"
 
 #include "platform/core/World.h"
 #include "platform/sound/SoundEngine.h"
