@@ -100,7 +100,7 @@ Routine PlayerMovement::Shoot() {
     if (VFXController* vfx = vFXController.get()) {
         VFXController::PlayerVFX& set = IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX;
         vfx->PlayMuzzleFlash(set);
-        StartCoroutine(vfx->FireBulletCoroutine(set));
+        vfx->StartCoroutine(vfx->FireBulletCoroutine(set));
     }
 }
 
@@ -173,7 +173,7 @@ void PlayerMovement::ShootChargedShot(float chargedTime) {
     lastChargeShotTime = now;
     chargeTime = 0;
     if (VFXController* vfx = vFXController.get())
-        StartCoroutine(vfx->FireChargedBullet(chargedTime, IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
+        vfx->StartCoroutine(vfx->FireChargedBullet(chargedTime, IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
     isHit = false;
     DestroyOwnChargeEffects();
     isCharging = false;
@@ -235,7 +235,7 @@ void PlayerMovement::BlockCheck(std::string_view bulletType) {
     blockSuccess = true;
     StartCoroutine(RemoveSuccessfulBlock());
     if (VFXController* vfx = vFXController.get())
-        StartCoroutine(vfx->FireReflectedShot(IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX, std::string(bulletType)));
+        vfx->StartCoroutine(vfx->FireReflectedShot(IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX, std::string(bulletType)));
     match::CountBlock(gameController, IsPlayerOne());
 }
 

@@ -81,16 +81,18 @@ uint32_t PoolManager::HandOutCount(const GameObject& obj) const {
     return count == handOuts_.end() ? 0 : count->second;
 }
 
-Routine PoolManager::DeactivateAfterDelay(Ref<GameObject> obj, float delay) {
-    if (!obj) co_return;
-    Ref<PoolManager> self = this;
-    uint32_t use = HandOutCount(*obj);
-    Log().Info(obj->name);
+Routine PoolManager::DeactivateAfterDelay(Ref<GameObject> obj, float delay) { return HideLater(this, std::move(obj), delay); }
+
+// Not a method of the pools: the routine belongs to whichever component starts it.
+Routine PoolManager::HideLater(Ref<PoolManager> pools, Ref<GameObject> obj, float delay) {
+    if (!obj || !pools) co_return;
+    uint32_t use = pools->HandOutCount(*obj);
+    pools->Log().Info(obj->name);
     co_await WaitForSecondsRealtime(delay);
     GameObject* go = obj.get();
     if (!go) co_return;
     // The pools went with their scene: nothing is handed out any more.
-    if (self && HandOutCount(*go) != use) co_return;
+    if (pools && pools->HandOutCount(*go) != use) co_return;
     go->SetActive(false);
 }
 

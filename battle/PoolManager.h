@@ -60,6 +60,7 @@ public:
     void Start() override;
 
 private:
+    static Routine HideLater(Ref<PoolManager> pools, Ref<GameObject> obj, float delay);
     // Filled with every pooled object when the pools are built, so a hand-out only
     // updates a count and never allocates.
     std::unordered_map<const GameObject*, uint32_t> handOuts_;

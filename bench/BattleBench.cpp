@@ -55,7 +55,7 @@ public:
         if (!shooter) return;
         auto* vfx = shooter->GetComponent<VFXController>();
         auto* pm = shooter->GetComponent<PlayerMovement>();
-        if (vfx && pm) pm->StartCoroutine(vfx->FireBulletCoroutine(pm->IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
+        if (vfx && pm) vfx->StartCoroutine(vfx->FireBulletCoroutine(pm->IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
     }
 };
 

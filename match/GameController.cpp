@@ -128,13 +128,13 @@ void GameController::ShowClock(std::string_view text) {
 
 void GameController::AwardPointToPlayer1(int point) {
     if (GameManager* state = GameManager::Instance.get()) state->p1Points += point;
-    if (WinnerController* wc = winnerController.get()) StartCoroutine(wc->PlayerOneWin());
+    if (WinnerController* wc = winnerController.get()) wc->StartCoroutine(wc->PlayerOneWin());
     else Log().Error("GameController: no WinnerController in the scene; the round-win sequence cannot start.");
 }
 
 void GameController::AwardPointToPlayer2(int point) {
     if (GameManager* state = GameManager::Instance.get()) state->p2Points += point;
-    if (WinnerController* wc = winnerController.get()) StartCoroutine(wc->PlayerTwoWin());
+    if (WinnerController* wc = winnerController.get()) wc->StartCoroutine(wc->PlayerTwoWin());
     else Log().Error("GameController: no WinnerController in the scene; the round-win sequence cannot start.");
 }
 
@@ -159,7 +159,7 @@ void GameController::PlayerWinCheck() {
     } else if (!decided) {
         // Neither low, or both low: nobody stands out at the bell, so the round is a
         // draw. (Leaving the both-low case without an outcome would never end it.)
-        StartCoroutine(wc->Draw());
+        wc->StartCoroutine(wc->Draw());
     }
     if (state) state->roundCount += 1;
 }
@@ -280,7 +280,7 @@ void GameController::CloseModal() {
     tapToCloseTextActivated = false;
     GameManager* state = GameManager::Instance.get();
     if (state && state->isAIMode) {
-        if (WinnerController* wc = winnerController.get()) StartCoroutine(wc->ContinuePlayerOneDance());
+        if (WinnerController* wc = winnerController.get()) wc->StartCoroutine(wc->ContinuePlayerOneDance());
     }
     if (state && state->isTargetPractice) MatchObjects::SetActive(targetPracticePanel, true);
 }

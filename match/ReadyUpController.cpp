@@ -124,7 +124,7 @@ void ReadyUpController::StartGame() {
     MatchObjects::SetActive(p2UIController, true);
     GameManager* state = GameManager::Instance.get();
     WinnerController* winner = FindObjectOfType<WinnerController>();
-    if (winner) StartCoroutine(winner->ShowRoundCards());
+    if (winner) winner->StartCoroutine(winner->ShowRoundCards());
     else Log().Error("ReadyUpController: no WinnerController in the scene; the round card cannot open the round.");
     if (state && !state->isAIMode) {
         if (ShakeDetection* shake = shakeDetection.get()) shake->SetEnabled(true);

@@ -3,6 +3,10 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <string>
 
 namespace td {
 
@@ -12,6 +16,15 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
 RoutineWait& WaitOf(Routine::Handle h) { return h.promise().wait; }
+
+[[maybe_unused]] std::string Demangled(const char* name) {
+    if (!name) return "a component";
+    int status = 0;
+    char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string out = status == 0 && readable ? readable : name;
+    std::free(readable);
+    return out;
+}
 }  // namespace
 
 // Awaitables -----------------------------------------------------------------
@@ -71,9 +84,21 @@ void RoutineScheduler::DestroyAll() {
     records_.clear();
 }
 
-RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(Component& starter, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
+    // A component's method runs on that component, whoever asked for it.
+    Component& owner = h.promise().owner ? const_cast<Component&>(*h.promise().owner) : starter;
+#ifndef NDEBUG
+    if (&owner != &starter) {
+        std::string type = Demangled(h.promise().ownerType);
+        std::fprintf(stderr,
+                     "A routine of %s (on '%s') was started on another component ('%s'): start it on its own "
+                     "component, as other->StartCoroutine(other->Method()).\n",
+                     type.c_str(), owner.gameObject().name.c_str(), starter.gameObject().name.c_str());
+        TD_ASSERT(false, "a component's routine must be started on that component");
+    }
+#endif
     if (!owner.gameObject().activeInHierarchy()) {
         world_.log().Warning("A routine could not start because '" + owner.gameObject().name + "' is inactive.");
         h.destroy();

@@ -10,20 +10,27 @@
 //   }
 //
 // A routine is started with Component::StartCoroutine; its first step runs inside
-// that call. It belongs to the component that started it and is dropped (its frame
-// destroyed, locals and all) when that component's object is deactivated or
-// destroyed; disabling the component alone does not stop it. Every wait returns
-// to the scheduler, which resumes due routines at fixed points of the frame, so
-// chains of routines never grow the stack.
+// that call. A routine that is a method of a component belongs to that component
+// and is started on it: `other->StartCoroutine(other->Method())`. Starting it on
+// another component is a mistake (it would die with the wrong object and keep a
+// `this` that may be gone): debug builds stop with a message, other builds start
+// it on its own component. A routine that is no component's method (a free or
+// static function, a lambda) belongs to the component that starts it.
 //
-// A routine frame keeps `this` of the method it came from: after each wait, test
-// the Refs it holds before using them.
+// A routine is dropped (its frame destroyed, locals and all) when its component's
+// object is deactivated or destroyed; disabling the component alone does not stop
+// it. So `this` is always valid after a wait; other objects it holds may not be:
+// test their Refs after each wait. Every wait returns to the scheduler, which
+// resumes due routines at fixed points of the frame, so chains of routines never
+// grow the stack.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -48,6 +55,21 @@ public:
         World* world = nullptr;
         uint64_t id = 0;
         RoutineWait wait;
+        // The component whose method this routine is; none for other routines.
+        const Component* owner = nullptr;
+        // What the routine is, for the message when it is started on the wrong component.
+        const char* ownerType = nullptr;
+
+        promise_type() = default;
+        // A member coroutine's promise is built with the object first.
+        template <class Self, class... Args>
+        explicit promise_type(Self& self, Args&&...) {
+            using Object = std::remove_reference_t<Self>;
+            if constexpr (std::is_convertible_v<Object*, const Component*>) {
+                owner = &self;
+                ownerType = typeid(Object).name();
+            }
+        }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -123,7 +123,7 @@ TEST(VFXController, AReflectionReturnsOneKindStrongerAtThatKindsSpeed) {
                           Case{"Max", "ReflectedShot", 7}}) {
         BattleKit kit;
         VFXController* vfx = kit.p2->vFXController.get();
-        kit.p2->StartCoroutine(vfx->FireReflectedShot(vfx->playerTwoVFX, c.type));
+        vfx->StartCoroutine(vfx->FireReflectedShot(vfx->playerTwoVFX, c.type));
         GameObject* shot = kit.FirstActiveWithTag(c.tag);
         ASSERT_NE(shot, nullptr) << c.type;
         EXPECT_EQ(shot->GetComponent<BulletScript>()->playerNumber, 2);
@@ -136,7 +136,7 @@ TEST(VFXController, AReflectionReturnsOneKindStrongerAtThatKindsSpeed) {
     // Anything else fires nothing.
     BattleKit kit;
     VFXController* vfx = kit.p2->vFXController.get();
-    kit.p2->StartCoroutine(vfx->FireReflectedShot(vfx->playerTwoVFX, "Wobbly"));
+    vfx->StartCoroutine(vfx->FireReflectedShot(vfx->playerTwoVFX, "Wobbly"));
     EXPECT_EQ(kit.world.counters().Get("shotsFired"), 0);
 }
 

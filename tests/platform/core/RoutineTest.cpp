@@ -172,3 +172,51 @@ TEST_F(Routines, CannotStartOnInactiveObject) {
     EXPECT_EQ(host->steps, 0);
     EXPECT_EQ(world.log().Count(LogLevel::Warning), 1);
 }
+
+namespace {
+// A routine that is no component's method belongs to whoever starts it.
+Routine CountFrames(int& frames) {
+    for (;;) {
+        ++frames;
+        co_await NextFrame();
+    }
+}
+}  // namespace
+
+TEST_F(Routines, AComponentsMethodRunsOnThatComponentAndOtherRoutinesOnTheStarter) {
+    GameObject& other = world.CreateObject("Other");
+    Host& caller = other.AddComponent<Host>();
+    int frames = 0;
+    host->StartCoroutine(host->Forever());
+    caller.StartCoroutine(CountFrames(frames));
+    Run(2);
+    ASSERT_EQ(host->steps, 3);
+    ASSERT_EQ(frames, 3);
+    // The free routine dies with its starter's object; the method with its own.
+    other.SetActive(false);
+    Run(2);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(host->steps, 5);
+}
+
+#ifdef NDEBUG
+TEST_F(Routines, AMethodStartedOnAnotherComponentStillRunsOnItsOwn) {
+    GameObject& other = world.CreateObject("Other");
+    Host& caller = other.AddComponent<Host>();
+    caller.StartCoroutine(host->Forever());
+    Run(1);
+    // The caller's object goes; the routine, being the host's, goes on.
+    world.Destroy(other);
+    Run(2);
+    EXPECT_EQ(host->steps, 4);
+    host->gameObject().SetActive(false);
+    Run(1);
+    EXPECT_EQ(host->steps, 4);
+}
+#else
+TEST_F(Routines, AMethodStartedOnAnotherComponentStopsDebugBuildsWithHowToWriteIt) {
+    GameObject& other = world.CreateObject("Other");
+    Host& caller = other.AddComponent<Host>();
+    EXPECT_DEATH(caller.StartCoroutine(host->Forever()), "start it on its own component, as other->StartCoroutine\\(other->Method\\(\\)\\)");
+}
+#endif
