@@ -5,23 +5,15 @@
 
 namespace td {
 
-Ref<MusicAudioController> MusicAudioController::Instance;
+MusicAudioController* MusicAudioController::Instance(const World& world) { return world.services().Get<MusicAudioController>(); }
 
 // A copy that came with a reloaded scene removes itself; the first instance stays.
-void MusicAudioController::Awake() { ClaimInstance(Instance, *this); }
+void MusicAudioController::Awake() { ClaimInstance(*this); }
 
-void MusicAudioController::Start() { Listen(); }
-
-// Listening follows the enabled state once the component has started.
-void MusicAudioController::OnEnable() {
-    if (hasStarted()) Listen();
-}
-
-void MusicAudioController::OnDisable() { listener_.Stop(); }
-void MusicAudioController::OnDestroy() { listener_.Stop(); }
-
-void MusicAudioController::Listen() {
-    listener_.Listen(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
+// Heard while this component is enabled.
+void MusicAudioController::Start() {
+    if (gameObject().isDestroying()) return;
+    Scenes().sceneLoaded.AddListener(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
 }
 
 void MusicAudioController::OnSceneLoaded(const Scene& scene, LoadSceneMode) {

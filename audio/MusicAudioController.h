@@ -40,7 +40,8 @@ public:
     // Not read by any behaviour.
     std::string musicEventName = "Play_Lobby_Music";
 
-    static Ref<MusicAudioController> Instance;
+    // The world's instance, or nullptr.
+    static MusicAudioController* Instance(const World& world);
 
     // Every event field set to the event of its own name (the game's sound bank).
     void UseDefaultEvents();
@@ -51,13 +52,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
-    void Listen();
-    SceneLoadListener listener_;
 };
 
 }  // namespace td

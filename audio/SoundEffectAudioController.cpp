@@ -5,15 +5,16 @@
 
 namespace td {
 
-Ref<SoundEffectAudioController> SoundEffectAudioController::Instance;
-
-void SoundEffectAudioController::Awake() { ClaimInstance(Instance, *this); }
-
-void SoundEffectAudioController::Start() {
-    listener_.Listen(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
+SoundEffectAudioController* SoundEffectAudioController::Instance(const World& world) {
+    return world.services().Get<SoundEffectAudioController>();
 }
 
-void SoundEffectAudioController::OnDestroy() { listener_.Stop(); }
+void SoundEffectAudioController::Awake() { ClaimInstance(*this); }
+
+void SoundEffectAudioController::Start() {
+    if (gameObject().isDestroying()) return;
+    Scenes().sceneLoaded.AddListener(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
+}
 
 PlayingId SoundEffectAudioController::Post(const SoundEvent& ev) { return ev.Post(Sound(), gameObject()); }
 

@@ -37,7 +37,8 @@ public:
     SoundEvent Stop_Bubble_Dialogue;
     SoundEvent Rally_Fail;
 
-    static Ref<SoundEffectAudioController> Instance;
+    // The world's instance, or nullptr.
+    static SoundEffectAudioController* Instance(const World& world);
 
     // Every event field set to the event of its own name (the game's sound bank).
     void UseDefaultEvents();
@@ -50,10 +51,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    SceneLoadListener listener_;
 };
 
 }  // namespace td

@@ -30,7 +30,7 @@ void BulletScript::OnTriggerEnter(Collider& other) {
 }
 
 void BulletScript::HitShield(GameObject& player) {
-    PoolManager* pools = PoolManager::Instance.get();
+    PoolManager* pools = PoolManager::Instance(world());
     Vec3 at = transform().position();
     Quat turn = transform().rotation();
     if (pools) pools->SpawnFromPool("BlockFX", at, turn);
@@ -51,7 +51,7 @@ void BulletScript::HitPlayer(GameObject& player) {
     } else if (auto* health = player.GetComponent<PlayerHealth>()) {
         health->TakeDamage(bulletDamage, bulletType);
     }
-    PoolManager* pools = PoolManager::Instance.get();
+    PoolManager* pools = PoolManager::Instance(world());
     if (pools) pools->SpawnFromPool("Impact", transform().position(), transform().rotation());
     if (isTrainingMode && player.name == "PlayerOne") practice::ResetDummyReflectCount(world());
     HideAfterHit(impact.get());
@@ -59,13 +59,13 @@ void BulletScript::HitPlayer(GameObject& player) {
 
 void BulletScript::HitTarget(GameObject& target) {
     if (!practice::DamageTarget(target, bulletDamage)) return;
-    PoolManager* pools = PoolManager::Instance.get();
+    PoolManager* pools = PoolManager::Instance(world());
     GameObject* impactFx = pools ? pools->SpawnFromPool("Impact", transform().position(), transform().rotation()) : nullptr;
     HideAfterHit(impactFx);
 }
 
 void BulletScript::HideAfterHit(GameObject* second) {
-    PoolManager* pools = PoolManager::Instance.get();
+    PoolManager* pools = PoolManager::Instance(world());
     if (!pools) {
         gameObject().SetActive(false);
         return;

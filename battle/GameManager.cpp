@@ -9,10 +9,10 @@
 
 namespace td {
 
-Ref<GameManager> GameManager::Instance;
+GameManager* GameManager::Instance(const World& world) { return world.services().Get<GameManager>(); }
 
 void GameManager::Awake() {
-    if (ClaimInstance(Instance, *this)) {
+    if (ClaimInstance(*this)) {
         // The first scene's load notification comes before this component listens:
         // take the battle kind from it now, so a battle opened directly (as from
         // the command line) is in the right mode.
@@ -24,21 +24,10 @@ void GameManager::Awake() {
 void GameManager::Start() {
     if (gameObject().isDestroying()) return;
     world().app().sleepTimeout = SleepTimeout::NeverSleep;
-    Listen();
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->LoadInterstitial();
+    // Heard while this component is enabled.
+    Scenes().sceneLoaded.AddListener(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
+    if (AdsManager* ads = AdsManager::Instance(world())) ads->LoadInterstitial();
     else Log().Warning("GameManager: no advertising component; no interstitial was requested.");
-}
-
-// Listening follows the enabled state once the component has started.
-void GameManager::OnEnable() {
-    if (hasStarted()) Listen();
-}
-
-void GameManager::OnDisable() { listener_.Stop(); }
-void GameManager::OnDestroy() { listener_.Stop(); }
-
-void GameManager::Listen() {
-    listener_.Listen(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
 }
 
 void GameManager::SetModeFromScene(const std::string& name) {
@@ -69,7 +58,7 @@ void GameManager::PlayMusicSelection() {
     Sound().StopAll();
     std::string chosen = Store().GetString("MusicName");
     bool climactic = isSuddenDeath || (isAIMode && roundCount == 3);
-    MusicAudioController* music = MusicAudioController::Instance.get();
+    MusicAudioController* music = MusicAudioController::Instance(world());
     if (!music) {
         Log().Warning("GameManager: no music controller; the battle starts without music.");
         return;
@@ -83,7 +72,7 @@ void GameManager::PlayMusicSelection() {
         return;
     }
     std::string code;
-    if (!match::ChosenMusicCode(code)) {
+    if (!match::ChosenMusicCode(world(), code)) {
         Log().Warning("GameManager: no battle music is chosen; the battle starts without music.");
         return;
     }

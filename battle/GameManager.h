@@ -32,7 +32,8 @@ public:
     // While set the player controllers ignore all input.
     bool isPaused = false;
 
-    static Ref<GameManager> Instance;
+    // The world's instance, or nullptr.
+    static GameManager* Instance(const World& world);
 
     // Scene-loaded handler: scene names, the match reset when a two-player battle
     // is left for "Play Menu", and the mode flags.
@@ -44,14 +45,9 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
-    void Listen();
     void SetModeFromScene(const std::string& name);
-    SceneLoadListener listener_;
 };
 
 }  // namespace td

@@ -46,8 +46,8 @@ void AwardPoints(const Ref<GameController>& gc, int toPlayer, int points) {
     }
 }
 
-bool ChosenMusicCode(std::string& out) {
-    LoadOutManager* l = LoadOutManager::Instance.get();
+bool ChosenMusicCode(World& world, std::string& out) {
+    LoadOutManager* l = LoadOutManager::Instance(world);
     if (!l || l->musicIndex < 0 || l->musicIndex >= static_cast<int>(l->musicCodes.size())) return false;
     out = l->musicCodes[static_cast<size_t>(l->musicIndex)];
     return true;

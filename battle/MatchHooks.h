@@ -32,7 +32,7 @@ void CountBlock(const Ref<GameController>& gc, bool playerOne);
 void AwardPoints(const Ref<GameController>& gc, int toPlayer, int points);
 // The battle music event chosen in the loadout; false when there is no loadout holder
 // or its music index is outside its list.
-bool ChosenMusicCode(std::string& out);
+bool ChosenMusicCode(World& world, std::string& out);
 
 // The computer opponent on `player`, handed its controller; none when the AI is not built in.
 Ref<PlayerAIController> AttachAIController(GameObject& player, PlayerMovement& movement);

@@ -46,7 +46,7 @@ constexpr int kMaxRandomStepDraws = 64;
 float PlayerAIController::Now() const { return static_cast<float>(Time().time); }
 
 int PlayerAIController::Round() const {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(world());
     return gm ? gm->roundCount : 1;
 }
 
@@ -116,7 +116,7 @@ bool PlayerAIController::CanAct() const {
 // The controllers ignore everything while the battle is paused; so does the AI,
 // and a charge under way neither grows nor steps meanwhile.
 bool PlayerAIController::BattlePaused() const {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(world());
     return gm && gm->isPaused;
 }
 

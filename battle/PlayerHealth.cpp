@@ -25,7 +25,7 @@ void PlayerHealth::Start() {
     enemy = Find(two ? "PlayerOne" : "PlayerTwo");
     playerNumber = two ? 2 : 1;
 
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(world());
     bool suddenDeath = gm && gm->isSuddenDeath;
     bool aiMode = gm && gm->isAIMode;
     if (!isInvinsible && suddenDeath) {
@@ -133,7 +133,7 @@ Routine PlayerHealth::StopMovement() {
 }
 
 void PlayerHealth::Update() {
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(world());
     if (gm && gm->isAIMode && playerNumber == 2) {
         colorCycleTimer += Time().unscaledDeltaTime;
         if (colorCycleTimer >= colorCycleInterval) {
@@ -152,7 +152,7 @@ void PlayerHealth::Update() {
 
 void PlayerHealth::EndGame() {
     if (!hasDied || EnemyIsDead()) return;
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(world());
     if (gm) gm->roundCount += 1;
     DestroyAllWithTag(world(), "P1ChargeEffect");
     DestroyAllWithTag(world(), "P2ChargeEffect");

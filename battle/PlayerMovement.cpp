@@ -17,12 +17,12 @@
 namespace td {
 
 namespace {
-bool Paused() {
-    GameManager* gm = GameManager::Instance.get();
+bool Paused(const World& world) {
+    GameManager* gm = GameManager::Instance(world);
     return gm && gm->isPaused;
 }
-bool InAIMode() {
-    GameManager* gm = GameManager::Instance.get();
+bool InAIMode(const World& world) {
+    GameManager* gm = GameManager::Instance(world);
     return gm && gm->isAIMode;
 }
 }  // namespace
@@ -31,7 +31,7 @@ bool InAIMode() {
 
 void PlayerMovement::Start() {
     bool two = playerId == PlayerId::PlayerTwo;
-    if (two && InAIMode()) aiController = match::AttachAIController(gameObject(), *this);
+    if (two && InAIMode(world())) aiController = match::AttachAIController(gameObject(), *this);
 
     GameObject* self = Find(two ? "PlayerTwo" : "PlayerOne");
     if (self) vFXController = self->GetComponent<VFXController>();
@@ -62,14 +62,14 @@ void PlayerMovement::OnEnable() {
     }
 }
 
-bool PlayerMovement::AgainstComputerAsPlayerTwo() const { return playerId == PlayerId::PlayerTwo && InAIMode(); }
+bool PlayerMovement::AgainstComputerAsPlayerTwo() const { return playerId == PlayerId::PlayerTwo && InAIMode(world()); }
 
 float PlayerMovement::HalfLine() const { return static_cast<float>(Input().screenHeight / 2); }
 
 // Per frame ------------------------------------------------------------------------
 
 void PlayerMovement::Update() {
-    if (Paused() || isFrozen) {
+    if (Paused(world()) || isFrozen) {
         WatchHeldTouch();
         return;
     }
@@ -113,7 +113,7 @@ bool PlayerMovement::InOwnHalf(const Touch& touch) const {
 
 void PlayerMovement::HandleTouchInput() {
     for (const Touch& touch : Input().touches()) {
-        if (Paused() || isFrozen) return;
+        if (Paused(world()) || isFrozen) return;
         if (!InOwnHalf(touch)) {
             // The followed finger slid over the middle line: for this player it
             // lifted there, so its gesture ends where it left.
@@ -232,7 +232,7 @@ void PlayerMovement::HandlePlayerTwoBlockingInput() {
 }
 
 void PlayerMovement::BlockingInput(bool lowerHalf) {
-    if (Paused()) return;
+    if (Paused(world())) return;
     int count = lowerHalf ? GetLowerHalfTouchCount(halfTouches_) : GetUpperHalfTouchCount(halfTouches_);
     if (count < 2) return;
     hasBlocked = true;

@@ -5,7 +5,7 @@
 
 namespace td {
 
-Ref<PoolManager> PoolManager::Instance;
+PoolManager* PoolManager::Instance(const World& world) { return world.services().Get<PoolManager>(); }
 
 // Ring queue ---------------------------------------------------------------------------
 
@@ -35,7 +35,7 @@ GameObject* PoolManager::Queue::Peek() const { return count_ ? objects[front].ge
 
 // Pools ---------------------------------------------------------------------------------
 
-void PoolManager::Awake() { Instance = this; }
+void PoolManager::Awake() { world().services().Set(*this); }
 
 void PoolManager::Start() {
     poolDictionary.clear();

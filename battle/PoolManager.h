@@ -42,8 +42,8 @@ public:
     std::vector<Pool> pools;
     std::map<std::string, Queue, std::less<>> poolDictionary;
 
-    // The component created last.
-    static Ref<PoolManager> Instance;
+    // The world's pools: the component created last.
+    static PoolManager* Instance(const World& world);
 
     // The next object of the pool `tag`, active, placed and reset; nullptr (with a
     // warning) when no pool has that tag.

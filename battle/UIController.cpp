@@ -10,7 +10,7 @@ namespace td {
 
 void UIController::Start() {
     if (Slider* bar = healthSlider.get()) previousHealth = bar->maxValue;
-    GameManager* gm = GameManager::Instance.get();
+    GameManager* gm = GameManager::Instance(world());
     bool practiceInSuddenDeath = gm && gm->isTargetPractice && gm->isSuddenDeath;
     if (!practiceInSuddenDeath) {
         GameObject* player = Find(playerNumber == 1 ? "PlayerOne" : "PlayerTwo");

@@ -61,7 +61,7 @@ void VFXController::DestroyP2ChargeEffect() { DestroyAllWithTag(world(), "P2Char
 // Firing ---------------------------------------------------------------------------------
 
 void VFXController::PlayMuzzleFlash(PlayerVFX& vfx) {
-    PoolManager* pools = PoolManager::Instance.get();
+    PoolManager* pools = PoolManager::Instance(world());
     if (!pools) return;
     GameObject* gun = vfx.gun.get();
     GameObject* flash = pools->SpawnFromPool("MuzzleFlash", gun ? gun->transform.position() : transform().position(), rotation);
@@ -69,7 +69,7 @@ void VFXController::PlayMuzzleFlash(PlayerVFX& vfx) {
 }
 
 GameObject* VFXController::SpawnShot(std::string_view poolTag, PlayerVFX& vfx) {
-    PoolManager* pools = PoolManager::Instance.get();
+    PoolManager* pools = PoolManager::Instance(world());
     if (!pools) {
         Log().Error("VFXController: no PoolManager in the scene; nothing can be fired.");
         return nullptr;
@@ -94,7 +94,7 @@ float VFXController::SpeedOfType(std::string_view bulletType) const {
 Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) {
     Ref<VFXController> self = this;
     Ref<BulletScript> bullet = shot ? shot->GetComponent<BulletScript>() : nullptr;
-    Ref<PoolManager> pools = PoolManager::Instance;
+    Ref<PoolManager> pools = PoolManager::Instance(world());
     uint32_t use = pools && shot ? pools->HandOutCount(*shot) : 0;
     float flight = 0;
     while (flight < kFlightTime) {
@@ -180,7 +180,7 @@ Routine VFXController::FireReflectedShot(PlayerVFX& vfx, std::string bulletType)
 }
 
 Routine VFXController::FirePowerShot(PlayerVFX& vfx, std::string tag) {
-    PoolManager* pools = PoolManager::Instance.get();
+    PoolManager* pools = PoolManager::Instance(world());
     GameObject* gun = vfx.gun.get();
     Ref<GameObject> shot = pools ? pools->SpawnFromPool(tag, gun ? gun->transform.position() : transform().position(), rotation) : nullptr;
     if (!shot) co_return;
@@ -195,7 +195,7 @@ Routine VFXController::FirePowerShot(PlayerVFX& vfx, std::string tag) {
 
 void VFXController::Freeze() {
     Input().Vibrate();
-    if (PoolManager* pools = PoolManager::Instance.get()) {
+    if (PoolManager* pools = PoolManager::Instance(world())) {
         GameObject* fx = pools->SpawnFromPool("FreezeVFX", transform().position(), rotation);
         if (fx) StartCoroutine(pools->DeactivateAfterDelay(fx, kFreezeEffectSeconds));
     }

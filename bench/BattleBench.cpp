@@ -128,7 +128,7 @@ struct Battle {
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle;
     World& world = battle.world;
-    PoolManager* pools = PoolManager::Instance.get();
+    PoolManager* pools = PoolManager::Instance(world);
     size_t poolSizeBefore = PoolObjects(*pools);
     std::vector<double> micros;
     micros.reserve(200000);

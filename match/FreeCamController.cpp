@@ -20,7 +20,7 @@ constexpr float kResumeDelaySeconds = 0.5f;  // unscaled
 
 void FreeCamController::Update() {
     CheckPads();
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     bool againstComputer = state && state->isAIMode;
     if (isPlayerOneTouching && (isPlayerTwoTouching || againstComputer)) CloseTouchPanel();
 
@@ -34,13 +34,13 @@ void FreeCamController::CheckPads() {
         if (MatchObjects::HitsPad(world(), graphicRaycaster, p1LeftThumb, touch.position)) {
             isPlayerOneTouching = true;
             if (!hasPlayedSoundPlayerOne) {
-                MatchObjects::PostEffect(&SoundEffectAudioController::ThumbsDown_1x);
+                MatchObjects::PostEffect(world(), &SoundEffectAudioController::ThumbsDown_1x);
                 hasPlayedSoundPlayerOne = true;
             }
         } else if (MatchObjects::HitsPad(world(), graphicRaycaster, p2LeftThumb, touch.position)) {
             isPlayerTwoTouching = true;
             if (!hasPlayedSoundPlayerTwo) {
-                MatchObjects::PostEffect(&SoundEffectAudioController::ThumbsDown_1x);
+                MatchObjects::PostEffect(world(), &SoundEffectAudioController::ThumbsDown_1x);
                 hasPlayedSoundPlayerTwo = true;
             }
         }
@@ -121,7 +121,7 @@ Routine FreeCamController::PauseDelay() {
             movement->canMove = true;
         }
     }
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (state) state->isPaused = false;
     // The clock goes on only if the round is still open: a shot that flew on during
     // the pause may have ended it, and the computer battle's clock never runs.

@@ -33,7 +33,7 @@ void ResetDissolve(PlayerMovement* movement) {
 // Lifecycle ----------------------------------------------------------------------------
 
 void GameController::Start() {
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!state) {
         Log().Error("GameController: no GameManager is loaded; the match controller stays idle.");
         SetEnabled(false);
@@ -59,13 +59,13 @@ void GameController::Start() {
     Time().timeScale = 1;
     currentTime = startTime;
     RoundUpdate();
-    if (MatchRecord* record = MatchRecord::Instance.get()) record->BeginRound(state->roundCount, state->isSuddenDeath);
+    if (MatchRecord* record = MatchRecord::Instance(world())) record->BeginRound(state->roundCount, state->isSuddenDeath);
     // In the first round of a two-player battle the music starts at ready-up.
     if (state->readiedUp || state->isAIMode || state->isTargetPractice) state->PlayMusicSelection();
 }
 
 void GameController::Update() {
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!state) return;
 
     // The round clock.
@@ -127,20 +127,20 @@ void GameController::ShowClock(std::string_view text) {
 // Points and the time-out decision ---------------------------------------------------
 
 void GameController::AwardPointToPlayer1(int point) {
-    if (GameManager* state = GameManager::Instance.get()) state->p1Points += point;
+    if (GameManager* state = GameManager::Instance(world())) state->p1Points += point;
     if (WinnerController* wc = winnerController.get()) wc->StartCoroutine(wc->PlayerOneWin());
     else Log().Error("GameController: no WinnerController in the scene; the round-win sequence cannot start.");
 }
 
 void GameController::AwardPointToPlayer2(int point) {
-    if (GameManager* state = GameManager::Instance.get()) state->p2Points += point;
+    if (GameManager* state = GameManager::Instance(world())) state->p2Points += point;
     if (WinnerController* wc = winnerController.get()) wc->StartCoroutine(wc->PlayerTwoWin());
     else Log().Error("GameController: no WinnerController in the scene; the round-win sequence cannot start.");
 }
 
 void GameController::PlayerWinCheck() {
     isWinChecked = true;
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     PlayerHealth* h1 = playerHealthP1.get();
     PlayerHealth* h2 = playerHealthP2.get();
     WinnerController* wc = winnerController.get();
@@ -165,18 +165,18 @@ void GameController::PlayerWinCheck() {
 }
 
 void GameController::SuddenDeath() {
-    if (GameManager* state = GameManager::Instance.get()) state->isSuddenDeath = true;
+    if (GameManager* state = GameManager::Instance(world())) state->isSuddenDeath = true;
 }
 
 void GameController::RestartGame() {
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     Scenes().LoadScene(state && state->isAIMode ? kAIBattleScene : kBattleScene);
 }
 
 // Extra boxes --------------------------------------------------------------------------
 
 void GameController::RoundUpdate() {
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!state) return;
     bool aiLateLevel = state->isAIMode && state->roundCount >= 3;
     if (state->isSuddenDeath || aiLateLevel) {
@@ -264,7 +264,7 @@ void GameController::ShowBoomBoxModal() {
 #endif
     MatchObjects::SetActive(mainCam, false);
     startTapTime = true;
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (state && state->isTargetPractice) MatchObjects::SetActive(targetPracticePanel, false);
 }
 
@@ -278,7 +278,7 @@ void GameController::CloseModal() {
     startTapTime = false;
     canCloseModal = false;
     tapToCloseTextActivated = false;
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (state && state->isAIMode) {
         if (WinnerController* wc = winnerController.get()) wc->StartCoroutine(wc->ContinuePlayerOneDance());
     }
@@ -318,21 +318,21 @@ void GameController::UpdateVertexColors(Color baseColor, float alpha) {
 void GameController::Menu() { MatchObjects::SetActive(menuPanel, true); }
 
 void GameController::BackButton() {
-    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Back_Button);
+    MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Back_Button);
     LoadPreGameLobby();
 }
 
 void GameController::PlayAgainButton() {
     Time().timeScale = 1;
-    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Primary_Button);
+    MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Primary_Button);
     LoadPreGameLobby();
 }
 
-void GameController::PlayPrimaryAudio() { MatchObjects::PostEffect(&SoundEffectAudioController::Play_Primary_Button); }
+void GameController::PlayPrimaryAudio() { MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Primary_Button); }
 
 void GameController::LoadPreGameLobby() {
     Time().timeScale = 1;
-    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Back_Button);
+    MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Back_Button);
     StartCoroutine(LoadLobbyDelay());
 }
 

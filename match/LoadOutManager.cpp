@@ -1,4 +1,5 @@
 #include "match/LoadOutManager.h"
+#include "platform/core/Persistence.h"
 
 #include "battle/PlayerHealth.h"
 #include "match/GameController.h"
@@ -10,7 +11,7 @@
 
 namespace td {
 
-Ref<LoadOutManager> LoadOutManager::Instance;
+LoadOutManager* LoadOutManager::Instance(const World& world) { return world.services().Get<LoadOutManager>(); }
 
 namespace {
 constexpr std::array<LoadOutManager::PlayerColor, 13> kColors = {{
@@ -70,25 +71,14 @@ LoadOutManager::LoadOutManager() : wardanceName(kWarDances[0]) {
 }
 
 void LoadOutManager::Awake() {
-    if (Instance) {
-        // A copy that came with a reloaded scene: the first instance stays.
-        Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    world().DontDestroyOnLoad(gameObject());
+    // A copy that came with a reloaded scene: the first instance stays.
+    if (!ClaimInstance(*this)) return;
     // Listen from creation on, so the very scene that brought this holder (a battle
     // started directly) is dressed too; its notification comes before any Start.
-    listener_ = Scenes().sceneLoaded.AddListener([this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
-    listening_ = true;
+    Scenes().sceneLoaded.AddListener(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
 }
 
 void LoadOutManager::Start() {}
-
-void LoadOutManager::OnDestroy() {
-    if (listening_) Scenes().sceneLoaded.RemoveListener(listener_);
-    listening_ = false;
-}
 
 void LoadOutManager::OnSceneLoaded(const Scene& scene, LoadSceneMode) {
     if (IsBattleScene(scene.name)) SetLoadoutSetting();

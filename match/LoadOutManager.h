@@ -33,7 +33,8 @@ public:
     std::vector<std::string> musicCodes;
     int musicIndex = 0;
 
-    static Ref<LoadOutManager> Instance;
+    // The world's instance, or nullptr.
+    static LoadOutManager* Instance(const World& world);
 
     LoadOutManager();
 
@@ -61,12 +62,9 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void ColourPlayer(std::string_view objectName, const std::string& colorName);
-    ListenerId listener_ = 0;
-    bool listening_ = false;
 };
 
 }  // namespace td

@@ -35,20 +35,20 @@ void MatchObjects::SetTurn(GameObject& go, Vec3 eulerDegrees) {
     go.transform.SetEulerAngles(eulerDegrees);
 }
 
-PlayingId MatchObjects::PostEffect(SoundEvent SoundEffectAudioController::*field) {
-    SoundEffectAudioController* sfx = SoundEffectAudioController::Instance.get();
+PlayingId MatchObjects::PostEffect(World& world, SoundEvent SoundEffectAudioController::*field) {
+    SoundEffectAudioController* sfx = SoundEffectAudioController::Instance(world);
     if (!sfx) return 0;
     return sfx->Post(sfx->*field);
 }
 
-PlayingId MatchObjects::PostEffectOn(SoundEvent SoundEffectAudioController::*field, const GameObject& emitter) {
-    SoundEffectAudioController* sfx = SoundEffectAudioController::Instance.get();
+PlayingId MatchObjects::PostEffectOn(World& world, SoundEvent SoundEffectAudioController::*field, const GameObject& emitter) {
+    SoundEffectAudioController* sfx = SoundEffectAudioController::Instance(world);
     if (!sfx) return 0;
     return (sfx->*field).Post(sfx->world().sound(), emitter);
 }
 
-PlayingId MatchObjects::PostMusic(SoundEvent MusicAudioController::*field) {
-    MusicAudioController* music = MusicAudioController::Instance.get();
+PlayingId MatchObjects::PostMusic(World& world, SoundEvent MusicAudioController::*field) {
+    MusicAudioController* music = MusicAudioController::Instance(world);
     if (!music) return 0;
     return (music->*field).Post(music->world().sound(), music->gameObject());
 }

@@ -36,10 +36,10 @@ public:
 
     // Posts one sound-effect event of the persistent controller on its own object;
     // 0 when the controller is missing.
-    static PlayingId PostEffect(SoundEvent SoundEffectAudioController::*field);
+    static PlayingId PostEffect(World& world, SoundEvent SoundEffectAudioController::*field);
     // The same event with another emitter.
-    static PlayingId PostEffectOn(SoundEvent SoundEffectAudioController::*field, const GameObject& emitter);
-    static PlayingId PostMusic(SoundEvent MusicAudioController::*field);
+    static PlayingId PostEffectOn(World& world, SoundEvent SoundEffectAudioController::*field, const GameObject& emitter);
+    static PlayingId PostMusic(World& world, SoundEvent MusicAudioController::*field);
 
     // True when `point` lies on the pad: the canvas and the pad are active and
     // enabled, the pad takes hits, and its rect holds the point. No allocation.

@@ -1,18 +1,14 @@
 #include "match/MatchRecord.h"
+#include "platform/core/Persistence.h"
 
 #include "platform/core/World.h"
 
 namespace td {
 
-Ref<MatchRecord> MatchRecord::Instance;
+MatchRecord* MatchRecord::Instance(const World& world) { return world.services().Get<MatchRecord>(); }
 
 void MatchRecord::Awake() {
-    if (Instance) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    world().DontDestroyOnLoad(gameObject());
+    if (!ClaimInstance(*this)) return;
     // A match has at most a handful of rounds; draws can add a few more.
     rounds.reserve(16);
 }

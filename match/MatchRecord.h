@@ -27,7 +27,8 @@ public:
     // "P1", "P2" or "AI" once a celebration has started; empty before.
     std::string winner;
 
-    static Ref<MatchRecord> Instance;
+    // The world's instance, or nullptr.
+    static MatchRecord* Instance(const World& world);
 
     // A round opens (its scene has started); a round with the same number that is
     // still open is reused, so a reload never doubles it.

@@ -18,12 +18,12 @@ namespace td {
 
 void ReadyUpController::Start() {
     Sound().StopAll();
-    MatchObjects::PostMusic(&MusicAudioController::Play_ReadyUpScreen);
+    MatchObjects::PostMusic(world(), &MusicAudioController::Play_ReadyUpScreen);
     if (GameObject* rig = freeCam.get()) fCam = rig->GetComponentInChildren<Camera>(true);
     // The countdown is full length even when both pads are touched in the very first
     // frame (before any frame without both could set it).
     countdownDuration = kCountdownSeconds;
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!state) {
         Log().Error("ReadyUpController: no GameManager is loaded; ready-up stays idle.");
         SetEnabled(false);
@@ -62,9 +62,9 @@ void ReadyUpController::CheckTouches() {
     if (currentTouchCount != previousTouchCount) {
         switch (currentTouchCount) {
             case 1:
-            case 3: MatchObjects::PostEffect(&SoundEffectAudioController::ThumbsDown_1x); break;
-            case 2: MatchObjects::PostEffect(&SoundEffectAudioController::ThumbsDown_2x); break;
-            case 4: MatchObjects::PostEffect(&SoundEffectAudioController::ThumbsDown_4x); break;
+            case 3: MatchObjects::PostEffect(world(), &SoundEffectAudioController::ThumbsDown_1x); break;
+            case 2: MatchObjects::PostEffect(world(), &SoundEffectAudioController::ThumbsDown_2x); break;
+            case 4: MatchObjects::PostEffect(world(), &SoundEffectAudioController::ThumbsDown_4x); break;
             default: break;
         }
         previousTouchCount = currentTouchCount;
@@ -104,7 +104,7 @@ Routine ReadyUpController::CameraControl() {
             cam->SetActive(true);
             if (auto* animator = cam->GetComponent<Animator>()) animator->SetTrigger("Cam" + std::to_string(index));
         }
-        MatchObjects::PostEffect(&SoundEffectAudioController::Countdown_Beep);
+        MatchObjects::PostEffect(world(), &SoundEffectAudioController::Countdown_Beep);
         co_await WaitForSeconds(kTourInterval);
         index = (index + 1) % 3;
     }
@@ -122,7 +122,7 @@ void ReadyUpController::StartGame() {
     Log().Info("Game Started");
     MatchObjects::SetActive(p1UIController, true);
     MatchObjects::SetActive(p2UIController, true);
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     WinnerController* winner = FindObjectOfType<WinnerController>();
     if (winner) winner->StartCoroutine(winner->ShowRoundCards());
     else Log().Error("ReadyUpController: no WinnerController in the scene; the round card cannot open the round.");

@@ -45,7 +45,7 @@ void ShakeDetection::Pause() {
     MatchObjects::SetActive(freeCam, true);
     if (FreeCamController* fc = freeCamController.get()) MatchObjects::SetActive(fc->pausePanel, true);
     FreezePlayers();
-    if (GameManager* state = GameManager::Instance.get()) state->isPaused = true;
+    if (GameManager* state = GameManager::Instance(world())) state->isPaused = true;
     if (GameController* gc = gameController.get()) {
         gc->startTimer = false;
         MatchObjects::SetActive(gc->player1Panel, false);
@@ -81,7 +81,7 @@ void ShakeDetection::PauseOnLostFocus() {
     if (FreeCamController* fc = freeCamController.get()) MatchObjects::SetActive(fc->pausePanel, true);
     FreezePlayers();
     // Without the pause flag a tap on a resume pad would end as a shot.
-    if (GameManager* state = GameManager::Instance.get()) state->isPaused = true;
+    if (GameManager* state = GameManager::Instance(world())) state->isPaused = true;
     gc->startTimer = false;
     MatchObjects::SetActive(gc->player1Panel, false);
     MatchObjects::SetActive(gc->player2Panel, false);
@@ -92,7 +92,7 @@ bool ShakeDetection::RoundIsBeingFought() const {
     GameController* gc = gameController.get();
     WinnerController* wc = winnerController.get();
     if (!gc || !wc) return false;
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!(state && state->isAIMode)) return gc->startTimer && wc->canPause;
     // Against the computer: the level card has let the players loose and nobody is down.
     PlayerMovement* p1 = wc->player1Movement.get();

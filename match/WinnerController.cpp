@@ -32,7 +32,7 @@ constexpr float kDecisionSeconds = 1.5f;   // before the match decision, unscale
 }  // namespace
 
 void WinnerController::Start() {
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!state) {
         Log().Error("WinnerController: no GameManager is loaded; no round cards are shown.");
         return;
@@ -45,7 +45,7 @@ void WinnerController::Start() {
 
 Routine WinnerController::ShowRoundCards() {
     Ref<WinnerController> self(this);
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!state) co_return;
     canPause = false;
 
@@ -89,15 +89,15 @@ void WinnerController::EnableAIOpponent() {
 }
 
 void WinnerController::PlayRoundSound() {
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!state) return;
     if (state->isSuddenDeath) {
         if (DialogAudioController* dialog = dialogAudioController.get())
-            MatchObjects::PostEffectOn(&SoundEffectAudioController::Play_Bell_2x, dialog->gameObject());
+            MatchObjects::PostEffectOn(world(), &SoundEffectAudioController::Play_Bell_2x, dialog->gameObject());
         else
             Log().Error("WinnerController: dialogAudioController is not set; the sudden-death bell cannot sound.");
     } else if (state->roundCount >= 1 && state->roundCount <= 3) {
-        MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_2x);
+        MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Bell_2x);
     }
 }
 
@@ -111,8 +111,8 @@ void WinnerController::ShowResultCards(const char* text) {
 }
 
 void WinnerController::RecordRound(int scorer) {
-    MatchRecord* record = MatchRecord::Instance.get();
-    GameManager* state = GameManager::Instance.get();
+    MatchRecord* record = MatchRecord::Instance(world());
+    GameManager* state = GameManager::Instance(world());
     if (!record || !state) return;
     GameController* gc = gameController.get();
     bool timeOut = gc && gc->timerHasReachedZero;
@@ -128,7 +128,7 @@ void WinnerController::Reset() {
 }
 
 Routine WinnerController::PlayerOneWin() {
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!state) co_return;
     if (p1UIController) p1UIController->UpdateWinCount(state->p1Points);
     if (p2UIController) p2UIController->UpdateWinCount(state->p2Points);
@@ -139,14 +139,14 @@ Routine WinnerController::PlayerOneWin() {
             if (auto* health = p1->GetComponent<PlayerHealth>()) state->storedHealth = health->currentHealth;
     }
     ShowResultCards(kP1ScoresText);
-    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_4x);
+    MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Bell_4x);
     co_await StartCoroutine(ResultThenDecision());
 }
 
 Routine WinnerController::PlayerTwoWin() {
     Ref<WinnerController> self(this);
-    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_4x);
-    GameManager* state = GameManager::Instance.get();
+    MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Bell_4x);
+    GameManager* state = GameManager::Instance(world());
     if (!state) co_return;
     RecordRound(2);
     if (state->isAIMode) {
@@ -166,7 +166,7 @@ Routine WinnerController::PlayerTwoWin() {
 Routine WinnerController::Draw() {
     RecordRound(0);
     ShowResultCards(kDrawText);
-    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_2x);
+    MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Bell_2x);
     co_await StartCoroutine(ResultThenDecision());
 }
 
@@ -183,7 +183,7 @@ Routine WinnerController::ResetGame() {
     co_await WaitForSecondsRealtime(kDecisionSeconds);
     MatchObjects::SetActive(winnerPanel, false);
     for (auto& panel : playerPanels) MatchObjects::SetActive(panel, true);
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (!state) co_return;
     if (state->p1Points > 2) {
         StartCoroutine(PlayerOneDance());

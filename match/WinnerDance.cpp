@@ -90,7 +90,7 @@ void WinnerController::SetPlayerDance(std::string_view danceName) {
 }
 
 void WinnerController::StageFirstPlayerWin(bool resetProgress) {
-    if (MatchRecord* record = MatchRecord::Instance.get()) record->SetWinner("P1");
+    if (MatchRecord* record = MatchRecord::Instance(world())) record->SetWinner("P1");
     if (GameController* gc = gameController.get()) gc->ClearBoxes();
     ClearAnyProjectiles();
     Time().timeScale = 1;
@@ -120,16 +120,16 @@ void WinnerController::StageFirstPlayerWin(bool resetProgress) {
         if (p1DancePosition) dancer->transform.SetPosition(p1DancePosition->transform.position());
         dancer->transform.SetEulerAngles({0, 0, 0});
     }
-    if (LoadOutManager* loadout = LoadOutManager::Instance.get()) loadout->GetPlayerDance();
+    if (LoadOutManager* loadout = LoadOutManager::Instance(world())) loadout->GetPlayerDance();
 }
 
 Routine WinnerController::PlayerOneDance() {
     canPause = false;
-    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_6x);
+    MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Bell_6x);
     StopChargesOfBothPlayers();
     MatchObjects::SetActive(p1UIController.get(), false);
     MatchObjects::SetActive(p2UIController.get(), false);
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     if (state && state->isAIMode && SomeItemStillLocked(world())) {
         // A reward box first; closing it continues with ContinuePlayerOneDance.
         if (GameController* gc = gameController.get()) gc->ShowBoomBoxModal();
@@ -163,11 +163,11 @@ Routine WinnerController::MenuThenSlowMotion(bool turnForSecondPlayer) {
 }
 
 Routine WinnerController::PlayerTwoDance() {
-    GameManager* state = GameManager::Instance.get();
+    GameManager* state = GameManager::Instance(world());
     bool againstComputer = state && state->isAIMode;
-    if (MatchRecord* record = MatchRecord::Instance.get()) record->SetWinner(againstComputer ? "AI" : "P2");
+    if (MatchRecord* record = MatchRecord::Instance(world())) record->SetWinner(againstComputer ? "AI" : "P2");
     canPause = false;
-    MatchObjects::PostEffect(&SoundEffectAudioController::Play_Bell_6x);
+    MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Bell_6x);
     StopChargesOfBothPlayers();
     if (GameController* gc = gameController.get()) gc->ClearBoxes();
     ClearAnyProjectiles();
@@ -205,7 +205,7 @@ Routine WinnerController::PlayerTwoDance() {
         if (p2DancePosition) dancer->transform.SetPosition(p2DancePosition->transform.position());
         dancer->transform.SetEulerAngles({0, 180, 0});
     }
-    if (LoadOutManager* loadout = LoadOutManager::Instance.get()) loadout->GetPlayerDance();
+    if (LoadOutManager* loadout = LoadOutManager::Instance(world())) loadout->GetPlayerDance();
     if (againstComputer) colorCyclingCoroutine = StartCoroutine(CycleColors());
     co_await StartCoroutine(MenuThenSlowMotion(!againstComputer));
 }

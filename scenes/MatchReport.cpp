@@ -7,12 +7,12 @@
 
 namespace td {
 
-void AddMatchToReport(World&, nlohmann::json& report) {
+void AddMatchToReport(World& world, nlohmann::json& report) {
     nlohmann::json match = nlohmann::json::object();
     nlohmann::json rounds = nlohmann::json::array();
     bool suddenDeath = false;
     std::string winner;
-    if (MatchRecord* record = MatchRecord::Instance.get()) {
+    if (MatchRecord* record = MatchRecord::Instance(world)) {
         for (const auto& r : record->rounds) {
             suddenDeath = suddenDeath || r.suddenDeath;
             nlohmann::json row = {{"round", r.number},
@@ -31,11 +31,11 @@ void AddMatchToReport(World&, nlohmann::json& report) {
     // The score after the last round played (the game state is reset once the
     // players leave the battle for the lobby).
     int p1 = 0, p2 = 0;
-    MatchRecord* record = MatchRecord::Instance.get();
+    MatchRecord* record = MatchRecord::Instance(world);
     if (record && !record->rounds.empty() && record->rounds.back().ending != MatchRecord::Ending::None) {
         p1 = record->rounds.back().p1Points;
         p2 = record->rounds.back().p2Points;
-    } else if (GameManager* gm = GameManager::Instance.get()) {
+    } else if (GameManager* gm = GameManager::Instance(world)) {
         p1 = gm->p1Points;
         p2 = gm->p2Points;
     }

@@ -21,7 +21,7 @@ namespace {
 class StandInMenu : public Component {
 public:
     void StartBattle(const char* scene) {
-        if (GameManager* state = GameManager::Instance.get()) {
+        if (GameManager* state = GameManager::Instance(world())) {
             state->roundCount = 1;
             state->p1Points = 0;
             state->p2Points = 0;
@@ -39,7 +39,7 @@ public:
 
 private:
     void Click() {
-        if (SoundEffectAudioController* sfx = SoundEffectAudioController::Instance.get()) sfx->Post(sfx->Play_Primary_Button);
+        if (SoundEffectAudioController* sfx = SoundEffectAudioController::Instance(world())) sfx->Post(sfx->Play_Primary_Button);
     }
 };
 

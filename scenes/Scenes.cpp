@@ -26,7 +26,7 @@ void RegisterScenes(SceneManager& scenes) {
 void AddGameStateToReport(World& world, nlohmann::json& report) {
     // The persistent game state under its own field names.
     nlohmann::json state = nlohmann::json::object();
-    if (GameManager* gm = GameManager::Instance.get()) {
+    if (GameManager* gm = GameManager::Instance(world)) {
         state["roundCount"] = gm->roundCount;
         state["p1Points"] = gm->p1Points;
         state["p2Points"] = gm->p2Points;

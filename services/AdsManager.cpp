@@ -4,16 +4,10 @@
 
 namespace td {
 
-Ref<AdsManager> AdsManager::Instance;
+AdsManager* AdsManager::Instance(const World& world) { return world.services().Get<AdsManager>(); }
 
-void AdsManager::Awake() {
-    // Lives on the persistent game-state object: a copy on a removed duplicate goes with it.
-    if (!Instance) Instance = this;
-}
-
-void AdsManager::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
-}
+// Lives on the persistent game-state object: a copy on a removed duplicate goes with it.
+void AdsManager::Awake() { world().services().Claim(*this); }
 
 AdsService& AdsManager::Service() {
     if (!service) service = std::make_shared<LoggingAdsService>(Log());

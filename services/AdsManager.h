@@ -15,14 +15,14 @@ public:
     // Set by the scene or a test; the logging default when left empty.
     std::shared_ptr<AdsService> service;
 
-    static Ref<AdsManager> Instance;
+    // The world's instance, or nullptr.
+    static AdsManager* Instance(const World& world);
 
     void LoadInterstitial();
     // Shows an interstitial if one is loaded; otherwise asks for the next one.
     void ShowInterstitial();
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     AdsService& Service();

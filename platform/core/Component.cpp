@@ -16,6 +16,8 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && awoken_ && !destroying_ && owner_->activeInHierarchy();
 }
 
+bool HearsNotifications(const Component& owner) { return owner.isActiveAndEnabled(); }
+
 RoutineHandle Component::StartCoroutine(Routine routine) { return world().routines().Start(*this, std::move(routine)); }
 void Component::StopCoroutine(RoutineHandle handle) {
     if (handle) world().routines().Stop(handle.id);

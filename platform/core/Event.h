@@ -1,7 +1,13 @@
 // Notifications: listeners are added and removed by id; raising calls the
 // listeners present when the raise began, in the order they were added, so a
 // listener may add or remove listeners (its own included) while it runs.
+//
+// A listener bound to a component is heard only while that component is active
+// and enabled, and is dropped once the component is destroyed: components
+// subscribe once and never write the release by hand.
 #pragma once
+
+#include "platform/core/Object.h"
 
 #include <functional>
 #include <utility>
@@ -11,12 +17,22 @@ namespace td {
 
 using ListenerId = int;
 
+class Component;
+// Whether a bound listener's owner hears notifications now (active and enabled).
+bool HearsNotifications(const Component& owner);
+
 template <class... Args>
 class Event {
 public:
     ListenerId AddListener(std::function<void(Args...)> fn) {
         ListenerId id = ++lastId_;
-        listeners_.push_back({id, std::move(fn)});
+        listeners_.push_back({id, std::move(fn), nullptr, false});
+        return id;
+    }
+    template <class Owner>
+    ListenerId AddListener(Owner& owner, std::function<void(Args...)> fn) {
+        ListenerId id = ++lastId_;
+        listeners_.push_back({id, std::move(fn), Ref<Component>(static_cast<Component*>(&owner)), true});
         return id;
     }
     void RemoveListener(ListenerId id) {
@@ -42,6 +58,15 @@ public:
         for (size_t i = 0; i < count; ++i) {
             // Copy: the vector may grow while the listener runs.
             if (listeners_[i].id == 0) continue;
+            if (listeners_[i].bound) {
+                const Component* owner = listeners_[i].owner.get();
+                if (!owner) {
+                    listeners_[i].id = 0;
+                    dirty_ = true;
+                    continue;
+                }
+                if (!HearsNotifications(*owner)) continue;
+            }
             auto fn = listeners_[i].fn;
             fn(args...);
         }
@@ -53,6 +78,8 @@ private:
     struct Listener {
         ListenerId id;
         std::function<void(Args...)> fn;
+        Ref<Component> owner;
+        bool bound;
     };
     void Compact() {
         std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });

@@ -26,6 +26,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Services.h"
 #include "platform/input/Input.h"
 
 #include <functional>
@@ -100,6 +101,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     Counters& counters() { return counters_; }
+    ServiceRegistry& services() { return services_; }
+    const ServiceRegistry& services() const { return services_; }
     Application& app() { return app_; }
     SoundEngine& sound() { return *sound_; }
     LocalStore& store() { return *store_; }
@@ -146,6 +149,7 @@ private:
     LogBook log_;
     MainThreadQueue mainThread_;
     Counters counters_;
+    ServiceRegistry services_;
     Application app_;
     RoutineScheduler routines_{*this};
     SceneManager scenes_{*this};

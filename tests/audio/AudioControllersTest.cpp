@@ -67,13 +67,13 @@ TEST(AudioControllers, EverySceneLoadStopsAllSounds) {
 
 TEST(AudioControllers, EachControllerStaysSingleAcrossReloads) {
     Audio a;
-    MusicAudioController* music = MusicAudioController::Instance.get();
-    SoundEffectAudioController* effects = SoundEffectAudioController::Instance.get();
+    MusicAudioController* music = MusicAudioController::Instance(a.world);
+    SoundEffectAudioController* effects = SoundEffectAudioController::Instance(a.world);
     a.Load("BattleScene");
     a.Load("BattleScene");
     a.world.Step(kDt);
-    EXPECT_EQ(MusicAudioController::Instance.get(), music);
-    EXPECT_EQ(SoundEffectAudioController::Instance.get(), effects);
+    EXPECT_EQ(MusicAudioController::Instance(a.world), music);
+    EXPECT_EQ(SoundEffectAudioController::Instance(a.world), effects);
     EXPECT_EQ(a.world.FindObjectsOfType<MusicAudioController>().size(), 1u);
     EXPECT_EQ(a.world.FindObjectsOfType<SoundEffectAudioController>().size(), 1u);
     // One stop per load, not one per copy that came and went.
@@ -84,7 +84,7 @@ TEST(AudioControllers, EachControllerStaysSingleAcrossReloads) {
 
 TEST(AudioControllers, TheBackButtonPostsAndLogsOrReportsAMissingEvent) {
     Audio a;
-    SoundEffectAudioController& fx = *SoundEffectAudioController::Instance;
+    SoundEffectAudioController& fx = *SoundEffectAudioController::Instance(a.world);
     fx.PlayBackButtonAudio();
     EXPECT_EQ(a.sound().CountPosts("Play_Back_Button"), 1);
     EXPECT_TRUE(a.world.log().Has("Playing event: Play_Back_Button", LogLevel::Info));
@@ -96,7 +96,7 @@ TEST(AudioControllers, TheBackButtonPostsAndLogsOrReportsAMissingEvent) {
 
 TEST(AudioControllers, TheMusicControllerStopsForTheLobbyAndTheLoadScreenOnly) {
     Audio a;
-    MusicAudioController& music = *MusicAudioController::Instance;
+    MusicAudioController& music = *MusicAudioController::Instance(a.world);
     // Its own handler, without the effects controller's stop on every load.
     for (const char* name : {"BattleScene", "MainMenu"}) {
         int stops = a.sound().stopAllCount();

@@ -13,7 +13,7 @@ namespace {
 // A projectile of `pool` placed right on `target`, so the contact comes this frame.
 GameObject* ShotAt(const char* pool, PlayerMovement* target, int owner) {
     Vec3 at = target->transform().position() + Vec3(0, 0.8f, 0);
-    GameObject* shot = PoolManager::Instance->SpawnFromPool(pool, at, Quat(1, 0, 0, 0));
+    GameObject* shot = PoolManager::Instance(target->world())->SpawnFromPool(pool, at, Quat(1, 0, 0, 0));
     if (shot) shot->GetComponent<BulletScript>()->playerNumber = owner;
     return shot;
 }
@@ -54,7 +54,7 @@ TEST(BulletScript, AShotOnARaisedShieldCostsNoHealthAndComesBackOneKindStronger)
 
 TEST(BulletScript, ShieldAndImpactEffectsComeFromTheirPools) {
     BattleKit kit;
-    auto& pools = PoolManager::Instance->poolDictionary;
+    auto& pools = PoolManager::Instance(kit.world)->poolDictionary;
     GameObject* nextBlock = pools.at("BlockFX").Peek();
     GameObject* nextImpact = pools.at("Impact").Peek();
     kit.Shield(false);
@@ -93,8 +93,8 @@ TEST(BulletScript, AShotHurtsWhoeverItTouchesItsOwnerIncluded) {
 TEST(BulletScript, TouchingAnythingButAPlayerOrTargetLetsTheShotFlyOn) {
     BattleKit kit;
     // Straight onto a target point disc and the other projectiles: nothing happens.
-    GameObject* a = PoolManager::Instance->SpawnFromPool("Bullet", {2, 0.8f, 0}, Quat(1, 0, 0, 0));
-    GameObject* b = PoolManager::Instance->SpawnFromPool("Bullet", {2, 0.8f, 0}, Quat(1, 0, 0, 0));
+    GameObject* a = PoolManager::Instance(kit.world)->SpawnFromPool("Bullet", {2, 0.8f, 0}, Quat(1, 0, 0, 0));
+    GameObject* b = PoolManager::Instance(kit.world)->SpawnFromPool("Bullet", {2, 0.8f, 0}, Quat(1, 0, 0, 0));
     kit.Step(3);
     EXPECT_TRUE(a->activeSelf());
     EXPECT_TRUE(b->activeSelf());

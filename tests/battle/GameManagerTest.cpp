@@ -35,7 +35,7 @@ struct Scenes {
         world.Step(kDt);
         world.Step(kDt);
     }
-    GameManager& gm() { return *GameManager::Instance; }
+    GameManager& gm() { return *GameManager::Instance(world); }
     RecordingSoundEngine& sound() { return dynamic_cast<RecordingSoundEngine&>(world.sound()); }
 };
 
@@ -96,10 +96,10 @@ TEST(GameManager, ALaterCopyRemovesItselfAndLeavesTheFirstUntouched) {
     Scenes s;
     s.world.scenes().LoadSceneNow("BattleScene");
     s.world.Step(kDt);
-    GameManager* first = GameManager::Instance.get();
+    GameManager* first = GameManager::Instance(s.world);
     Play(s.gm(), 1, 2, 2);
     s.Load("BattleScene");
-    EXPECT_EQ(GameManager::Instance.get(), first);
+    EXPECT_EQ(GameManager::Instance(s.world), first);
     EXPECT_EQ(s.world.FindObjectsOfType<GameManager>().size(), 1u);
     EXPECT_EQ(s.world.FindObjectsOfType<MusicAudioController>().size(), 1u);
     EXPECT_EQ(first->p2Points, 2);
@@ -114,7 +114,7 @@ TEST(GameManager, AsksForAnAdvertAndKeepsTheScreenAwakeBeforeItsFirstFrame) {
     EXPECT_EQ(s.world.app().sleepTimeout, SleepTimeout::NeverSleep);
     EXPECT_EQ(s.world.log().CountText("interstitial load requested", LogLevel::Info, true), 1);
     // Showing with nothing loaded does no harm: it asks for the next one.
-    AdsManager::Instance->ShowInterstitial();
+    AdsManager::Instance(s.world)->ShowInterstitial();
     EXPECT_EQ(s.world.log().CountText("interstitial load requested", LogLevel::Info, true), 2);
 }
 
@@ -136,7 +136,7 @@ TEST(GameManager, BattleMusicFollowsTheChoiceAndTheKindOfRound) {
         s.world.scenes().LoadSceneNow("BattleScene");
         s.world.Step(kDt);
         s.world.store().SetString("MusicName", c.stored);
-        LoadOutManager* loadout = LoadOutManager::Instance.get();
+        LoadOutManager* loadout = LoadOutManager::Instance(s.world);
         ASSERT_NE(loadout, nullptr);
         loadout->musicCodes = {"Play_Battle_Drip_Unlocked", "None"};
         loadout->musicIndex = std::string(c.stored) == "Silence" ? 1 : 0;

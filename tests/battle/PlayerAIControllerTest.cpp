@@ -44,7 +44,7 @@ struct Duel {
         world.scenes().Register("AIBattleScene", [&](World& w) { Build(w, tune, aiAt, humanAt); });
         world.scenes().LoadSceneNow("Boot");
         world.Step(kDt);
-        gm = GameManager::Instance;
+        gm = GameManager::Instance(world);
         gm->roundCount = round;
         world.scenes().LoadSceneNow("AIBattleScene");
     }

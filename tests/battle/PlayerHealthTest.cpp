@@ -66,7 +66,7 @@ TEST(PlayerHealth, AMaxHitFreezesForThreeAndAHalfSecondsEvenWithHealthLeft) {
     kit.h1->TakeDamage(5, "Max");
     EXPECT_TRUE(kit.p1->isFrozen);
     EXPECT_FALSE(kit.p1->canMove);
-    GameObject* ice = PoolManager::Instance->poolDictionary.at("FreezeVFX").objects.front().get();
+    GameObject* ice = PoolManager::Instance(kit.world)->poolDictionary.at("FreezeVFX").objects.front().get();
     EXPECT_TRUE(ice->activeSelf());
     EXPECT_NEAR(ice->transform.position().z, kit.p1->transform().position().z, 0.01f);
     EXPECT_EQ(kit.world.input().vibrationCount() - vibrationsBefore, 2);
@@ -151,9 +151,9 @@ TEST(PlayerHealth, StartingHealthFollowsTheKindOfRound) {
     for (const Case& c : {Case{false, false, 1, 30, 30, 30}, Case{true, false, 3, 3, 3, 30}, Case{false, true, 1, 30, 30, 30},
                           Case{false, true, 2, 25, 30, 25}, Case{false, true, 3, 20, 30, 20}}) {
         BattleKit kit([&](BattleKit&) {
-            GameManager::Instance->isSuddenDeath = c.suddenDeath;
-            GameManager::Instance->isAIMode = c.ai;
-            GameManager::Instance->roundCount = c.round;
+            GameManager::Instance(kit.world)->isSuddenDeath = c.suddenDeath;
+            GameManager::Instance(kit.world)->isAIMode = c.ai;
+            GameManager::Instance(kit.world)->roundCount = c.round;
         });
         EXPECT_FLOAT_EQ(kit.h1->currentHealth, c.p1) << c.suddenDeath << c.ai << c.round;
         EXPECT_FLOAT_EQ(kit.h2->currentHealth, c.p2) << c.suddenDeath << c.ai << c.round;
@@ -196,20 +196,20 @@ TEST(PlayerHealth, DeathIsProcessedOneFrameLaterWithSlowMotion) {
     EXPECT_EQ(kit.Posts("Play_Player_Death"), 1);
     EXPECT_TRUE(kit.h2->animator->GetBool("Dead"));
     EXPECT_FLOAT_EQ(kit.world.time().timeScale, 0.5f);
-    EXPECT_EQ(GameManager::Instance->roundCount, 2);
+    EXPECT_EQ(GameManager::Instance(kit.world)->roundCount, 2);
     EXPECT_EQ(kit.ActiveWithTag("P1ChargeEffect"), 0);
     EXPECT_EQ(kit.world.counters().Get("knockOuts"), 1);
     // Processed once.
     kit.Step(5);
     EXPECT_EQ(kit.Posts("Play_Player_Death"), 1);
-    EXPECT_EQ(GameManager::Instance->roundCount, 2);
+    EXPECT_EQ(GameManager::Instance(kit.world)->roundCount, 2);
     // The survivor can no longer be hurt.
     kit.h1->TakeDamage(10, "Light");
     EXPECT_FLOAT_EQ(kit.h1->currentHealth, 30);
 }
 
 TEST(PlayerHealth, AgainstTheComputerTheOpponentCyclesTheRainbowFromTheSecondColour) {
-    BattleKit kit([](BattleKit&) { GameManager::Instance->isAIMode = true; });
+    BattleKit kit([](BattleKit& k) { GameManager::Instance(k.world)->isAIMode = true; });
     Color start = kit.h2->healthIndicator->GetColor("_EmissionColor");
     Color human = kit.h1->healthIndicator->GetColor("_EmissionColor");
     kit.StepSeconds(0.2);

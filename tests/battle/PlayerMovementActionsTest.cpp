@@ -233,7 +233,7 @@ TEST(PlayerMovementActions, AShieldRaisedAgainWhileUpKeepsItsFullTime) {
     // A shot arriving now is sent back, not taken.
     float healthBefore = kit.h1->currentHealth;
     Vec3 at = kit.p1->transform().position() + Vec3(0, 0.8f, 0);
-    ASSERT_NE(PoolManager::Instance->SpawnFromPool("Bullet", at, Quat(1, 0, 0, 0)), nullptr);
+    ASSERT_NE(PoolManager::Instance(kit.world)->SpawnFromPool("Bullet", at, Quat(1, 0, 0, 0)), nullptr);
     kit.Step();
     EXPECT_FLOAT_EQ(kit.h1->currentHealth, healthBefore);
     EXPECT_TRUE(kit.p1->blockSuccess);

@@ -167,7 +167,7 @@ TEST(PlayerMovement, AThumbLiftedWhilePausedOrFrozenFreesThePlayerAndItsChargeNe
         kit.world.touches().Down(id, kit.Low());
         kit.StepSeconds(c.heldSeconds);
         auto hold = [&](bool on) {
-            if (c.pause) GameManager::Instance->isPaused = on;
+            if (c.pause) GameManager::Instance(kit.world)->isPaused = on;
             else kit.p1->isFrozen = on;
         };
         hold(true);
@@ -192,7 +192,7 @@ TEST(PlayerMovement, AThumbLiftedWhilePausedOrFrozenFreesThePlayerAndItsChargeNe
 TEST(PlayerMovement, PausedOrFrozenReadsNoTouchesAndKeepsTheGestureState) {
     for (bool paused : {true, false}) {
         BattleKit kit;
-        if (paused) GameManager::Instance->isPaused = true;
+        if (paused) GameManager::Instance(kit.world)->isPaused = true;
         else kit.p1->isFrozen = true;
         kit.Press(kit.Low());
         kit.Swipe(kit.Low(), {60, 0});
@@ -212,7 +212,7 @@ TEST(PlayerMovement, PausedOrFrozenReadsNoTouchesAndKeepsTheGestureState) {
 }
 
 TEST(PlayerMovement, AgainstTheComputerTheUpperHalfDoesNothing) {
-    BattleKit kit([](BattleKit&) { GameManager::Instance->isAIMode = true; });
+    BattleKit kit([](BattleKit& k) { GameManager::Instance(k.world)->isAIMode = true; });
     kit.Press(kit.High());
     kit.Swipe(kit.High(), {60, 0});
     kit.Shield(false);

@@ -26,7 +26,7 @@ struct Built {
         });
         world.scenes().LoadSceneNow("Pools");
         world.Step(1.0 / 60);
-        pools = PoolManager::Instance.get();
+        pools = PoolManager::Instance(world);
     }
 };
 

@@ -135,9 +135,9 @@ TEST(UIController, WinMarkersLightForOneAndTwoAndNeverGoOutHere) {
 }
 
 TEST(UIController, EachHudStartsWithItsPlayersPointsAndSitsOnItsHalf) {
-    BattleKit kit([](BattleKit&) {
-        GameManager::Instance->p1Points = 1;
-        GameManager::Instance->p2Points = 2;
+    BattleKit kit([](BattleKit& k) {
+        GameManager::Instance(k.world)->p1Points = 1;
+        GameManager::Instance(k.world)->p2Points = 2;
     });
     UIController& one = *kit.p1->uiController;
     UIController& two = *kit.p2->uiController;

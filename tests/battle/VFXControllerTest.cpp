@@ -142,7 +142,7 @@ TEST(VFXController, AReflectionReturnsOneKindStrongerAtThatKindsSpeed) {
 
 TEST(VFXController, ABasicShotLeavesTheGunAfterTheShootDelayWithAMuzzleFlash) {
     BattleKit kit;
-    GameObject* flash = PoolManager::Instance->poolDictionary.at("MuzzleFlash").Peek();
+    GameObject* flash = PoolManager::Instance(kit.world)->poolDictionary.at("MuzzleFlash").Peek();
     kit.Press(kit.Low(), 1);
     EXPECT_EQ(kit.ActiveWithTag("BasicShot"), 0);
     EXPECT_TRUE(kit.p1->isShooting);
@@ -158,7 +158,7 @@ TEST(VFXController, ABasicShotLeavesTheGunAfterTheShootDelayWithAMuzzleFlash) {
 
 TEST(VFXController, AMissingPoolEndsTheFiringRoutineWithoutAProjectile) {
     BattleKit kit([](BattleKit& k) {
-        auto& pools = PoolManager::Instance->pools;
+        auto& pools = PoolManager::Instance(k.world)->pools;
         std::erase_if(pools, [](const PoolManager::Pool& p) { return p.tag == "MediumBullet"; });
         EXPECT_EQ(&k.p1->gameObject().world(), &k.world);
     });
@@ -179,7 +179,7 @@ TEST(VFXController, TheFreezePlaysTheTrainingSoundInTraining) {
 TEST(VFXController, AShotWhoseProjectileIsHandedOutAgainIsNoLongerFlown) {
     // One basic projectile only: the second tap's shot takes the first one's object.
     BattleKit kit([](BattleKit& k) {
-        for (auto& pool : PoolManager::Instance->pools)
+        for (auto& pool : PoolManager::Instance(k.world)->pools)
             if (pool.tag == "Bullet") pool.size = 1;
         // Out of the line of fire, so the shots fly their whole way.
         k.p2->transform().SetPosition(Vec3(10, 0, 3.5f));

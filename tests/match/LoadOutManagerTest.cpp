@@ -13,7 +13,7 @@ Color IndicatorOf(MatchKit& k, int player) { return k.health(player).healthIndic
 
 TEST(LoadOutManager, ABattleStartedDirectlyIsFullyDressed) {
     MatchKit k;
-    LoadOutManager& loadout = *LoadOutManager::Instance;
+    LoadOutManager& loadout = *LoadOutManager::Instance(k.world);
     EXPECT_EQ(loadout.p1ColorName, "Default");
     EXPECT_EQ(loadout.p2ColorName, "Blue");
     EXPECT_EQ(loadout.gridSkinName, "Classic");
@@ -35,14 +35,14 @@ TEST(LoadOutManager, ABattleStartedDirectlyIsFullyDressed) {
 TEST(LoadOutManager, EveryNamedColourAndUnknownNamesFallBackToDefault) {
     for (const auto& colour : LoadOutManager::PlayerColors()) {
         MatchKit k;
-        LoadOutManager::Instance->p1ColorName = std::string(colour.name);
-        LoadOutManager::Instance->SetLoadoutSetting();
+        LoadOutManager::Instance(k.world)->p1ColorName = std::string(colour.name);
+        LoadOutManager::Instance(k.world)->SetLoadoutSetting();
         EXPECT_EQ(k.health(1).setColor, Color::FromBytes(colour.r, colour.g, colour.b)) << colour.name;
     }
     for (const char* unknown : {"default", "", "Teal"}) {
         MatchKit k;
-        LoadOutManager::Instance->p2ColorName = unknown;
-        LoadOutManager::Instance->SetLoadoutSetting();
+        LoadOutManager::Instance(k.world)->p2ColorName = unknown;
+        LoadOutManager::Instance(k.world)->SetLoadoutSetting();
         EXPECT_EQ(k.health(2).setColor, Color::FromBytes(31, 254, 254)) << "'" << unknown << "'";
         std::string warning = std::string("Color name '") + unknown + "' not recognized. Default color applied.";
         EXPECT_EQ(k.world.log().CountText(warning, LogLevel::Warning), 1) << warning;
@@ -52,9 +52,9 @@ TEST(LoadOutManager, EveryNamedColourAndUnknownNamesFallBackToDefault) {
 
 TEST(LoadOutManager, TheChosenFloorAndBackdropComeWithEveryRound) {
     MatchKit k;
-    LoadOutManager::Instance->gridSkinName = "Fire";
-    LoadOutManager::Instance->backDropName = "Ocean";
-    LoadOutManager::Instance->p1ColorName = "Purple";
+    LoadOutManager::Instance(k.world)->gridSkinName = "Fire";
+    LoadOutManager::Instance(k.world)->backDropName = "Ocean";
+    LoadOutManager::Instance(k.world)->p1ColorName = "Purple";
     k.ReadyUpAndOpenRound();
     k.KnockOut(2);
     k.FinishRound();
@@ -64,10 +64,10 @@ TEST(LoadOutManager, TheChosenFloorAndBackdropComeWithEveryRound) {
     EXPECT_EQ(k.world.renderSettings().skybox, k.gc().skybox_Water);
     EXPECT_EQ(k.health(1).setColor, Color::FromBytes(254, 31, 240));
     // An unknown floor leaves all off; an unknown backdrop keeps the scene's own.
-    LoadOutManager::Instance->gridSkinName = "Lava";
-    LoadOutManager::Instance->backDropName = "Mars";
+    LoadOutManager::Instance(k.world)->gridSkinName = "Lava";
+    LoadOutManager::Instance(k.world)->backDropName = "Mars";
     MaterialPtr sky = k.world.renderSettings().skybox;
-    LoadOutManager::Instance->SetLoadoutSetting();
+    LoadOutManager::Instance(k.world)->SetLoadoutSetting();
     for (const char* floor : {"Floor Classic", "Floor Ice", "Floor Candy", "Floor Fire", "Floor Water", "Floor Sand", "Floor Grass"})
         EXPECT_FALSE(k.Active(floor)) << floor;
     EXPECT_EQ(k.world.renderSettings().skybox, sky);
@@ -81,11 +81,11 @@ TEST(LoadOutManager, AgainstTheComputerOnlyTheFirstPlayerIsColoured) {
 
 TEST(LoadOutManager, OneInstanceSurvivesReloads) {
     MatchKit k;
-    LoadOutManager* first = LoadOutManager::Instance.get();
+    LoadOutManager* first = LoadOutManager::Instance(k.world);
     first->wardanceName = "Haka";
     k.world.scenes().LoadScene("BattleScene");
     k.Step(2);
-    EXPECT_EQ(LoadOutManager::Instance.get(), first);
+    EXPECT_EQ(LoadOutManager::Instance(k.world), first);
     EXPECT_EQ(k.world.FindObjectsOfType<LoadOutManager>(true).size(), 1u);
     EXPECT_EQ(first->wardanceName, "Haka");
 }
@@ -94,8 +94,8 @@ TEST(LoadOutManager, EveryWarDanceIsADanceOfTheModel) {
     MatchKit k;
     Animator& dancer = *k.wc().danceAnimator;
     for (auto name : LoadOutManager::WarDanceNames()) {
-        LoadOutManager::Instance->wardanceName = std::string(name);
-        LoadOutManager::Instance->GetPlayerDance();
+        LoadOutManager::Instance(k.world)->wardanceName = std::string(name);
+        LoadOutManager::Instance(k.world)->GetPlayerDance();
         dancer.Evaluate(0.1f);
         EXPECT_EQ(dancer.currentState(), name);
     }

@@ -53,7 +53,7 @@ struct MatchKit {
     }
 
     // Finders for the scene loaded now.
-    GameManager& gm() { return *GameManager::Instance; }
+    GameManager& gm() { return *GameManager::Instance(world); }
     GameController& gc() { return *Must(world.FindObjectOfType<GameController>(), "GameController"); }
     WinnerController& wc() { return *Must(world.FindObjectOfType<WinnerController>(), "WinnerController"); }
     ReadyUpController& ready() { return *Must(world.FindObjectOfType<ReadyUpController>(true), "ReadyUpController"); }

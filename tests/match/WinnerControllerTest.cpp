@@ -104,7 +104,7 @@ TEST(WinnerController, TwoKnockOutsWinTheMatchForTheFirstPlayer) {
     EXPECT_TRUE(k.Active("Winner Panel"));
     EXPECT_EQ(k.wc().playerHeader->text, "P1");
     EXPECT_EQ(k.Posts("Play_Bell_6x"), 1);
-    EXPECT_EQ(MatchRecord::Instance->winner, "P1");
+    EXPECT_EQ(MatchRecord::Instance(k.world)->winner, "P1");
 }
 
 TEST(WinnerController, TwoAllMakesTheNextRoundSuddenDeath) {
@@ -198,12 +198,12 @@ TEST(WinnerController, SecondPlayersCelebrationIsTurnedForThem) {
     k.StepReal(1.05);
     EXPECT_TRUE(k.Active("Match Menu"));
     EXPECT_EQ(k.Object("Match Menu").GetComponent<RectTransform>()->rotation, 180);
-    EXPECT_EQ(MatchRecord::Instance->winner, "P2");
+    EXPECT_EQ(MatchRecord::Instance(k.world)->winner, "P2");
 }
 
 TEST(WinnerController, FirstPlayersCelebrationStagesTheDance) {
     MatchKit k;
-    LoadOutManager::Instance->wardanceName = "Robot";
+    LoadOutManager::Instance(k.world)->wardanceName = "Robot";
     k.ReadyUpAndOpenRound();
     k.gm().p1Points = 2;
     // A shot in flight and a charge effect when the match is decided.
@@ -287,7 +287,7 @@ TEST(WinnerController, ComputerWinsLevelOne) {
     EXPECT_EQ(wc.danceMaterial->GetColor("_EmissionColor"), wc.emissionColors[2]);
     k.StepReal(1.0);
     EXPECT_EQ(k.Object("Match Menu").GetComponent<RectTransform>()->rotation, 0);
-    EXPECT_EQ(MatchRecord::Instance->winner, "AI");
+    EXPECT_EQ(MatchRecord::Instance(k.world)->winner, "AI");
 }
 
 TEST(WinnerController, ComputerBattleLevelWinLoadsTheNextLevel) {

@@ -45,7 +45,7 @@ struct Ladder {
         return world.scenes().loadCount() >= count;
     }
 
-    GameManager& gm() { return *GameManager::Instance; }
+    GameManager& gm() { return *GameManager::Instance(world); }
     PlayerMovement& Movement(const char* name) { return *world.Find(name)->GetComponent<PlayerMovement>(); }
     PlayerHealth& Health(const char* name) { return *world.Find(name)->GetComponent<PlayerHealth>(); }
     PlayerAIController& Brain() { return *world.Find("PlayerTwo")->GetComponent<PlayerAIController>(); }

@@ -7,8 +7,8 @@ TEST(MatchMenus, TheGameOpensOnTheMainMenu) {
     MatchKit k(kStartupScene);
     k.Step(2);
     EXPECT_EQ(k.world.scenes().ActiveSceneName(), "MainMenu");
-    EXPECT_TRUE(GameManager::Instance);
-    EXPECT_TRUE(LoadOutManager::Instance);
+    EXPECT_TRUE(GameManager::Instance(k.world));
+    EXPECT_TRUE(LoadOutManager::Instance(k.world));
     EXPECT_EQ(k.Posts("Play_Lobby_Music"), 1);
 }
 
