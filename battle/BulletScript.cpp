@@ -1,9 +1,10 @@
 #include "battle/BulletScript.h"
 
-#include "battle/MatchHooks.h"
+#include "battle/BattleEvents.h"
 #include "battle/PlayerHealth.h"
 #include "battle/PlayerMovement.h"
 #include "battle/PoolManager.h"
+#include "battle/ShotTarget.h"
 #include "audio/PlayerAudioController.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -42,23 +43,24 @@ void BulletScript::HitShield(GameObject& player) {
     }
     world().counters().Add("reflections");
     HideAfterHit(impactFx);
-    if (isTrainingMode) practice::CountTrainingBlock(world());
+    if (isTrainingMode) BattleEvents::Of(world()).trainingShotBlocked.Invoke();
 }
 
 void BulletScript::HitPlayer(GameObject& player) {
     if (isTrainingMode) {
-        practice::DummyReturnFire(world(), *this);
+        BattleEvents::Of(world()).trainingShotLanded.Invoke(*this, player);
     } else if (auto* health = player.GetComponent<PlayerHealth>()) {
         health->TakeDamage(bulletDamage, bulletType);
     }
     PoolManager* pools = PoolManager::Instance(world());
     if (pools) pools->SpawnFromPool("Impact", transform().position(), transform().rotation());
-    if (isTrainingMode && player.name == "PlayerOne") practice::ResetDummyReflectCount(world());
     HideAfterHit(impact.get());
 }
 
 void BulletScript::HitTarget(GameObject& target) {
-    if (!practice::DamageTarget(target, bulletDamage)) return;
+    auto* shotTarget = target.GetComponent<ShotTarget>();
+    if (!shotTarget) return;
+    shotTarget->TakeDamage(bulletDamage);
     PoolManager* pools = PoolManager::Instance(world());
     GameObject* impactFx = pools ? pools->SpawnFromPool("Impact", transform().position(), transform().rotation()) : nullptr;
     HideAfterHit(impactFx);

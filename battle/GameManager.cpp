@@ -1,11 +1,10 @@
 #include "battle/GameManager.h"
 
-#include "battle/MatchHooks.h"
+#include "battle/BattleEvents.h"
 #include "audio/MusicAudioController.h"
 #include "platform/core/World.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/store/LocalStore.h"
-#include "services/AdsManager.h"
 
 namespace td {
 
@@ -26,8 +25,9 @@ void GameManager::Start() {
     world().app().sleepTimeout = SleepTimeout::NeverSleep;
     // Heard while this component is enabled.
     Scenes().sceneLoaded.AddListener(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
-    if (AdsManager* ads = AdsManager::Instance(world())) ads->LoadInterstitial();
-    else Log().Warning("GameManager: no advertising component; no interstitial was requested.");
+    bool requested = false;
+    BattleEvents::Of(world()).interstitialWanted.Invoke(requested);
+    if (!requested) Log().Warning("GameManager: no advertising component; no interstitial was requested.");
 }
 
 void GameManager::SetModeFromScene(const std::string& name) {
@@ -72,7 +72,7 @@ void GameManager::PlayMusicSelection() {
         return;
     }
     std::string code;
-    if (!match::ChosenMusicCode(world(), code)) {
+    if (!BattleEvents::Of(world()).ChosenMusic(code)) {
         Log().Warning("GameManager: no battle music is chosen; the battle starts without music.");
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "battle/BattleTags.h"
 #include "battle/GameManager.h"
-#include "battle/MatchHooks.h"
+#include "battle/BattleEvents.h"
 #include "battle/PlayerMovement.h"
 #include "battle/RainbowColors.h"
 #include "battle/UIController.h"
@@ -15,8 +15,6 @@ namespace td {
 PlayerHealth::PlayerHealth() : emissionColors(kRainbowColors) {}
 
 void PlayerHealth::Start() {
-    gameController = match::FindGameController(world());
-    winnerController = match::FindWinnerController(world());
     if (!playerAudioController) playerAudioController = gameObject().GetComponent<PlayerAudioController>();
     if (!playerMovement) playerMovement = gameObject().GetComponent<PlayerMovement>();
     if (!animator) animator = gameObject().GetComponentInChildren<Animator>();
@@ -72,7 +70,8 @@ void PlayerHealth::CyclePlayer2EmissionColor() {
 }
 
 void PlayerHealth::TakeDamage(float damage, std::string_view bulletType) {
-    if (match::TimerHasReachedZero(gameController) || EnemyIsDead() || isDead) return;
+    BattleEvents& events = BattleEvents::Of(world());
+    if (events.ClockRanOut() || EnemyIsDead() || isDead) return;
 
     // The other player is rewarded for every hit on this one, whoever fired.
     if (GameObject* e = enemy.get())
@@ -110,7 +109,8 @@ void PlayerHealth::TakeDamage(float damage, std::string_view bulletType) {
     if (currentHealth <= 4) SetIndicator(red);
 
     if (currentHealth <= 0) {
-        match::StopRoundTimer(gameController);
+        // The round's clock stops at once.
+        events.playerDown.Invoke(playerNumber);
         Vec3 at = transform().position() + Vec3(0, 0.5f, 0);
         for (float dx : {0.0f, 0.2f, -0.2f}) Instantiate(deathParticles, at + Vec3(dx, 0, 0), Quat(1, 0, 0, 0));
         if (healthIndicator) healthIndicator->SetColor("_EmissionColor", gray);
@@ -160,8 +160,8 @@ void PlayerHealth::EndGame() {
     Time().timeScale = 0.5f;
     world().counters().Add("knockOuts");
     bool aiMode = gm && gm->isAIMode;
-    match::AwardPoints(gameController, playerNumber == 1 ? 2 : 1, aiMode ? 1 : 2);
-    match::StopRoundTimer(gameController);
+    // The survivor's points; the match flow starts their round win and stops the clock.
+    BattleEvents::Of(world()).knockOut.Invoke(playerNumber == 1 ? 2 : 1, aiMode ? 1 : 2);
 }
 
 }  // namespace td

@@ -16,8 +16,6 @@ namespace td {
 
 class PlayerMovement;
 class UIController;
-class GameController;
-class WinnerController;
 class PlayerAudioController;
 
 class PlayerHealth : public Component {
@@ -35,8 +33,6 @@ public:
     Color red{1, 0.1f, 0.1f, 1};
     Color gray{0.3f, 0.3f, 0.3f, 1};
     Ref<PlayerMovement> playerMovement;
-    Ref<WinnerController> winnerController;
-    Ref<GameController> gameController;
     Ref<UIController> uIController;
     int playerNumber = 1;
     Ref<PlayerAudioController> playerAudioController;

@@ -4,7 +4,7 @@
 #include "battle/PlayerMovement.h"
 
 #include "battle/GameManager.h"
-#include "battle/MatchHooks.h"
+#include "battle/PlayerAIController.h"
 #include "battle/UIController.h"
 #include "battle/VFXController.h"
 #include "audio/PlayerAudioController.h"
@@ -31,14 +31,16 @@ bool InAIMode(const World& world) {
 
 void PlayerMovement::Start() {
     bool two = playerId == PlayerId::PlayerTwo;
-    if (two && InAIMode(world())) aiController = match::AttachAIController(gameObject(), *this);
+    if (two && InAIMode(world())) {
+        aiController = gameObject().GetComponent<PlayerAIController>();
+        if (PlayerAIController* ai = aiController.get()) ai->playerMovement = this;
+    }
 
     GameObject* self = Find(two ? "PlayerTwo" : "PlayerOne");
     if (self) vFXController = self->GetComponent<VFXController>();
     if (!vFXController) Log().Error(std::string("PlayerMovement: no VFXController on ") + (two ? "PlayerTwo" : "PlayerOne") + "; shots will not fly.");
     for (GameObject* point : FindGameObjectsWithTag(two ? "PlayerTwoTargets" : "PlayerOneTargets")) spheres.push_back(point);
 
-    gameController = match::FindGameController(world());
     // The body animator is the first one among the children (the object's own included).
     if (!animator) animator = gameObject().GetComponentInChildren<Animator>();
     if (!playerAudioController) playerAudioController = gameObject().GetComponent<PlayerAudioController>();

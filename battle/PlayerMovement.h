@@ -21,7 +21,6 @@ namespace td {
 class GameObject;
 class VFXController;
 class UIController;
-class GameController;
 class PlayerAIController;
 class PlayerAudioController;
 
@@ -53,7 +52,6 @@ public:
     int activeTouchId = -1;
 
     Ref<PlayerAIController> aiController;
-    Ref<GameController> gameController;
 
     // Charging, shots and shield ---------------------------------------------------
     Ref<Animator> animator;        // body: "BasicShot", "Charging", trigger "Block"

@@ -1,7 +1,7 @@
 // PlayerMovement, action half: ammunition and its refill, tap shots, charging and
 // releases, banked shots, the shield and its reflections.
 #include "battle/BattleTags.h"
-#include "battle/MatchHooks.h"
+#include "battle/BattleEvents.h"
 #include "battle/PlayerMovement.h"
 #include "battle/UIController.h"
 #include "battle/VFXController.h"
@@ -236,7 +236,7 @@ void PlayerMovement::BlockCheck(std::string_view bulletType) {
     StartCoroutine(RemoveSuccessfulBlock());
     if (VFXController* vfx = vFXController.get())
         vfx->StartCoroutine(vfx->FireReflectedShot(IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX, std::string(bulletType)));
-    match::CountBlock(gameController, IsPlayerOne());
+    BattleEvents::Of(world()).blocked.Invoke(IsPlayerOne() ? 1 : 2);
 }
 
 Routine PlayerMovement::RemoveSuccessfulBlock() {

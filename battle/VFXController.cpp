@@ -2,7 +2,7 @@
 
 #include "battle/BattleTags.h"
 #include "battle/BulletScript.h"
-#include "battle/MatchHooks.h"
+#include "battle/BattleEvents.h"
 #include "battle/PlayerMovement.h"
 #include "battle/PoolManager.h"
 #include "audio/PlayerAudioController.h"
@@ -175,7 +175,7 @@ Routine VFXController::FireReflectedShot(PlayerVFX& vfx, std::string bulletType)
     Ref<GameObject> shot = SpawnShot(tag, vfx);
     if (!shot) co_return;
     if (playerAudioController) playerAudioController->Play_Blaster_High.Post(Sound(), gameObject());
-    if (Scenes().ActiveSceneName() == "TrainingRoom") practice::HandPowerShot(world(), *shot);
+    if (Scenes().ActiveSceneName() == "TrainingRoom") BattleEvents::Of(world()).trainingShotFired.Invoke(*shot);
     co_await StartCoroutine(Fly(shot, 0, true));
 }
 
@@ -187,7 +187,7 @@ Routine VFXController::FirePowerShot(PlayerVFX& vfx, std::string tag) {
     if (GameObject* aura = vfx.playerEmptyCharge.get()) Destroy(*aura);
     if (auto* bullet = shot->GetComponent<BulletScript>()) bullet->playerNumber = OwnerOf(vfx);
     if (playerAudioController) playerAudioController->Play_Blaster_High.Post(Sound(), gameObject());
-    practice::HandPowerShot(world(), *shot);
+    BattleEvents::Of(world()).trainingShotFired.Invoke(*shot);
     co_await StartCoroutine(Fly(shot, reflectedBulletSpeed, false));
 }
 

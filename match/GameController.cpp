@@ -1,9 +1,11 @@
 #include "match/GameController.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/GameManager.h"
 #include "battle/PlayerHealth.h"
 #include "battle/PlayerMovement.h"
 #include "battle/UIController.h"
+#include "match/MatchEvents.h"
 #include "match/MatchObjects.h"
 #include "match/MatchRecord.h"
 #include "match/WinnerController.h"
@@ -11,14 +13,6 @@
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
 
-#if __has_include("progression/LootBoxUnlocker.h")
-#include "progression/LootBoxUnlocker.h"
-#define TD_HAVE_LOOT_BOX 1
-#endif
-#if __has_include("progression/AchievementsManager.h")
-#include "progression/AchievementsManager.h"
-#define TD_HAVE_ACHIEVEMENTS 1
-#endif
 
 #include <cmath>
 
@@ -31,6 +25,22 @@ void ResetDissolve(PlayerMovement* movement) {
 }  // namespace
 
 // Lifecycle ----------------------------------------------------------------------------
+
+// What the battle tells the round: heard from the start, so no hit can come first.
+void GameController::Awake() {
+    BattleEvents& battle = BattleEvents::Of(world());
+    battle.clockRanOutAsked.AddListener(*this, [this](bool& ranOut) { ranOut = ranOut || timerHasReachedZero; });
+    battle.playerDown.AddListener(*this, [this](int) { startTimer = false; });
+    battle.knockOut.AddListener(*this, [this](int winner, int points) {
+        if (winner == 1) AwardPointToPlayer1(points);
+        else AwardPointToPlayer2(points);
+        startTimer = false;
+    });
+    battle.blocked.AddListener(*this, [this](int player) {
+        if (player == 1) player1BlockCount += 1;
+        else player2BlockCount += 1;
+    });
+}
 
 void GameController::Start() {
     GameManager* state = GameManager::Instance(world());
@@ -245,11 +255,7 @@ void GameController::SetSkybox(std::string_view type) {
 
 // Reward box modal ----------------------------------------------------------------------
 
-void GameController::CountTrainingRally() {
-#ifdef TD_HAVE_ACHIEVEMENTS
-    if (AchievementsManager* a = AchievementsManager::Instance.get()) a->CheckTrainingRally();
-#endif
-}
+void GameController::CountTrainingRally() { MatchEvents::Of(world()).trainingRallyCounted.Invoke(); }
 
 void GameController::ShowBoomBoxModal() {
     MatchObjects::SetActive(modalCanvas, true);
@@ -258,10 +264,8 @@ void GameController::ShowBoomBoxModal() {
     if (tapToCloseText) tapToCloseText->gameObject().SetActive(false);
     MatchObjects::SetActive(p1UiController.get(), false);
     MatchObjects::SetActive(p2UiController.get(), false);
-#ifdef TD_HAVE_LOOT_BOX
     // The reward box chooses and reveals the reward.
-    if (auto* box = FindObjectOfType<LootBoxUnlocker>()) box->OnLootBoxOpened();
-#endif
+    MatchEvents::Of(world()).lootBoxOpened.Invoke();
     MatchObjects::SetActive(mainCam, false);
     startTapTime = true;
     GameManager* state = GameManager::Instance(world());

@@ -118,6 +118,7 @@ public:
     static constexpr const char* kPlayMenu = "Play Menu";
     static constexpr const char* kMainMenu = "MainMenu";
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -1,6 +1,7 @@
 #include "match/LoadOutManager.h"
 #include "platform/core/Persistence.h"
 
+#include "battle/BattleEvents.h"
 #include "battle/PlayerHealth.h"
 #include "match/GameController.h"
 #include "match/WinnerController.h"
@@ -76,6 +77,10 @@ void LoadOutManager::Awake() {
     // Listen from creation on, so the very scene that brought this holder (a battle
     // started directly) is dressed too; its notification comes before any Start.
     Scenes().sceneLoaded.AddListener(*this, [this](const Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
+    // The battle music the game state starts: the event at musicIndex, if there is one.
+    BattleEvents::Of(world()).chosenMusicAsked.AddListener(*this, [this](std::string& code) {
+        if (musicIndex >= 0 && musicIndex < static_cast<int>(musicCodes.size())) code = musicCodes[static_cast<size_t>(musicIndex)];
+    });
 }
 
 void LoadOutManager::Start() {}

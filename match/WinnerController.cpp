@@ -12,10 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
 
-#if __has_include("battle/PlayerAIController.h")
 #include "battle/PlayerAIController.h"
-#define TD_HAVE_AI_CONTROLLER 1
-#endif
 
 #include <string>
 
@@ -82,10 +79,8 @@ Routine WinnerController::ShowRoundCards() {
 }
 
 void WinnerController::EnableAIOpponent() {
-#ifdef TD_HAVE_AI_CONTROLLER
     if (PlayerMovement* p2 = player2Movement.get())
         if (auto* ai = p2->gameObject().GetComponent<PlayerAIController>()) ai->SetEnabled(true);
-#endif
 }
 
 void WinnerController::PlayRoundSound() {

@@ -1,6 +1,7 @@
 // The winner's celebration (WinnerController's second half): the arena is
 // cleared, the winner's camera and panel come up, the dancer performs the
 // chosen war dance in the winner's colour, and the end-of-match menu follows.
+#include "match/MatchEvents.h"
 #include "match/WinnerController.h"
 
 #include "battle/GameManager.h"
@@ -17,14 +18,6 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 
-#if __has_include("progression/LoadOutController.h")
-#include "progression/LoadOutController.h"
-#define TD_HAVE_LOADOUT_CONTROLLER 1
-#endif
-#if __has_include("progression/AchievementsManager.h")
-#include "progression/AchievementsManager.h"
-#define TD_HAVE_ACHIEVEMENTS 1
-#endif
 
 #include <cmath>
 
@@ -37,21 +30,6 @@ constexpr float kCelebrationSlowMotion = 0.5f;
 constexpr float kHeaderFadeSeconds = 0.25f;
 const char* const kShotTags[] = {"BasicShot", "MidShot", "PowerShot", "ReflectedShot"};
 
-// True while some cosmetic is still locked (the loadout screen knows); false
-// until that screen exists.
-bool SomeItemStillLocked([[maybe_unused]] World& world) {
-#ifdef TD_HAVE_LOADOUT_CONTROLLER
-    if (auto* loadout = world.FindObjectOfType<LoadOutController>()) return loadout->CheckItems();
-#endif
-    return false;
-}
-
-// Counts a battle played toward its milestones, once the achievements exist.
-void CountBattlePlayed() {
-#ifdef TD_HAVE_ACHIEVEMENTS
-    if (AchievementsManager* a = AchievementsManager::Instance.get()) a->CheckBattleCount();
-#endif
-}
 
 PlayerHealth* HealthOf(const Ref<PlayerMovement>& movement) {
     PlayerMovement* m = movement.get();
@@ -130,7 +108,7 @@ Routine WinnerController::PlayerOneDance() {
     MatchObjects::SetActive(p1UIController.get(), false);
     MatchObjects::SetActive(p2UIController.get(), false);
     GameManager* state = GameManager::Instance(world());
-    if (state && state->isAIMode && SomeItemStillLocked(world())) {
+    if (state && state->isAIMode && MatchEvents::Of(world()).SomeItemStillLocked()) {
         // A reward box first; closing it continues with ContinuePlayerOneDance.
         if (GameController* gc = gameController.get()) gc->ShowBoomBoxModal();
         co_return;
@@ -159,7 +137,7 @@ Routine WinnerController::MenuThenSlowMotion(bool turnForSecondPlayer) {
     world().counters().Add("matchesFinished");
     co_await WaitForSecondsRealtime(kSlowMotionDelay);
     Time().timeScale = kCelebrationSlowMotion;
-    CountBattlePlayed();
+    MatchEvents::Of(world()).battlePlayed.Invoke();
 }
 
 Routine WinnerController::PlayerTwoDance() {

@@ -1,12 +1,14 @@
 // The world's single instances: what one object serves to the whole world (the
 // game state, the sound controllers, the pools, the loadout holder), found by
 // type. Each world has its own, so two worlds in one process never share state.
-// An entry whose component is destroyed reads as none.
+// An entry whose component is destroyed reads as none. Plain shared objects that
+// are no component (the notification hubs between subsystems) are owned here too.
 #pragma once
 
 #include "platform/core/Object.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace td {
@@ -43,6 +45,15 @@ public:
         if (slot < entries_.size() && entries_[slot].get() == &service) entries_[slot] = nullptr;
     }
 
+    // The world's own T, made on first use and kept as long as the world.
+    template <class T>
+    T& Shared() {
+        size_t slot = Slot<T>();
+        if (slot >= shared_.size()) shared_.resize(slot + 1);
+        if (!shared_[slot]) shared_[slot] = std::make_shared<T>();
+        return *static_cast<T*>(shared_[slot].get());
+    }
+
 private:
     // One number per type, the same in every world.
     static size_t NextSlot() {
@@ -62,6 +73,7 @@ private:
         return entries_[slot];
     }
     std::vector<Ref<Component>> entries_;
+    std::vector<std::shared_ptr<void>> shared_;
 };
 
 }  // namespace td
