@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -27,7 +28,9 @@ int Frames(float seconds) { return static_cast<int>(std::lround(seconds * kFps))
 
 TouchBot::TouchBot(World& world, int playerNumber, uint64_t seed)
     : world_(world), player_(playerNumber), random_(seed * 7919u + static_cast<uint64_t>(playerNumber) * 104729u),
-      nextId_(playerNumber * 1000) {
+      // Touch ids 1000+ for the first player's bot, 2000+ for the second's. The hand
+      // writes to the world's tracker, the one that Feed is handed.
+      hand_(world.touches(), playerNumber == 1 ? ScreenHalf::Lower : ScreenHalf::Upper, playerNumber * 1000, 1000) {
     wait_ = 20 + random_.Range(0, 40);
 }
 
@@ -74,15 +77,6 @@ Vec2 TouchBot::PadCentre(GameObject& pad, const InputState& state) const {
 
 // Gestures -------------------------------------------------------------------------------
 
-Vec2 TouchBot::Clamp(Vec2 p, const InputState& state) const {
-    float w = static_cast<float>(state.screenWidth), h = static_cast<float>(state.screenHeight);
-    float half = static_cast<float>(state.screenHeight / 2);
-    // Stay inside the own half, clear of the middle row and the edges.
-    float lo = player_ == 1 ? 4.0f : half + 4;
-    float hi = player_ == 1 ? half - 4 : h - 4;
-    return {std::clamp(p.x, 4.0f, w - 4), std::clamp(p.y, lo, hi)};
-}
-
 Vec2 TouchBot::RandomPoint(const InputState& state) {
     float w = static_cast<float>(state.screenWidth), h = static_cast<float>(state.screenHeight);
     float y = player_ == 1 ? random_.Range(0.12f, 0.40f) : random_.Range(0.60f, 0.88f);
@@ -96,7 +90,6 @@ Vec2 TouchBot::SideStep(float worldDx) {
 
 void TouchBot::Begin(Act act, int length) {
     act_ = act;
-    step_ = 0;
     length_ = length;
 }
 
@@ -142,102 +135,80 @@ void TouchBot::Decide(const InputState& state) {
     }
 }
 
-void TouchBot::Feed(TouchTracker& tracker, InputState& state, const GameTime&) {
+void TouchBot::StartGesture(const InputState& state) {
+    switch (act_) {
+        case Act::Shield:
+            // The second thumb lands to the left of the first, on the same half.
+            hand_.Shield(at_, hand_.KeepInside(at_ + Vec2(-0.3f * static_cast<float>(state.screenWidth), 20)), length_);
+            ++shields_;
+            break;
+        case Act::Swipe:
+            hand_.Swipe(at_, dir_, 30, length_);
+            ++swipes_;
+            break;
+        case Act::Tap:
+            hand_.Press(at_, length_);
+            ++taps_;
+            break;
+        case Act::Hold:
+            hand_.Press(at_, length_);
+            ++holds_;
+            longestHold_ = std::max(longestHold_, length_);
+            break;
+        case Act::Idle: break;
+    }
+}
+
+void TouchBot::ContinueGesture() {
+    // While charging, every 18 frames (counting the one this step brings): give up
+    // the charge for a shot coming down the lane, or slide the thumb to line up with
+    // the other player. Before the step, so a slide in the hold's last frame still
+    // moves the thumb before it lifts.
+    if (act_ == Act::Hold && (hand_.frame() + 1) % 18 == 0) {
+        View v = Look();
+        if (v.valid && v.threat && random_.Value() < 0.5f) {
+            hand_.Release();
+            act_ = Act::Idle;
+            wait_ = 1;
+            return;
+        }
+        if (v.valid && std::abs(v.myX - v.enemyX) > 0.5f && random_.Value() < 0.6f) hand_.Slide(SideStep(v.enemyX - v.myX) * 40.0f);
+    }
+    hand_.Advance();
+    if (hand_.busy()) return;
+    // The gesture has ended: a pause before the next.
+    wait_ = act_ == Act::Swipe ? random_.Range(6, 24) : act_ == Act::Shield ? random_.Range(10, 30) : random_.Range(6, 30);
+    act_ = Act::Idle;
+}
+
+void TouchBot::Feed(TouchTracker&, InputState& state, const GameTime&) {
     if (padCooldown_ > 0) --padCooldown_;
     if (lookCooldown_ > 0) --lookCooldown_;
+    hand_.SetScreen(state.screenWidth, state.screenHeight);
 
-    switch (act_) {
-        case Act::Idle: {
-            // UI pads meant for this player come first, as a person would tap them.
-            if (padCooldown_ == 0) {
-                padCooldown_ = 10;
-                if (GameObject* pad = FindPad()) {
-                    at_ = PadCentre(*pad, state);
-                    idA_ = nextId_++;
-                    tracker.Down(idA_, at_);
-                    Begin(Act::Tap, 3);
-                    ++padTaps_;
-                    padCooldown_ = 45;
-                    return;
-                }
-            }
-            // A shot coming down the lane cuts the pause short.
-            if (wait_ > 1 && lookCooldown_ == 0) {
-                lookCooldown_ = 3;
-                if (Look().threat) wait_ = 1;
-            }
-            if (--wait_ > 0) return;
-            Decide(state);
-            if (act_ == Act::Idle) return;
-            idA_ = nextId_++;
-            if (act_ == Act::Shield) {
-                // Two thumbs landing in the same frame.
-                idB_ = nextId_++;
-                atB_ = Clamp(at_ + Vec2(-0.3f * static_cast<float>(state.screenWidth), 20), state);
-                tracker.Down(idA_, at_);
-                tracker.Down(idB_, atB_);
-                ++shields_;
-            } else {
-                tracker.Down(idA_, at_);
-                if (act_ == Act::Tap) ++taps_;
-                if (act_ == Act::Swipe) ++swipes_;
-                if (act_ == Act::Hold) {
-                    ++holds_;
-                    longestHold_ = std::max(longestHold_, length_);
-                }
-            }
-            return;
-        }
-        case Act::Tap:
-            if (++step_ >= length_) {
-                tracker.Up(idA_, at_);
-                act_ = Act::Idle;
-                wait_ = random_.Range(6, 30);
-            }
-            return;
-        case Act::Swipe:
-            ++step_;
-            if (step_ < length_) {
-                at_ = Clamp(at_ + dir_ * 30.0f, state);
-                tracker.Move(idA_, at_);
-            } else {
-                tracker.Up(idA_, at_);
-                act_ = Act::Idle;
-                wait_ = random_.Range(6, 24);
-            }
-            return;
-        case Act::Hold: {
-            ++step_;
-            // While charging, slide the thumb to line up with the other player.
-            if (step_ % 18 == 0) {
-                View v = Look();
-                if (v.valid && v.threat && random_.Value() < 0.5f) {
-                    tracker.Up(idA_, at_);
-                    act_ = Act::Idle;
-                    wait_ = 1;
-                    return;
-                }
-                if (v.valid && std::abs(v.myX - v.enemyX) > 0.5f && random_.Value() < 0.6f) {
-                    at_ = Clamp(at_ + SideStep(v.enemyX - v.myX) * 40.0f, state);
-                    tracker.Move(idA_, at_);
-                }
-            }
-            if (step_ >= length_) {
-                tracker.Up(idA_, at_);
-                act_ = Act::Idle;
-                wait_ = random_.Range(6, 30);
-            }
-            return;
-        }
-        case Act::Shield:
-            if (++step_ >= length_) {
-                tracker.Up(idA_, at_);
-                tracker.Up(idB_, atB_);
-                act_ = Act::Idle;
-                wait_ = random_.Range(10, 30);
-            }
-            return;
+    if (act_ != Act::Idle) {
+        ContinueGesture();
+        return;
     }
+    // UI pads meant for this player come first, as a person would tap them.
+    if (padCooldown_ == 0) {
+        padCooldown_ = 10;
+        if (GameObject* pad = FindPad()) {
+            hand_.Press(PadCentre(*pad, state), 3);
+            Begin(Act::Tap, 3);
+            ++padTaps_;
+            padCooldown_ = 45;
+            return;
+        }
+    }
+    // A shot coming down the lane cuts the pause short.
+    if (wait_ > 1 && lookCooldown_ == 0) {
+        lookCooldown_ = 3;
+        if (Look().threat) wait_ = 1;
+    }
+    if (--wait_ > 0) return;
+    Decide(state);
+    StartGesture(state);
 }
 
 }  // namespace td

@@ -1,12 +1,14 @@
-// A seeded bot that plays one player by synthesising touches on that player's
-// half of the screen, through the same input path as a person: swipes, taps,
-// holds of varying length (some past the banking time, with charging swipes),
-// two-thumb shields, and taps on the UI pads meant for its player (every active
-// UI object whose name starts with "P<N> Pad"). It looks at the arena as a
-// player would: where the two players stand and which shots come its way.
+// A seeded bot that plays one player by touching that player's half of the
+// screen, through the same input path as a person: swipes, taps, holds of
+// varying length (some past the banking time, with charging swipes), two-thumb
+// shields, and taps on the UI pads meant for its player (every active UI object
+// whose name starts with "P<N> Pad"). It looks at the arena as a player would:
+// where the two players stand and which shots come its way. It decides what to
+// do; a GestureSynth turns that into touches.
 #pragma once
 
 #include "platform/core/Random.h"
+#include "platform/input/GestureSynth.h"
 #include "platform/input/Input.h"
 
 #include <cstdint>
@@ -42,6 +44,10 @@ private:
     };
 
     void Decide(const InputState& state);
+    // Starts the gesture that Decide chose.
+    void StartGesture(const InputState& state);
+    // Lets the gesture in progress take its step; back to idle when it has ended.
+    void ContinueGesture();
     View Look() const;
     // An active pad of this player, or nullptr.
     GameObject* FindPad() const;
@@ -51,19 +57,17 @@ private:
     // Screen direction that steps toward world +x (right) or -x.
     static Vec2 SideStep(float worldDx);
     void Begin(Act act, int length);
-    Vec2 Clamp(Vec2 p, const InputState& state) const;
 
     World& world_;
     int player_;
     RandomSource random_;
-    int nextId_;
+    GestureSynth hand_;
 
     Act act_ = Act::Idle;
-    int step_ = 0;      // frames into the current act
     int length_ = 0;    // frames the act lasts
     int wait_ = 30;     // idle frames left
-    int idA_ = 0, idB_ = 0;
-    Vec2 at_{0}, atB_{0}, dir_{0};
+    // Where the chosen gesture lands and which way a swipe goes.
+    Vec2 at_{0}, dir_{0};
     int padCooldown_ = 0;
     int lookCooldown_ = 0;
 

@@ -1,5 +1,6 @@
 // Desktop devices to touches: mouse and fingers at once, keyboard and pad gestures
-// step by step in Feed (once a frame), the shake jolt, rumble.
+// queued and handed to each player's gesture synthesiser in Feed (once a frame),
+// the shake jolt, rumble.
 #include "platform/sdl/DesktopInput.h"
 
 #include "platform/core/World.h"
@@ -13,11 +14,22 @@ namespace {
 // Screen-space swipe directions (y up).
 constexpr Vec2 kUp{0, 1}, kDown{0, -1}, kLeft{-1, 0}, kRight{1, 0};
 constexpr float kGravity = 9.80665f;
+// The two thumbs of a shield land this far left and right of the gesture's spot.
+constexpr Vec2 kThumbSpread{20, 0};
 const Vec3 kRest{0, 0, -1};
 const Vec3 kJolt{2.5f, 0, -1};
 }  // namespace
 
-DesktopInput::DesktopInput(World& world) : world_(world), tracker_(world.touches()), state_(world.input()) {}
+DesktopInput::DesktopInput(World& world)
+    : world_(world), tracker_(world.touches()), state_(world.input()),
+      hands_{GestureSynth(tracker_, ScreenHalf::Lower, kPlayerBase[0], kPlayerIds),
+             GestureSynth(tracker_, ScreenHalf::Upper, kPlayerBase[1], kPlayerIds)} {
+    for (GestureSynth& hand : hands_) {
+        // Clear of the pads on the left half, as the gestures' spots are.
+        hand.leftEdge = 0.5f;
+        hand.SetScreen(drawableW_, drawableH_);
+    }
+}
 
 DesktopInput::~DesktopInput() {
     for (Pad& p : pads_)
@@ -30,6 +42,7 @@ void DesktopInput::SetScreen(int dw, int dh, int ww, int wh) {
     drawableH_ = std::max(1, dh);
     mouseScaleX_ = ww > 0 ? static_cast<float>(drawableW_) / static_cast<float>(ww) : 1.0f;
     mouseScaleY_ = wh > 0 ? static_cast<float>(drawableH_) / static_cast<float>(wh) : 1.0f;
+    for (GestureSynth& hand : hands_) hand.SetScreen(drawableW_, drawableH_);
 }
 
 void DesktopInput::OpenDevices() {
@@ -59,23 +72,6 @@ Vec2 DesktopInput::Spot(int player, bool left) const {
     return {std::floor(f.x * static_cast<float>(drawableW_)), std::floor(f.y * static_cast<float>(drawableH_))};
 }
 
-Vec2 DesktopInput::ClampToHalf(int player, Vec2 p) const {
-    // Stay inside the right half of the player's half, with a margin: a touch that
-    // leaves its half is no longer seen by that player.
-    float w = static_cast<float>(drawableW_), h = static_cast<float>(drawableH_);
-    float half = std::floor(h / 2);
-    float y0 = player == 0 ? 4 : half + 4, y1 = player == 0 ? half - 4 : h - 4;
-    return {std::clamp(p.x, w * 0.5f + 4, w - 4), std::clamp(p.y, y0, y1)};
-}
-
-int DesktopInput::NextTouchId(int player) {
-    // A fresh id per gesture, so a new gesture never meets the last one's Ended frame;
-    // ids step by 4 to leave room for the shield's second thumb.
-    Player& p = players_[static_cast<size_t>(player)];
-    p.serial = (p.serial + 1) % 8;
-    return kPlayerBase[player] + p.serial * 4;
-}
-
 void DesktopInput::Queue(int player, PadAction action, Vec2 direction) {
     Player& p = players_[static_cast<size_t>(player)];
     if (p.count == static_cast<int>(p.actions.size())) return;  // a full queue drops the newest
@@ -85,34 +81,11 @@ void DesktopInput::Queue(int player, PadAction action, Vec2 direction) {
     ++p.count;
 }
 
-void DesktopInput::Advance(int index, TouchTracker& tracker) {
+void DesktopInput::Advance(int index) {
     Player& p = players_[static_cast<size_t>(index)];
-    // Gestures in progress take their next step.
-    switch (p.phase) {
-        case Player::Phase::Swiping:
-            ++p.frame;
-            if (p.frame <= 2) {
-                tracker.Move(p.touchId, p.position + p.direction * (layout.swipeStep * static_cast<float>(p.frame)));
-            } else {
-                tracker.Up(p.touchId, p.position + p.direction * (layout.swipeStep * 2));
-                p.phase = Player::Phase::Idle;
-            }
-            return;  // one gesture step per frame
-        case Player::Phase::Shielding:
-            if (++p.frame >= layout.shieldFrames) {
-                tracker.Up(p.touchId, p.position + Vec2(-20, 0));
-                tracker.Up(p.touchId + 1, p.position + Vec2(20, 0));
-                p.phase = Player::Phase::Idle;
-            }
-            return;
-        case Player::Phase::LeftTapping:
-            if (++p.frame >= 3) {
-                tracker.Up(p.touchId, p.position);
-                p.phase = Player::Phase::Idle;
-            }
-            return;
-        default: break;
-    }
+    GestureSynth& hand = hands_[static_cast<size_t>(index)];
+    // A swipe, shield or pad tap in progress takes its next step; one gesture step per frame.
+    if (hand.Advance()) return;
     while (p.count > 0) {
         PadAction a = p.actions[static_cast<size_t>(p.head)];
         Vec2 dir = p.directions[static_cast<size_t>(p.head)];
@@ -120,17 +93,16 @@ void DesktopInput::Advance(int index, TouchTracker& tracker) {
             p.head = (p.head + 1) % static_cast<int>(p.actions.size());
             --p.count;
         };
-        if (p.phase == Player::Phase::Holding) {
+        if (hand.busy()) {
+            // Holding: the only gesture that waits for its key to come up.
             if (a == PadAction::Swipe) {
                 // A held touch slides: the game reads that as a step while charging.
-                p.position = ClampToHalf(index, p.position + dir * layout.chargingStep);
-                tracker.Move(p.touchId, p.position);
+                hand.Slide(dir * layout.chargingStep);
                 pop();
                 continue;
             }
             if (a == PadAction::Release) {
-                tracker.Up(p.touchId, p.position);
-                p.phase = Player::Phase::Idle;
+                hand.Release();
                 pop();
                 return;
             }
@@ -140,44 +112,32 @@ void DesktopInput::Advance(int index, TouchTracker& tracker) {
             }
             return;  // shield and pad taps wait until the thumb is lifted
         }
-        // Idle: start the next gesture.
-        p.touchId = NextTouchId(index);
-        p.frame = 0;
+        // Free: start the next gesture.
+        Vec2 spot = Spot(index, a == PadAction::LeftTap);
         switch (a) {
             case PadAction::Swipe:
-                p.phase = Player::Phase::Swiping;
-                p.position = Spot(index, false);
-                p.direction = dir;
-                tracker.Down(p.touchId, p.position);
+                hand.Swipe(spot, dir, layout.swipeStep, layout.swipeFrames);
                 pop();
                 return;
             case PadAction::Press:
-                p.phase = Player::Phase::Holding;
-                p.position = Spot(index, false);
-                tracker.Down(p.touchId, p.position);
+                hand.Press(spot, GestureSynth::kUntilReleased);
                 pop();
                 continue;  // a release queued in the same frame makes a tap
             case PadAction::Release: pop(); continue;
             case PadAction::Shield:
-                // Two thumbs landing together: both begin in this frame.
-                p.phase = Player::Phase::Shielding;
-                p.position = Spot(index, false);
-                tracker.Down(p.touchId, p.position + Vec2(-20, 0));
-                tracker.Down(p.touchId + 1, p.position + Vec2(20, 0));
+                hand.Shield(spot - kThumbSpread, spot + kThumbSpread, layout.shieldFrames);
                 pop();
                 return;
             case PadAction::LeftTap:
-                p.phase = Player::Phase::LeftTapping;
-                p.position = Spot(index, true);
-                tracker.Down(p.touchId, p.position);
+                hand.Press(spot, layout.leftTapFrames);
                 pop();
                 return;
         }
     }
 }
 
-void DesktopInput::Feed(TouchTracker& tracker, InputState& state, const GameTime&) {
-    for (int i = 0; i < 2; ++i) Advance(i, tracker);
+void DesktopInput::Feed(TouchTracker&, InputState& state, const GameTime&) {
+    for (int i = 0; i < 2; ++i) Advance(i);
     // The device's own acceleration where there is a sensor, else lying flat.
     Vec3 a = kRest;
     if (accelerometer_) {
@@ -199,8 +159,8 @@ void DesktopInput::Feed(TouchTracker& tracker, InputState& state, const GameTime
 
 void DesktopInput::ReleaseAll() {
     tracker_.CancelAll();
+    for (GestureSynth& hand : hands_) hand.Cancel();
     for (Player& p : players_) {
-        p.phase = Player::Phase::Idle;
         p.count = 0;
         p.holdKey = p.holdPad = false;
     }
@@ -375,11 +335,11 @@ bool DesktopInput::HandleEvent(const SDL_Event& e) {
             } else if (e.button.button == SDL_BUTTON_RIGHT && down != mouseRight_) {
                 mouseRight_ = down;
                 if (down) {
-                    tracker_.Down(kMouseShieldTouch, p + Vec2(-20, 0));
-                    tracker_.Down(kMouseShieldTouch + 1, p + Vec2(20, 0));
+                    tracker_.Down(kMouseShieldTouch, p - kThumbSpread);
+                    tracker_.Down(kMouseShieldTouch + 1, p + kThumbSpread);
                 } else {
-                    tracker_.Up(kMouseShieldTouch, p + Vec2(-20, 0));
-                    tracker_.Up(kMouseShieldTouch + 1, p + Vec2(20, 0));
+                    tracker_.Up(kMouseShieldTouch, p - kThumbSpread);
+                    tracker_.Up(kMouseShieldTouch + 1, p + kThumbSpread);
                 }
             }
             return true;
@@ -391,8 +351,8 @@ bool DesktopInput::HandleEvent(const SDL_Event& e) {
             state_.hoverPosition = p;
             if (mouseLeft_) tracker_.Move(kMouseTouch, p);
             if (mouseRight_) {
-                tracker_.Move(kMouseShieldTouch, p + Vec2(-20, 0));
-                tracker_.Move(kMouseShieldTouch + 1, p + Vec2(20, 0));
+                tracker_.Move(kMouseShieldTouch, p - kThumbSpread);
+                tracker_.Move(kMouseShieldTouch + 1, p + kThumbSpread);
             }
             return true;
         }

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/input/GestureSynth.h"
 #include "platform/input/Input.h"
 
 #include <SDL.h>
@@ -46,9 +47,11 @@ public:
         Vec2 playerTwoSpot{0.75f, 0.75f};
         Vec2 playerOneLeftSpot{0.25f, 0.25f};
         Vec2 playerTwoLeftSpot{0.25f, 0.75f};
-        float swipeStep = 30;        // pixels per frame of a swipe (two frames)
+        float swipeStep = 30;        // pixels a swipe moves per frame
+        int swipeFrames = 3;         // frames from a swipe's touch going down to its lift
         float chargingStep = 24;     // pixels a held touch slides per direction key
         int shieldFrames = 6;        // frames the two shield touches stay down
+        int leftTapFrames = 3;       // frames the left-thumb pad is touched
     };
 
     explicit DesktopInput(World& world);
@@ -77,16 +80,14 @@ public:
     static constexpr int kMouseTouch = 1;
     static constexpr int kMouseShieldTouch = 2;  // and 3
     static constexpr int kFingerBase = 100;
+    // Keyboard and pad gestures: 200-299 for player one, 300-399 for player two.
     static constexpr int kPlayerBase[2] = {200, 300};
+    static constexpr int kPlayerIds = 100;
 
 private:
+    // Gesture requests wait here until the player's hand is free: keys arrive between
+    // frames, gestures take one step a frame.
     struct Player {
-        enum class Phase : uint8_t { Idle, Swiping, Holding, Shielding, LeftTapping } phase = Phase::Idle;
-        int frame = 0;
-        Vec2 direction{0};
-        Vec2 position{0};
-        int touchId = 0;
-        int serial = 0;
         std::array<PadAction, 16> actions{};
         std::array<Vec2, 16> directions{};
         int head = 0, count = 0;
@@ -102,10 +103,8 @@ private:
     };
 
     void Queue(int player, PadAction action, Vec2 direction = Vec2(0));
-    void Advance(int player, TouchTracker& tracker);
+    void Advance(int player);
     Vec2 Spot(int player, bool left) const;
-    Vec2 ClampToHalf(int player, Vec2 p) const;
-    int NextTouchId(int player);
     bool HandleKey(const SDL_KeyboardEvent& key, bool down);
     void HandlePadButton(const SDL_ControllerButtonEvent& e, bool down);
     void HandlePadAxis(const SDL_ControllerAxisEvent& e);
@@ -123,6 +122,8 @@ private:
     bool mouseLeft_ = false, mouseRight_ = false;
     Vec2 mousePosition_{0};
     std::array<Player, 2> players_{};
+    // Each player's keyboard and pad gestures, on the right half of their screen half.
+    std::array<GestureSynth, 2> hands_;
     std::array<Pad, 4> pads_{};
     struct FingerSlot {
         SDL_TouchID touch = 0;
