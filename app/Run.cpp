@@ -7,6 +7,7 @@
 #include "platform/sound/SoundBank.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/store/LocalStore.h"
+#include "platform/store/SqliteStore.h"
 #include "scenes/Scenes.h"
 
 #ifdef TD_HAVE_SDL
@@ -68,7 +69,7 @@ int RunThumbDuel(const Options& options) {
     // Headless runs keep the store in memory unless a data folder is named, so the
     // same seed and input always give the same run.
     if (!options.dataDir.empty() || !options.headless)
-        world.SetStore(LocalStore::Open((options.dataDir.empty() ? DefaultDataDir() : options.dataDir) + "/store.sqlite", world.log()));
+        world.SetStore(SqliteStore::Open((options.dataDir.empty() ? DefaultDataDir() : options.dataDir) + "/store.sqlite", world.log()));
     auto bank = SoundBank::Load(SoundBank::DefaultPath(), world.log());
 
     RunRecord record;

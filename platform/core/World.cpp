@@ -7,7 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/sound/SoundEngine.h"
-#include "platform/store/LocalStore.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/ui/UI.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ namespace td {
 World::World(uint64_t seed)
     : random_(seed),
       sound_(std::make_unique<RecordingSoundEngine>(log_, time_)),
-      store_(LocalStore::InMemory(log_)),
+      store_(std::make_unique<MemoryStore>()),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       ui_(std::make_unique<UiSystem>(*this)),
       renderSettings_(std::make_unique<RenderSettings>()) {}

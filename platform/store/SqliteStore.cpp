@@ -1,4 +1,8 @@
-#include "platform/store/LocalStore.h"
+// The SQLite backend of the local store: opening the file and checking its
+// health (moving an unreadable one aside), and writing each flush in one transaction.
+//
+// Sections: opening and health check | flushing
+#include "platform/store/SqliteStore.h"
 
 #include "platform/core/Log.h"
 
@@ -11,46 +15,37 @@ namespace td {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<LocalStore> LocalStore::InMemory(LogBook& log) { return std::unique_ptr<LocalStore>(new LocalStore(log)); }
+// Opening and health check ---------------------------------------------------
 
-std::unique_ptr<LocalStore> LocalStore::Open(const std::string& path, LogBook& log) {
-    auto store = std::unique_ptr<LocalStore>(new LocalStore(log));
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, LogBook& log) {
+    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(log));
     store->path_ = path;
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
-    if (store->OpenDatabase() && store->LoadAll()) return store;
+    if (store->OpenHealthy()) return store;
 
-    // Unreadable: move the file (and its journal) aside and start empty.
-    store->CloseDatabase();
-    store->values_.clear();
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::string aside = path + ".unreadable-" + std::to_string(stamp);
-    fs::rename(path, aside, ec);
-    if (ec) {
-        log.Error("The local store '" + path + "' cannot be read and could not be moved aside (" + ec.message() +
-                  "); progress is kept in memory only this run.");
+    // Unreadable: keep the old file for whoever wants to look at it, start a new one.
+    if (!store->MoveAside()) {
         store->path_.clear();
         return store;
     }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        std::error_code e2;
-        if (fs::exists(path + suffix, e2)) fs::rename(path + suffix, aside + suffix, e2);
-    }
-    store->movedAside_ = aside;
-    log.Error("The local store '" + path + "' could not be read; it was moved to '" + aside +
-              "' and the game starts with an empty store.");
-    if (!store->OpenDatabase() || !store->LoadAll()) {
-        store->CloseDatabase();
+    if (!store->OpenHealthy()) {
         store->path_.clear();
         log.Error("A new local store could not be created at '" + path + "'; progress is kept in memory only this run.");
     }
     return store;
 }
 
-LocalStore::~LocalStore() { CloseDatabase(); }
+SqliteStore::~SqliteStore() { CloseDatabase(); }
 
-bool LocalStore::OpenDatabase() {
+bool SqliteStore::OpenHealthy() {
+    if (OpenDatabase() && LoadAll()) return true;
+    CloseDatabase();
+    return false;
+}
+
+bool SqliteStore::OpenDatabase() {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
     sqlite3_busy_timeout(db_, 2000);
     // Opening is lazy: the first statements are what find a damaged file.
@@ -67,71 +62,56 @@ bool LocalStore::OpenDatabase() {
     return ok;
 }
 
-bool LocalStore::LoadAll() {
+bool SqliteStore::LoadAll() {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, ivalue, svalue FROM kv", -1, &st, nullptr) != SQLITE_OK) return false;
+    StoreValues values;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        // A text lives in svalue, an integer in ivalue with svalue NULL.
         if (sqlite3_column_type(st, 2) != SQLITE_NULL)
-            values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+            values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
         else
-            values_[key] = static_cast<int>(sqlite3_column_int64(st, 1));
+            values[key] = static_cast<int>(sqlite3_column_int64(st, 1));
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    // A read that stopped half way counts as unreadable: no partial store.
+    if (rc != SQLITE_DONE) return false;
+    ReplaceValues(std::move(values));
+    return true;
 }
 
-void LocalStore::CloseDatabase() {
+void SqliteStore::CloseDatabase() {
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
 
-int LocalStore::GetInt(std::string_view key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (auto* v = std::get_if<int>(&it->second)) return *v;
-    return defaultValue;
-}
-
-std::string LocalStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::string(defaultValue);
-    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
-    return std::string(defaultValue);
-}
-
-bool LocalStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
-
-void LocalStore::SetInt(std::string_view key, int value) {
-    values_[std::string(key)] = value;
-    pending_[std::string(key)] = Value(value);
-}
-
-void LocalStore::SetString(std::string_view key, std::string_view value) {
-    values_[std::string(key)] = std::string(value);
-    pending_[std::string(key)] = Value(std::string(value));
-}
-
-void LocalStore::DeleteKey(std::string_view key) {
-    values_.erase(std::string(key));
-    pending_[std::string(key)] = std::nullopt;
-}
-
-void LocalStore::DeleteAll() {
-    values_.clear();
-    pending_.clear();
-    deleteAll_ = true;
-}
-
-bool LocalStore::Save() {
-    if (!db_) {
-        // Memory-only store: nothing to write, nothing lost that was promised.
-        pending_.clear();
-        deleteAll_ = false;
-        return path_.empty();
+bool SqliteStore::MoveAside() {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::string aside = path_ + ".unreadable-" + std::to_string(stamp);
+    std::error_code ec;
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        log_.Error("The local store '" + path_ + "' cannot be read and could not be moved aside (" + ec.message() +
+                   "); progress is kept in memory only this run.");
+        return false;
     }
-    if (!HasPendingChanges()) return true;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::error_code e2;
+        if (fs::exists(path_ + suffix, e2)) fs::rename(path_ + suffix, aside + suffix, e2);
+    }
+    movedAside_ = aside;
+    log_.Error("The local store '" + path_ + "' could not be read; it was moved to '" + aside +
+               "' and the game starts with an empty store.");
+    return true;
+}
+
+// Flushing -------------------------------------------------------------------
+
+bool SqliteStore::WriteChanges(const StoreChanges& changes) {
+    // No usable file this run: Open has said so in the log, and the values stay in memory.
+    if (!db_) return true;
     auto fail = [&](const char* what) {
         log_.Error(std::string("The local store could not be saved (") + what + ": " + sqlite3_errmsg(db_) +
                    "); the changes are kept for the next save.");
@@ -139,7 +119,7 @@ bool LocalStore::Save() {
         return false;
     };
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
-    if (deleteAll_ && sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("clear");
+    if (changes.clearFirst && sqlite3_exec(db_, "DELETE FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("clear");
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, ivalue, svalue) VALUES (?1, ?2, ?3)", -1, &put, nullptr) != SQLITE_OK ||
@@ -149,7 +129,7 @@ bool LocalStore::Save() {
         return fail("prepare");
     }
     bool ok = true;
-    for (auto& [key, value] : pending_) {
+    for (auto& [key, value] : changes.writes) {
         sqlite3_stmt* st = value ? put : del;
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -165,14 +145,15 @@ bool LocalStore::Save() {
                 sqlite3_bind_text(st, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             }
         }
-        if (sqlite3_step(st) != SQLITE_DONE) { ok = false; break; }
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            ok = false;
+            break;
+        }
     }
     sqlite3_finalize(put);
     sqlite3_finalize(del);
     if (!ok) return fail("write");
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
-    pending_.clear();
-    deleteAll_ = false;
     return true;
 }
 

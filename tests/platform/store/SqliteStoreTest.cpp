@@ -1,6 +1,9 @@
-// The local store: defaults, key test, flush, an unreadable file, a crash between flushes.
+// The SQLite store: what survives a reopen, an unreadable file, a crash between
+// flushes, a clear and writes in one flush. The contract both backends share is
+// tested in LocalStoreContractTest.
 #include "platform/core/Log.h"
-#include "platform/store/LocalStore.h"
+#include "platform/store/SqliteStore.h"
+#include "tests/platform/store/StoreTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,58 +17,36 @@ using namespace td;
 namespace fs = std::filesystem;
 
 namespace {
-struct StoreFile : ::testing::Test {
+struct SqliteStoreFile : ::testing::Test {
     LogBook log;
-    fs::path dir;
-    std::string path;
-    void SetUp() override {
-        log.echo = false;
-        dir = fs::temp_directory_path() / ("td-store-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "store.sqlite").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    StoreTestFolder folder;
+    const std::string& path = folder.path;
+    void SetUp() override { log.echo = false; }
 };
 }  // namespace
 
-TEST_F(StoreFile, DefaultsKeyTestAndTypes) {
-    auto s = LocalStore::Open(path, log);
-    EXPECT_EQ(s->GetInt("Missing", 7), 7);
-    EXPECT_EQ(s->GetString("Missing", "none"), "none");
-    EXPECT_FALSE(s->HasKey("P1ColorName"));
-    s->SetString("P1ColorName", "Blue");
-    s->SetInt("BattlesPlayed", 3);
-    EXPECT_TRUE(s->HasKey("P1ColorName"));
-    EXPECT_EQ(s->GetInt("P1ColorName", -1), -1) << "a text key read as an integer gives the default";
-    EXPECT_EQ(s->GetInt("BattlesPlayed"), 3);
-    s->DeleteKey("BattlesPlayed");
-    EXPECT_FALSE(s->HasKey("BattlesPlayed"));
-}
-
-TEST_F(StoreFile, OnlyFlushedValuesSurviveAReopen) {
+TEST_F(SqliteStoreFile, OnlyFlushedValuesSurviveAReopen) {
     {
-        auto s = LocalStore::Open(path, log);
+        auto s = SqliteStore::Open(path, log);
         s->SetInt("Saved", 1);
         s->SetString("Quote", "it's \"fine\"; DROP TABLE kv; --");
         ASSERT_TRUE(s->Save());
         s->SetInt("Unsaved", 2);
         // Dropped without a flush: what was not flushed is lost, nothing else.
     }
-    auto s = LocalStore::Open(path, log);
+    auto s = SqliteStore::Open(path, log);
     EXPECT_EQ(s->GetInt("Saved"), 1);
     EXPECT_EQ(s->GetString("Quote"), "it's \"fine\"; DROP TABLE kv; --");
     EXPECT_FALSE(s->HasKey("Unsaved"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(StoreFile, UnreadableFileIsMovedAsideNotDeleted) {
+TEST_F(SqliteStoreFile, UnreadableFileIsMovedAsideNotDeleted) {
     {
         std::ofstream f(path, std::ios::binary);
         f << "this is not a database, just some bytes that a crash might leave behind............";
     }
-    auto s = LocalStore::Open(path, log);
+    auto s = SqliteStore::Open(path, log);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     ASSERT_FALSE(s->movedAsidePath().empty());
     EXPECT_TRUE(fs::exists(s->movedAsidePath()));
@@ -77,16 +58,16 @@ TEST_F(StoreFile, UnreadableFileIsMovedAsideNotDeleted) {
     EXPECT_FALSE(s->HasKey("Anything"));
     s->SetInt("After", 5);
     EXPECT_TRUE(s->Save());
-    EXPECT_EQ(LocalStore::Open(path, log)->GetInt("After"), 5);
+    EXPECT_EQ(SqliteStore::Open(path, log)->GetInt("After"), 5);
 }
 
-TEST_F(StoreFile, CrashBetweenFlushesLosesOnlyTheUnflushed) {
+TEST_F(SqliteStoreFile, CrashBetweenFlushesLosesOnlyTheUnflushed) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         LogBook quiet;
         quiet.echo = false;
-        auto s = LocalStore::Open(path, quiet);
+        auto s = SqliteStore::Open(path, quiet);
         for (int i = 0; i < 50; ++i) s->SetInt("Flushed_" + std::to_string(i), i);
         s->Save();
         for (int i = 0; i < 50; ++i) s->SetInt("Pending_" + std::to_string(i), i);
@@ -97,7 +78,7 @@ TEST_F(StoreFile, CrashBetweenFlushesLosesOnlyTheUnflushed) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    auto s = LocalStore::Open(path, log);
+    auto s = SqliteStore::Open(path, log);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(s->GetInt("Flushed_" + std::to_string(i), -1), i);
@@ -105,14 +86,14 @@ TEST_F(StoreFile, CrashBetweenFlushesLosesOnlyTheUnflushed) {
     }
 }
 
-TEST_F(StoreFile, DeleteAllIsFlushedAsOneChange) {
-    auto s = LocalStore::Open(path, log);
+TEST_F(SqliteStoreFile, DeleteAllIsFlushedAsOneChange) {
+    auto s = SqliteStore::Open(path, log);
     s->SetInt("A", 1);
     s->Save();
     s->DeleteAll();
     s->SetInt("B", 2);
     ASSERT_TRUE(s->Save());
-    auto again = LocalStore::Open(path, log);
+    auto again = SqliteStore::Open(path, log);
     EXPECT_FALSE(again->HasKey("A"));
     EXPECT_EQ(again->GetInt("B"), 2);
 }
