@@ -47,7 +47,7 @@ TouchBot::View TouchBot::Look() const {
     v.enemyX = enemy->transform.position().x;
     // Shots come toward PlayerOne along -z and toward PlayerTwo along +z.
     float toward = player_ == 1 ? 1.0f : -1.0f;
-    for (const auto& go : world_.objects()) {
+    for (GameObject* go : world_.objects()) {
         if (!go->activeInHierarchy() || !IsShot(*go)) continue;
         auto* bullet = go->GetComponent<BulletScript>();
         if (!bullet || bullet->playerNumber == player_) continue;
@@ -63,9 +63,9 @@ TouchBot::View TouchBot::Look() const {
 
 GameObject* TouchBot::FindPad() const {
     const std::string_view prefix = player_ == 1 ? "P1 Pad" : "P2 Pad";
-    for (const auto& go : world_.objects()) {
+    for (GameObject* go : world_.objects()) {
         if (go->name.size() < prefix.size() || go->name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (go->activeInHierarchy() && !go->isDestroying() && go->GetComponent<RectTransform>()) return go.get();
+        if (go->activeInHierarchy() && !go->isDestroying() && go->GetComponent<RectTransform>()) return go;
     }
     return nullptr;
 }

@@ -68,7 +68,7 @@ public:
 
 int InFlight(const World& world) {
     int n = 0;
-    for (const auto& go : world.objects()) {
+    for (GameObject* go : world.objects()) {
         if (!go->activeInHierarchy()) continue;
         const std::string& t = go->tag;
         n += t == "BasicShot" || t == "MidShot" || t == "PowerShot" || t == "ReflectedShot";

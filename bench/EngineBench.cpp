@@ -65,7 +65,7 @@ void BM_EngineFrameStep(benchmark::State& state) {
     uint64_t allocs = bench::AllocationCount() - allocsBefore;
     state.counters["allocsPerStep"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
     state.counters["objects"] = static_cast<double>(world.objectCount());
-    state.counters["routines"] = static_cast<double>(world.routines().LiveCount());
+    state.counters["routines"] = static_cast<double>(world.liveRoutineCount());
 }
 BENCHMARK(BM_EngineFrameStep)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 

@@ -83,7 +83,34 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Every object of the loaded scenes (also inactive ones and those being
+    // destroyed), in creation order, for iteration: `for (GameObject* go : objects())`.
+    class ObjectView {
+    public:
+        using Owned = std::vector<std::unique_ptr<GameObject>>;
+        class Iterator {
+        public:
+            explicit Iterator(Owned::const_iterator at) : at_(at) {}
+            GameObject* operator*() const { return at_->get(); }
+            Iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            bool operator!=(const Iterator& o) const { return at_ != o.at_; }
+            bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+        private:
+            Owned::const_iterator at_;
+        };
+        explicit ObjectView(const Owned& owned) : owned_(owned) {}
+        Iterator begin() const { return Iterator(owned_.begin()); }
+        Iterator end() const { return Iterator(owned_.end()); }
+        size_t size() const { return owned_.size(); }
+
+    private:
+        const Owned& owned_;
+    };
+    ObjectView objects() const { return ObjectView(objects_); }
     size_t objectCount() const { return objects_.size(); }
 
     // Scene and prefab builds: components added in between wake together at the end.
@@ -98,7 +125,8 @@ public:
     RandomSource& random() { return random_; }
     LogBook& log() { return log_; }
     SceneManager& scenes() { return scenes_; }
-    RoutineScheduler& routines() { return routines_; }
+    // Routines started and not yet ended (for tests and benchmarks).
+    size_t liveRoutineCount() const { return routines_.LiveCount(); }
     MainThreadQueue& mainThread() { return mainThread_; }
     Counters& counters() { return counters_; }
     ServiceRegistry& services() { return services_; }
@@ -121,7 +149,14 @@ public:
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
 
-    // Engine internals used by objects and scenes --------------------------
+private:
+    // Engine internals, for the objects, scenes and routines of this world only ----
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+    friend class SceneManager;
+    friend struct RoutineHandle;
+    friend struct EndOfFrame;
     void OnActiveChanged(GameObject& root);
     void RegisterComponent(Component& c);
     void DestroyScene(int sceneHandle);
@@ -130,8 +165,8 @@ public:
     void SetEnabled(Component& c, bool on);
     bool isBuilding() const { return buildDepth_ > 0; }
     bool isStepping() const { return stepping_; }
+    RoutineScheduler& routines() { return routines_; }
 
-private:
     template <class Fn>
     void NotifyActiveComponents(Fn&& notify);
     void WakeComponent(Component& c);

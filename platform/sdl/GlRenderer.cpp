@@ -202,7 +202,7 @@ void GlRenderer::CollectScene(World& world) {
     cameras_.clear();
     lightCount_ = 0;
     anyGlow_ = false;
-    for (auto& goPtr : world.objects()) {
+    for (GameObject* goPtr : world.objects()) {
         const GameObject& go = *goPtr;
         if (!go.activeInHierarchy() || go.isDestroying()) continue;
         for (auto& c : go.components()) {

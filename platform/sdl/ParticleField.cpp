@@ -62,7 +62,7 @@ void ParticleField::Emit(Emitter& e, const ParticleSystem& ps, const Vec3& origi
 
 void ParticleField::Update(World& world, float dt) {
     for (auto& e : emitters_) e.seenThisFrame = false;
-    for (auto& goPtr : world.objects()) {
+    for (GameObject* goPtr : world.objects()) {
         GameObject& go = *goPtr;
         if (!go.activeInHierarchy() || go.isDestroying()) continue;
         for (auto& c : go.components()) {

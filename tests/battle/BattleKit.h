@@ -104,12 +104,12 @@ struct BattleKit {
 
     int ActiveWithTag(std::string_view tag) const {
         int n = 0;
-        for (auto& go : world.objects()) n += go->activeInHierarchy() && go->tag == tag;
+        for (GameObject* go : world.objects()) n += go->activeInHierarchy() && go->tag == tag;
         return n;
     }
     GameObject* FirstActiveWithTag(std::string_view tag) const {
-        for (auto& go : world.objects())
-            if (go->activeInHierarchy() && go->tag == tag) return go.get();
+        for (GameObject* go : world.objects())
+            if (go->activeInHierarchy() && go->tag == tag) return go;
         return nullptr;
     }
     int Posts(std::string_view event) { return sound().CountPosts(event); }

@@ -41,8 +41,8 @@ TEST(BulletScript, AShotOnARaisedShieldCostsNoHealthAndComesBackOneKindStronger)
         // The returned shot leaves PlayerTwo's gun, owned by PlayerTwo.
         EXPECT_EQ(kit.ActiveWithTag(c.returned), before + 1) << c.pool;
         int owned = 0;
-        for (auto& go : kit.world.objects())
-            if (go->activeInHierarchy() && go->tag == c.returned && go.get() != shot)
+        for (GameObject* go : kit.world.objects())
+            if (go->activeInHierarchy() && go->tag == c.returned && go != shot)
                 if (auto* b = go->GetComponent<BulletScript>(); b && b->playerNumber == 2) ++owned;
         EXPECT_EQ(owned, 1) << c.pool;
         // The incoming shot is hidden 0.01 s later.

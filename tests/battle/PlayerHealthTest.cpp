@@ -188,7 +188,7 @@ TEST(PlayerHealth, DeathIsProcessedOneFrameLaterWithSlowMotion) {
     EXPECT_FALSE(kit.p2->gameObject().GetComponent<SphereCollider>()->enabled());
     EXPECT_EQ(kit.h2->healthIndicator->GetColor("_EmissionColor"), kit.h2->gray);
     int bursts = 0;
-    for (auto& go : kit.world.objects()) bursts += go->name == "Death Particles";
+    for (GameObject* go : kit.world.objects()) bursts += go->name == "Death Particles";
     EXPECT_EQ(bursts, 3);
     EXPECT_FLOAT_EQ(kit.world.time().timeScale, 1);
     kit.Step();

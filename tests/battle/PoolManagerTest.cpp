@@ -39,7 +39,7 @@ TEST(PoolManager, FillsEachPoolInactiveBeforeTheFirstFrame) {
     ASSERT_NE(it, b.pools->poolDictionary.end());
     EXPECT_EQ(it->second.size(), 3u);
     int inactive = 0;
-    for (auto& go : b.world.objects()) inactive += go->name == "Spark" && !go->activeSelf();
+    for (GameObject* go : b.world.objects()) inactive += go->name == "Spark" && !go->activeSelf();
     EXPECT_EQ(inactive, 3);
 }
 
@@ -65,7 +65,7 @@ TEST(PoolManager, TheFourthSpawnOfAPoolOfThreeReturnsTheFirstAgainResetEvenInFli
     EXPECT_EQ(b.pools->SpawnFromPool("Spark", Vec3(0), Quat(1, 0, 0, 0)), second);
     // Nothing new was made.
     int sparks = 0;
-    for (auto& go : b.world.objects()) sparks += go->name == "Spark";
+    for (GameObject* go : b.world.objects()) sparks += go->name == "Spark";
     EXPECT_EQ(sparks, 3);
 }
 

@@ -16,7 +16,7 @@ using namespace td::test;
 namespace {
 std::vector<std::string> ChargeEffectNames(BattleKit& kit) {
     std::vector<std::string> names;
-    for (auto& go : kit.world.objects())
+    for (GameObject* go : kit.world.objects())
         if (go->activeInHierarchy() && go->tag == "P1ChargeEffect") names.push_back(go->name);
     return names;
 }
@@ -57,7 +57,7 @@ TEST(VFXController, AFiveSecondChargeGrowsBasicLightHeavyThenBasicAgainWithTheAu
     EXPECT_NEAR(growth[3].first, 4.0, 0.03);
     // They sit on the barrel end.
     GameObject* barrel = kit.p1->vFXController->playerOneVFX.barrelEnd.get();
-    for (auto& go : kit.world.objects()) {
+    for (GameObject* go : kit.world.objects()) {
         if (go->tag == "P1ChargeEffect") {
             EXPECT_EQ(go->transform.parent(), &barrel->transform);
         }

@@ -67,7 +67,7 @@ struct MatchKit {
 
     // Any object of the loaded scenes by name, active or not.
     GameObject& Object(std::string_view name) {
-        for (auto& go : world.objects())
+        for (GameObject* go : world.objects())
             if (go->name == name && !go->isDestroying()) return *go;
         std::fprintf(stderr, "MatchKit: no object named '%.*s' in the loaded scenes\n", static_cast<int>(name.size()), name.data());
         std::abort();

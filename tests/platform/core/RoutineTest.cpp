@@ -89,7 +89,7 @@ TEST_F(Routines, DroppedOnDeactivateAndDestroyButNotOnDisable) {
     host->StartCoroutine(host->Forever());
     world.Destroy(host->gameObject());
     Run(1);
-    EXPECT_EQ(world.routines().LiveCount(), 0u);
+    EXPECT_EQ(world.liveRoutineCount(), 0u);
 }
 
 TEST_F(Routines, WaitingForAnotherRoutineAndStopping) {
@@ -136,7 +136,7 @@ TEST_F(Routines, RoutineThatDeactivatesItsOwnObjectStopsCleanly) {
     s.StartCoroutine(s.Run());
     Run(3);
     EXPECT_EQ(s.after, 1);
-    EXPECT_EQ(world.routines().LiveCount(), 0u);
+    EXPECT_EQ(world.liveRoutineCount(), 0u);
 }
 
 TEST_F(Routines, WaitUntilAndStopAll) {

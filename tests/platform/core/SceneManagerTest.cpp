@@ -38,7 +38,7 @@ struct Scenes : ::testing::Test {
     }
     int CountNamed(const std::string& n) {
         int c = 0;
-        for (auto& go : world.objects()) c += go->name == n;
+        for (GameObject* go : world.objects()) c += go->name == n;
         return c;
     }
 };

@@ -52,7 +52,7 @@ TEST(ServiceRegistry, ALaterCopyLosesTheClaimAndADestroyedInstanceReadsAsNone) {
     world.Step(0.1);
     EXPECT_EQ(Keeper::Instance(world), first);
     int keepers = 0;
-    for (auto& go : world.objects()) keepers += go->name == "Keeper" && !go->isDestroying();
+    for (GameObject* go : world.objects()) keepers += go->name == "Keeper" && !go->isDestroying();
     EXPECT_EQ(keepers, 1);
     world.Destroy(first->gameObject());
     world.Step(0.1);
