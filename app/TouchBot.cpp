@@ -1,6 +1,7 @@
 #include "app/TouchBot.h"
 
 #include "battle/BulletScript.h"
+#include "battle/ShotKind.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
@@ -19,8 +20,9 @@ constexpr float kThreatNear = 0.3f, kThreatFar = 2.3f;
 constexpr float kLaneHalfWidth = 0.7f;
 
 bool IsShot(const GameObject& go) {
-    std::string_view t = go.tag;
-    return t == "BasicShot" || t == "MidShot" || t == "PowerShot" || t == "ReflectedShot";
+    for (const ShotKindNames& kind : kShotKinds)
+        if (go.tag == kind.projectileTag) return true;
+    return false;
 }
 
 int Frames(float seconds) { return static_cast<int>(std::lround(seconds * kFps)); }

@@ -33,8 +33,38 @@ struct RoundTable {
     float sameXAxisFireProbability;
 };
 
-constexpr RoundTable kLevelTwo{40, 0, 0.75f, 0.5f, 0.55f, 0, 0.04f, 0.07f, 0.01f, 0.225f, 0.3f, 0.7f, 0.5f, 0.5f};
-constexpr RoundTable kLevelThree{50, 19, 0.4f, 1, 0.9f, 0, 0.03f, 0.08f, 0, 0.2f, 0.15f, 0.9f, 0.25f, 1};
+constexpr RoundTable kLevelTwo{
+    .aiMaxHealth = 40,
+    .humanMaxHealth = 0,
+    .changeDirectionTime = 0.75f,
+    .followProbability = 0.5f,
+    .chargeFollowProbability = 0.55f,
+    .noActionProbability = 0,
+    .shotProbability = 0.04f,
+    .chargeProbability = 0.07f,
+    .blockProbability = 0.01f,
+    .shootCooldown = 0.225f,
+    .blockCooldown = 0.3f,
+    .dodgeProbability = 0.7f,
+    .dodgeCooldown = 0.5f,
+    .sameXAxisFireProbability = 0.5f,
+};
+constexpr RoundTable kLevelThree{
+    .aiMaxHealth = 50,
+    .humanMaxHealth = 19,
+    .changeDirectionTime = 0.4f,
+    .followProbability = 1,
+    .chargeFollowProbability = 0.9f,
+    .noActionProbability = 0,
+    .shotProbability = 0.03f,
+    .chargeProbability = 0.08f,
+    .blockProbability = 0,
+    .shootCooldown = 0.2f,
+    .blockCooldown = 0.15f,
+    .dodgeProbability = 0.9f,
+    .dodgeCooldown = 0.25f,
+    .sameXAxisFireProbability = 1,
+};
 
 // Draws of the random step before giving up; a qualifying direction comes up
 // within a handful of draws, so this only guards against an arena with a single
@@ -283,7 +313,7 @@ Routine PlayerAIController::ShootRoutine() {
             if (!self) co_return;
         } else {
             world().counters().Add("aiBankedShots");
-            pm->ShootChargedShot(kBankedShotTime);
+            pm->ShootChargedShot(ChargedShot::Banked());
             pm->bankedShot = 0;
             for (GameObject* aura : FindGameObjectsWithTag("PlayerTwoChargeAura")) Destroy(*aura);
         }
@@ -354,7 +384,7 @@ Routine PlayerAIController::AttemptCharge() {
 void PlayerAIController::AttemptChargeShot(float chargeTime) {
     Log().Info("ChargeShot");
     world().counters().Add("aiChargeShots");
-    if (PlayerMovement* pm = playerMovement.get()) pm->ShootChargedShot(chargeTime);
+    if (PlayerMovement* pm = playerMovement.get()) pm->ShootChargedShot(ChargedShot::Released(chargeTime));
 }
 
 // Shield -------------------------------------------------------------------------------

@@ -67,7 +67,6 @@ public:
     // Lined up: the two players' x coordinates differ by less than this.
     static constexpr float kLineUpDistance = 1;
     // Charge time passed to the controller for a banked power shot.
-    static constexpr float kBankedShotTime = 20;
 
     // One step: toward the human or at random (only while idle).
     void ChangeDirection();

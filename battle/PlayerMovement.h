@@ -7,6 +7,7 @@
 // PlayerMovementActions.cpp.
 #pragma once
 
+#include "battle/ShotKind.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
@@ -123,7 +124,7 @@ public:
     Routine Shoot();
     void StartCharging();
     void FireChargedBullet();
-    void ShootChargedShot(float chargedTime);
+    void ShootChargedShot(ChargedShot shot);
     void BankChargedShot();
     void HasBeenHit();
     void PlayChargeUpHighSound();

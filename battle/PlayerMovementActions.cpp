@@ -13,11 +13,6 @@
 
 namespace td {
 
-namespace {
-// Charge time that marks a banked power shot.
-constexpr float kBankedShot = 20;
-}  // namespace
-
 // Ammunition ---------------------------------------------------------------------------
 
 void PlayerMovement::HandleBulletRecharge() {
@@ -52,10 +47,10 @@ void PlayerMovement::TouchEnded(const Touch&, std::string_view auraTag) {
         if (bankedShot == 2) {
             // The releasing touch's own tap: refused by the cooldown right after the release.
             bankedShot = 1;
-            ShootChargedShot(kBankedShot);
+            ShootChargedShot(ChargedShot::Banked());
         } else if (bankedShot == 1) {
             bankedShot = 0;
-            ShootChargedShot(kBankedShot);
+            ShootChargedShot(ChargedShot::Banked());
             DestroyAllWithTag(world(), auraTag);
         }
         HandleTapGesture();
@@ -142,7 +137,7 @@ void PlayerMovement::FireChargedBullet() {
         chargeFireDetected = true;
         StartCoroutine(ResetBulletDetect());
     }
-    ShootChargedShot(chargeTime);
+    ShootChargedShot(ChargedShot::Released(chargeTime));
     chargeTime = 0;
     // The release costs a bullet even when the cooldown refused the shot, and even below zero.
     bulletCount -= 1;
@@ -162,7 +157,7 @@ Routine PlayerMovement::ResetBulletDetect() {
     if (self && release == chargeReleases_) chargeFireDetected = false;
 }
 
-void PlayerMovement::ShootChargedShot(float chargedTime) {
+void PlayerMovement::ShootChargedShot(ChargedShot shot) {
     float now = static_cast<float>(Time().time);
     if (now - lastChargeShotTime < chargeShotCooldown) {
         chargeTime = 0;
@@ -173,7 +168,7 @@ void PlayerMovement::ShootChargedShot(float chargedTime) {
     lastChargeShotTime = now;
     chargeTime = 0;
     if (VFXController* vfx = vFXController.get())
-        vfx->StartCoroutine(vfx->FireChargedBullet(chargedTime, IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
+        vfx->StartCoroutine(vfx->FireChargedBullet(shot, IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
     isHit = false;
     DestroyOwnChargeEffects();
     isCharging = false;

@@ -15,9 +15,6 @@ namespace {
 constexpr float kMuzzleFlashSeconds = 0.5f;
 constexpr float kSpentShotSeconds = 0.5f;
 constexpr float kFreezeEffectSeconds = 2.5f;
-// Marks a banked power shot; releases of 16 seconds or more fire nothing.
-constexpr float kBankedShot = 20;
-constexpr float kLongestRelease = 16;
 }  // namespace
 
 void VFXController::Start() {
@@ -68,24 +65,27 @@ void VFXController::PlayMuzzleFlash(PlayerVFX& vfx) {
     if (flash) StartCoroutine(pools->DeactivateAfterDelay(flash, kMuzzleFlashSeconds));
 }
 
-GameObject* VFXController::SpawnShot(std::string_view poolTag, PlayerVFX& vfx) {
+GameObject* VFXController::SpawnShot(ShotKind kind, PlayerVFX& vfx) {
     PoolManager* pools = PoolManager::Instance(world());
     if (!pools) {
         Log().Error("VFXController: no PoolManager in the scene; nothing can be fired.");
         return nullptr;
     }
     GameObject* gun = vfx.gun.get();
-    GameObject* shot = pools->SpawnFromPool(poolTag, gun ? gun->transform.position() : transform().position(), rotation);
+    GameObject* shot = pools->SpawnFromPool(NamesOf(kind).poolTag, gun ? gun->transform.position() : transform().position(), rotation);
     if (!shot) return nullptr;
     if (auto* bullet = shot->GetComponent<BulletScript>()) bullet->playerNumber = OwnerOf(vfx);
     world().counters().Add("shotsFired");
     return shot;
 }
 
-float VFXController::SpeedOfType(std::string_view bulletType) const {
-    if (bulletType == "Medium") return chargedLightSpeed;
-    if (bulletType == "Large") return chargedHeavySpeed;
-    if (bulletType == "Max") return reflectedBulletSpeed;
+float VFXController::SpeedOf(ShotKind kind) const {
+    switch (kind) {
+        case ShotKind::Mid: return chargedLightSpeed;
+        case ShotKind::Power: return chargedHeavySpeed;
+        case ShotKind::Reflected: return reflectedBulletSpeed;
+        case ShotKind::Basic: break;
+    }
     return bulletSpeed;
 }
 
@@ -103,7 +103,10 @@ Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) 
         if (!go) co_return;
         // Handed out again for another shot (the ring came round): that flight owns it now.
         if (pools && pools->HandOutCount(*go) != use) co_return;
-        float s = speedByType && bullet ? SpeedOfType(bullet->bulletType) : speed;
+        // A projectile whose hit class names no kind flies at the basic speed.
+        ShotKind kind = ShotKind::Basic;
+        if (speedByType && bullet) KindOfBulletType(bullet->bulletType, kind);
+        float s = speedByType && bullet ? SpeedOf(kind) : speed;
         float dt = Time().deltaTime;
         go->transform.SetPosition(go->transform.position() + transform().forward() * (s * dt));
         flight += dt;
@@ -123,56 +126,55 @@ void VFXController::FiringSteps(const SoundEvent& sound) {
 
 Routine VFXController::FireBulletCoroutine(PlayerVFX& vfx) {
     if (playerAudioController) playerAudioController->Play_Blaster_Low.Post(Sound(), gameObject());
-    Ref<GameObject> shot = SpawnShot("Bullet", vfx);
+    Ref<GameObject> shot = SpawnShot(ShotKind::Basic, vfx);
     if (!shot) co_return;
     co_await StartCoroutine(Fly(shot, bulletSpeed, false));
 }
 
-Routine VFXController::FireChargedBullet(float t, PlayerVFX& vfx) {
-    Ref<VFXController> self = this;
+Routine VFXController::FireChargedBullet(ChargedShot request, PlayerVFX& vfx) {
     // The next charge may spawn the aura again.
     playerChargeStarted = false;
     Ref<PlayerAudioController> audio = playerAudioController;
     SoundEvent none;
-    if (t == kBankedShot) {
+    ShotKind kind = ShotKind::Basic;
+    // No charge, or a release of 16 seconds or more: nothing is fired.
+    if (!request.Fires(kind)) co_return;
+    if (request.banked) {
         if (PlayerMovement* pm = playerMovement.get()) {
             if (Animator* body = pm->animator.get()) body->SetBool("BasicShot", true);
             if (Animator* gun = pm->gunAnimator.get()) gun->SetBool("Shoot", true);
         }
-        Ref<GameObject> shot = SpawnShot("HeavyBullet", vfx);
+        Ref<GameObject> shot = SpawnShot(ShotKind::Power, vfx);
         if (!shot) co_return;
         FiringSteps(audio ? audio->Play_Blaster_High : none);
         co_await StartCoroutine(Fly(shot, chargedHeavySpeed, false));
-        if (self) StartCoroutine(AnimationTriggers());
-    } else if (t >= 2.5f && t < kLongestRelease) {
-        Ref<GameObject> shot = SpawnShot("HeavyBullet", vfx);
+        StartCoroutine(AnimationTriggers());
+    } else if (kind == ShotKind::Power) {
+        Ref<GameObject> shot = SpawnShot(ShotKind::Power, vfx);
         if (!shot) co_return;
         FiringSteps(audio ? audio->Play_Blaster_High : none);
         StartCoroutine(AnimationTriggers());
         co_await StartCoroutine(Fly(shot, chargedHeavySpeed, false));
-    } else if (t >= 1 && t < 2.5f) {
-        Ref<GameObject> shot = SpawnShot("MediumBullet", vfx);
+    } else if (kind == ShotKind::Mid) {
+        Ref<GameObject> shot = SpawnShot(ShotKind::Mid, vfx);
         if (!shot) co_return;
         FiringSteps(audio ? audio->Play_Blaster_Med : none);
         StartCoroutine(AnimationTriggers());
         co_await StartCoroutine(Fly(shot, chargedLightSpeed, false));
-    } else if (t > 0 && t < 1) {
+    } else {
         // A short charge: the low blaster, then a basic shot (which plays it again).
         FiringSteps(audio ? audio->Play_Blaster_Low : none);
         StartCoroutine(AnimationTriggers());
         co_await StartCoroutine(FireBulletCoroutine(vfx));
     }
-    // Otherwise (no charge, or a release of 16 seconds or more) nothing is fired.
 }
 
 Routine VFXController::FireReflectedShot(PlayerVFX& vfx, std::string bulletType) {
-    // One kind stronger than the shot that was reflected.
-    std::string_view tag;
-    if (bulletType == "Light") tag = "MediumBullet";
-    else if (bulletType == "Medium") tag = "HeavyBullet";
-    else if (bulletType == "Large" || bulletType == "Max") tag = "ReflectedBullet";
-    else co_return;
-    Ref<GameObject> shot = SpawnShot(tag, vfx);
+    // One kind stronger than the shot that was reflected; a hit class that names
+    // no kind sends nothing back.
+    ShotKind hit = ShotKind::Basic;
+    if (!KindOfBulletType(bulletType, hit)) co_return;
+    Ref<GameObject> shot = SpawnShot(StrongerThan(hit), vfx);
     if (!shot) co_return;
     if (playerAudioController) playerAudioController->Play_Blaster_High.Post(Sound(), gameObject());
     if (Scenes().ActiveSceneName() == "TrainingRoom") BattleEvents::Of(world()).trainingShotFired.Invoke(*shot);

@@ -4,6 +4,7 @@
 // effect and the animation flags that go with each shot.
 #pragma once
 
+#include "battle/ShotKind.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
@@ -57,7 +58,7 @@ public:
     void DestroyP2ChargeEffect();
     void PlayMuzzleFlash(PlayerVFX& playerVFX);
     Routine FireBulletCoroutine(PlayerVFX& playerVFX);
-    Routine FireChargedBullet(float chargedTime, PlayerVFX& playerVFX);
+    Routine FireChargedBullet(ChargedShot shot, PlayerVFX& playerVFX);
     Routine FireReflectedShot(PlayerVFX& playerVFX, std::string bulletType);
     Routine FirePowerShot(PlayerVFX& playerVFX, std::string tag);
     void Freeze();
@@ -73,12 +74,12 @@ public:
 
 private:
     // Spawns `poolTag` at the gun, sets its owner; nullptr when the pool gave none.
-    GameObject* SpawnShot(std::string_view poolTag, PlayerVFX& playerVFX);
+    GameObject* SpawnShot(ShotKind kind, PlayerVFX& playerVFX);
     // Flies `shot` along this object's facing for the flight time, then schedules
     // its hiding. With `speedByType` the speed follows the shot's own hit class,
     // read again every frame.
     Routine Fly(Ref<GameObject> shot, float speed, bool speedByType);
-    float SpeedOfType(std::string_view bulletType) const;
+    float SpeedOf(ShotKind kind) const;
     // The firing steps: the sound, StopShoot(0.5), RemoveGun(1), StopAnimationBools.
     void FiringSteps(const SoundEvent& sound);
 };

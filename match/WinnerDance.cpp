@@ -1,6 +1,7 @@
 // The winner's celebration (WinnerController's second half): the arena is
 // cleared, the winner's camera and panel come up, the dancer performs the
 // chosen war dance in the winner's colour, and the end-of-match menu follows.
+#include "battle/ShotKind.h"
 #include "match/MatchEvents.h"
 #include "match/WinnerController.h"
 
@@ -28,7 +29,6 @@ constexpr float kMenuDelaySeconds = 1;    // dance before the menu, unscaled
 constexpr float kSlowMotionDelay = 2;     // menu up before slow motion, unscaled
 constexpr float kCelebrationSlowMotion = 0.5f;
 constexpr float kHeaderFadeSeconds = 0.25f;
-const char* const kShotTags[] = {"BasicShot", "MidShot", "PowerShot", "ReflectedShot"};
 
 
 PlayerHealth* HealthOf(const Ref<PlayerMovement>& movement) {
@@ -55,8 +55,8 @@ void WinnerController::StopChargesOfBothPlayers() {
 }
 
 void WinnerController::ClearAnyProjectiles() {
-    for (const char* tag : kShotTags)
-        for (GameObject* shot : FindGameObjectsWithTag(tag)) Destroy(*shot);
+    for (const ShotKindNames& kind : kShotKinds)
+        for (GameObject* shot : FindGameObjectsWithTag(kind.projectileTag)) Destroy(*shot);
 }
 
 void WinnerController::SetPlayerHeaderAlpha(float alpha) {

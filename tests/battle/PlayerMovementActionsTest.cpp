@@ -114,7 +114,7 @@ TEST(PlayerMovementActions, AChargePastFourSecondsBanksAPowerShotForTheNextTap) 
 
 TEST(PlayerMovementActions, AReleaseWithinTheCooldownFiresNothingButSpendsItsBullet) {
     BattleKit kit;
-    kit.p1->ShootChargedShot(1.5f);
+    kit.p1->ShootChargedShot(ChargedShot::Released(1.5f));
     kit.Step();
     ASSERT_EQ(kit.ActiveWithTag("MidShot"), 1);
     // A second release 0.1 s later.
@@ -130,7 +130,7 @@ TEST(PlayerMovementActions, AReleaseWithinTheCooldownFiresNothingButSpendsItsBul
     EXPECT_TRUE(kit.p1->hasFiredChargeShot);
     // Past the cooldown a charged shot flies again.
     kit.StepSeconds(0.2);
-    kit.p1->ShootChargedShot(1.5f);
+    kit.p1->ShootChargedShot(ChargedShot::Released(1.5f));
     kit.Step();
     EXPECT_EQ(kit.ActiveWithTag("MidShot"), 2);
 }

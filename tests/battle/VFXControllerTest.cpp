@@ -86,30 +86,31 @@ TEST(VFXController, AHalfSecondReleasePlaysTheLowBlasterTwiceAndFiresOneBasicSho
 
 TEST(VFXController, ShotsFlyAlongTheShootersFacingAtTheirKindsSpeedForTwoSeconds) {
     struct Case {
-        float t;
+        ChargedShot shot;
         const char* tag;
         float speed;
     };
-    for (const Case& c : {Case{0.5f, "BasicShot", 4}, Case{1.5f, "MidShot", 6.5f}, Case{3, "PowerShot", 9}, Case{20, "PowerShot", 9}}) {
+    for (const Case& c : {Case{ChargedShot::Released(0.5f), "BasicShot", 4}, Case{ChargedShot::Released(1.5f), "MidShot", 6.5f},
+                          Case{ChargedShot::Released(3), "PowerShot", 9}, Case{ChargedShot::Banked(), "PowerShot", 9}}) {
         BattleKit kit;
         // PlayerTwo faces -z: its shots fly toward PlayerOne.
-        kit.p2->ShootChargedShot(c.t);
+        kit.p2->ShootChargedShot(c.shot);
         GameObject* shot = kit.FirstActiveWithTag(c.tag);
-        ASSERT_NE(shot, nullptr) << c.t;
+        ASSERT_NE(shot, nullptr) << c.tag << (c.shot.banked ? " banked" : "");
         // Out of PlayerOne's way, so nothing stops it.
         kit.p1->transform().SetPosition({2, 0, -3.5f});
         Vec3 start = shot->transform.position();
         kit.StepSeconds(1);
         Vec3 moved = shot->transform.position() - start;
-        EXPECT_NEAR(moved.z, -c.speed, c.speed * 0.04f) << c.t;
-        EXPECT_NEAR(moved.x, 0, 1e-4) << c.t;
+        EXPECT_NEAR(moved.z, -c.speed, c.speed * 0.04f) << c.tag << (c.shot.banked ? " banked" : "");
+        EXPECT_NEAR(moved.x, 0, 1e-4) << c.tag << (c.shot.banked ? " banked" : "");
         // Two seconds of flight, then hidden half a second later.
         kit.StepSeconds(1.2);
         Vec3 end = shot->transform.position() - start;
-        EXPECT_NEAR(end.z, -2 * c.speed, c.speed * 0.04f) << c.t;
+        EXPECT_NEAR(end.z, -2 * c.speed, c.speed * 0.04f) << c.tag << (c.shot.banked ? " banked" : "");
         EXPECT_TRUE(shot->activeSelf());
         kit.StepSeconds(0.4);
-        EXPECT_FALSE(shot->activeSelf()) << c.t;
+        EXPECT_FALSE(shot->activeSelf()) << c.tag << (c.shot.banked ? " banked" : "");
     }
 }
 
@@ -162,7 +163,7 @@ TEST(VFXController, AMissingPoolEndsTheFiringRoutineWithoutAProjectile) {
         std::erase_if(pools, [](const PoolManager::Pool& p) { return p.tag == "MediumBullet"; });
         EXPECT_EQ(&k.p1->gameObject().world(), &k.world);
     });
-    kit.p1->ShootChargedShot(1.5f);
+    kit.p1->ShootChargedShot(ChargedShot::Released(1.5f));
     kit.Step();
     EXPECT_TRUE(kit.world.log().Has("Pool with tag MediumBullet doesn't exist.", LogLevel::Warning));
     EXPECT_EQ(kit.world.counters().Get("shotsFired"), 0);
