@@ -16,9 +16,10 @@ void CameraFlip::Start() {
     // is turned half a turn for them: top to bottom and left to right. Mirroring it
     // top to bottom alone would show them a mirror image of the arena, in which a
     // swipe toward their right moves their character to their left.
+    // Made for today's window shape; it follows the window when that changes.
     const auto& input = Input();
-    Mat4 projection = cam->projectionMatrix(cam->Aspect(input.screenWidth, input.screenHeight));
-    cam->SetProjectionMatrix(projection * glm::scale(Mat4(1), Vec3(-1, -1, 1)));
+    float aspect = cam->Aspect(input.screenWidth, input.screenHeight);
+    cam->SetProjectionMatrix(cam->projectionMatrix(aspect) * glm::scale(Mat4(1), Vec3(-1, -1, 1)), aspect);
 }
 
 }  // namespace td

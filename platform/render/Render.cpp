@@ -45,7 +45,12 @@ MaterialPtr MeshRenderer::material() {
 // Camera -----------------------------------------------------------------------------
 
 Mat4 Camera::projectionMatrix(float aspect) const {
-    if (hasCustomProjection_) return customProjection_;
+    if (hasCustomProjection_) {
+        if (customAspect_ <= 0 || aspect <= 0 || aspect == customAspect_) return customProjection_;
+        Mat4 reshape(1);
+        reshape[0][0] = customAspect_ / aspect;
+        return reshape * customProjection_;
+    }
     if (orthographic) {
         float h = orthographicSize, w = h * aspect;
         return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);

@@ -106,7 +106,14 @@ public:
 
     // Projection for a viewport of this aspect (width / height), or the one code set.
     Mat4 projectionMatrix(float aspect) const;
-    void SetProjectionMatrix(const Mat4& m) { customProjection_ = m; hasCustomProjection_ = true; }
+    // A projection code made. Given the viewport aspect it was made for, it keeps
+    // the picture's proportions when the window later changes shape (its horizontal
+    // scale follows the new aspect), as the camera's own projection does.
+    void SetProjectionMatrix(const Mat4& m, float madeForAspect = 0) {
+        customProjection_ = m;
+        customAspect_ = madeForAspect;
+        hasCustomProjection_ = true;
+    }
     void ResetProjectionMatrix() { hasCustomProjection_ = false; }
     bool hasCustomProjection() const { return hasCustomProjection_; }
     Mat4 viewMatrix() const;
@@ -119,6 +126,7 @@ public:
 
 private:
     Mat4 customProjection_{1};
+    float customAspect_ = 0;
     bool hasCustomProjection_ = false;
 };
 

@@ -209,3 +209,36 @@ TEST(CameraFlip, TurnsTheUpperHalfSoSwipesMatchWhatTheTopPlayerSees) {
     EXPECT_GT(back.y, front.y);
     EXPECT_GT(front.y, h / 2.0f) << "drawn in the upper half";
 }
+
+TEST(CameraFlip, AResizeMidBattleKeepsBothHalvesInProportionAndTheHudOnItsHalf) {
+    BattleKit kit;
+    Camera* upper = nullptr;
+    Camera* lower = nullptr;
+    for (Camera* cam : kit.world.FindObjectsOfType<Camera>()) {
+        if (cam->gameObject().GetComponent<CameraFlip>()) upper = cam;
+        else if (cam->viewport == Rect{0, 0, 1, 0.5f}) lower = cam;
+    }
+    ASSERT_TRUE(upper && lower) << "the arena has a camera for each half";
+    // Horizontal over vertical scale of a camera's projection: 1 / the aspect it draws for.
+    auto shape = [&](Camera& cam) {
+        const auto& in = kit.world.input();
+        Mat4 p = cam.projectionMatrix(cam.Aspect(in.screenWidth, in.screenHeight));
+        return std::abs(p[0][0] / p[1][1]);
+    };
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{720, 1280}, std::pair{1001, 999}}) {
+        kit.world.input().screenWidth = w;
+        kit.world.input().screenHeight = h;
+        kit.Step();
+        float halfAspect = static_cast<float>(w) / (h / 2.0f);
+        EXPECT_NEAR(shape(*upper), 1 / halfAspect, 1e-4) << w << "x" << h;
+        EXPECT_NEAR(shape(*upper), shape(*lower), 1e-4) << w << "x" << h;
+        // Player two's HUD lies in the new upper half, whole.
+        auto corners = kit.world.Find("P2 HUD")->GetComponent<RectTransform>()->ScreenCorners(w, h);
+        for (Vec2 c : corners) {
+            EXPECT_GE(c.y, h / 2.0f - 0.5f) << w << "x" << h;
+            EXPECT_LE(c.y, h + 0.5f) << w << "x" << h;
+            EXPECT_GE(c.x, -0.5f) << w << "x" << h;
+            EXPECT_LE(c.x, w + 0.5f) << w << "x" << h;
+        }
+    }
+}
