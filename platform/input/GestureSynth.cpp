@@ -51,7 +51,7 @@ void GestureSynth::Land(Vec2 at) {
     Thumb& t = thumbs_[static_cast<size_t>(thumbCount_++)];
     t.id = NextId();
     t.position = at;
-    tracker_.Down(t.id, at);
+    tracker_.Down(t.id, at, menuBlind);
 }
 
 void GestureSynth::Swipe(Vec2 from, Vec2 direction, float step, int frames) {

@@ -37,6 +37,8 @@ public:
     // Moves stay to the right of this fraction of the screen's width (0: the whole
     // width), so a hand that should keep off pads on the left never slides onto them.
     float leftEdge = 0;
+    // Touches that buttons and lists ignore (keys and pads playing the battle).
+    bool menuBlind = false;
 
     // Down at `from`; in each of frames 1 .. frames-1 it moves `step` pixels along
     // `direction`; lifted where it is in frame `frames`.

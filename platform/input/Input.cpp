@@ -16,10 +16,10 @@ bool TouchTracker::IsDown(int id) const {
     return false;
 }
 
-void TouchTracker::Down(int id, Vec2 position) {
+void TouchTracker::Down(int id, Vec2 position, bool menuBlind) {
     // A second down for a live id ends the old touch first.
     if (Live* l = FindLive(id)) l->upPending = true;
-    live_.push_back({id, position, position, position, now_, true, false, false, false});
+    live_.push_back({id, position, position, position, now_, true, false, false, false, menuBlind});
 }
 
 void TouchTracker::Move(int id, Vec2 position) {
@@ -47,7 +47,18 @@ void TouchTracker::Scroll(Vec2 notches, Vec2 position) {
     scrollAt_ = position;
 }
 
+void TouchTracker::Navigate(int moveX, int moveY) {
+    // One step a frame: the last direction reported wins.
+    navigationPending_.moveX = std::clamp(moveX, -1, 1);
+    navigationPending_.moveY = std::clamp(moveY, -1, 1);
+}
+
+void TouchTracker::Submit() { navigationPending_.submit = true; }
+void TouchTracker::Back() { navigationPending_.back = true; }
+
 void TouchTracker::Commit(InputState& out, double unscaledNow) {
+    out.navigation = navigationPending_;
+    navigationPending_ = MenuNavigation{};
     out.scrollDelta = scrollPending_;
     out.scrollPosition = scrollAt_;
     scrollPending_ = Vec2(0);
@@ -57,6 +68,7 @@ void TouchTracker::Commit(InputState& out, double unscaledNow) {
         Touch t;
         t.fingerId = l.id;
         t.position = l.position;
+        t.menuBlind = l.menuBlind;
         if (l.began) {
             // Report the press where it landed; a move or release is seen next frame.
             t.phase = TouchPhase::Began;

@@ -26,6 +26,19 @@ struct Touch {
     // Unscaled seconds since this touch last changed (began or moved).
     float deltaTime = 0;
     TouchPhase phase = TouchPhase::Began;
+    // A gesture made from keys or a pad for the battle: buttons and lists ignore it,
+    // so a shoot key never presses whatever button lies under its spot.
+    bool menuBlind = false;
+};
+
+// Moving through menus without a pointer (keys and pads; a phone has none): what
+// this frame asks for. The UI takes it first; what it leaves, the game may use.
+struct MenuNavigation {
+    int moveX = 0, moveY = 0;  // one step of the focus, -1, 0 or 1 on each axis (y up)
+    bool submit = false;       // press the focused button
+    bool back = false;         // leave this screen (Escape, the pad's east button)
+    bool backTaken = false;    // a screen's back button took the back request
+    bool any() const { return moveX != 0 || moveY != 0 || submit || back; }
 };
 
 class InputState {
@@ -48,6 +61,9 @@ public:
     // at each commit from what the backend reported; phones and scripts never move it.
     Vec2 scrollDelta{0};
     Vec2 scrollPosition{-1, -1};
+
+    // This frame's menu navigation (set at each commit from what the backend reported).
+    MenuNavigation navigation;
 
     // Device acceleration in units of standard gravity (lying flat: (0, 0, -1)).
     Vec3 acceleration{0, 0, -1};
@@ -75,7 +91,7 @@ private:
 // cancelled is listed in that phase for exactly one frame.
 class TouchTracker {
 public:
-    void Down(int id, Vec2 position);
+    void Down(int id, Vec2 position, bool menuBlind = false);
     void Move(int id, Vec2 position);
     void Up(int id, Vec2 position);
     void Cancel(int id);
@@ -83,6 +99,10 @@ public:
     void CancelAll();
     // Wheel movement at a pointer position; added up until the next commit.
     void Scroll(Vec2 notches, Vec2 position);
+    // Menu navigation, reported for the next commit: a focus step, a press, back.
+    void Navigate(int moveX, int moveY);
+    void Submit();
+    void Back();
     bool IsDown(int id) const;
 
     // Builds this frame's touches from the events since the last commit.
@@ -99,11 +119,13 @@ private:
         bool upPending;      // released; report Ended once Began has been seen
         bool cancelPending;
         bool gone;           // its Ended or Canceled frame has been reported
+        bool menuBlind;
     };
     Live* FindLive(int id);
     std::vector<Live> live_;
     double now_ = 0;
     Vec2 scrollPending_{0};
+    MenuNavigation navigationPending_;
     Vec2 scrollAt_{-1, -1};
 };
 

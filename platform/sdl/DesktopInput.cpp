@@ -27,6 +27,8 @@ DesktopInput::DesktopInput(World& world)
     for (GestureSynth& hand : hands_) {
         // Clear of the pads on the left half, as the gestures' spots are.
         hand.leftEdge = 0.5f;
+        // Battle gestures: a shoot key never presses a menu button under its spot.
+        hand.menuBlind = true;
         hand.SetScreen(drawableW_, drawableH_);
     }
 }
@@ -195,9 +197,26 @@ bool DesktopInput::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         {SDL_SCANCODE_KP_ENTER, 1, PadAction::Press, {}},    {SDL_SCANCODE_RSHIFT, 1, PadAction::Shield, {}},
         {SDL_SCANCODE_RCTRL, 1, PadAction::LeftTap, {}},
     };
-    if (down && (sc == SDL_SCANCODE_P || sc == SDL_SCANCODE_ESCAPE)) {
+    if (down && sc == SDL_SCANCODE_P) {
         Jolt();
         return true;
+    }
+    // Escape goes back in menus and pauses a battle (the game decides which).
+    if (down && sc == SDL_SCANCODE_ESCAPE) {
+        tracker_.Back();
+        return true;
+    }
+    // Menu navigation reads the keys upright, for whoever holds them; the same keys
+    // also make their battle gestures below (which menus ignore).
+    if (down) {
+        switch (sc) {
+            case SDL_SCANCODE_W: case SDL_SCANCODE_UP: tracker_.Navigate(0, 1); break;
+            case SDL_SCANCODE_S: case SDL_SCANCODE_DOWN: tracker_.Navigate(0, -1); break;
+            case SDL_SCANCODE_A: case SDL_SCANCODE_LEFT: tracker_.Navigate(-1, 0); break;
+            case SDL_SCANCODE_D: case SDL_SCANCODE_RIGHT: tracker_.Navigate(1, 0); break;
+            case SDL_SCANCODE_SPACE: case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: tracker_.Submit(); break;
+            default: break;
+        }
     }
     for (const Binding& b : kBindings) {
         if (b.code != sc) continue;
@@ -256,6 +275,18 @@ void DesktopInput::HandlePadButton(const SDL_ControllerButtonEvent& e, bool down
     Player& pl = players_[static_cast<size_t>(player)];
     // Pad directions follow the player's keys: turned half a turn for player two.
     float turn = player == 0 ? 1.0f : -1.0f;
+    // Menu navigation, upright for whoever holds the pad.
+    if (down) {
+        switch (e.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: tracker_.Navigate(0, 1); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: tracker_.Navigate(0, -1); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: tracker_.Navigate(-1, 0); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: tracker_.Navigate(1, 0); break;
+            case SDL_CONTROLLER_BUTTON_A: tracker_.Submit(); break;
+            case SDL_CONTROLLER_BUTTON_B: tracker_.Back(); break;
+            default: break;
+        }
+    }
     switch (e.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) Queue(player, PadAction::Swipe, kUp * turn); break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) Queue(player, PadAction::Swipe, kDown * turn); break;
@@ -276,7 +307,10 @@ void DesktopInput::HandlePadButton(const SDL_ControllerButtonEvent& e, bool down
             if (!wasBoth && pad->leftShoulder && pad->rightShoulder) Queue(player, PadAction::Shield);
             break;
         }
+        // Start pauses like Escape; Back shakes, as P does.
         case SDL_CONTROLLER_BUTTON_START:
+            if (down) tracker_.Back();
+            break;
         case SDL_CONTROLLER_BUTTON_BACK:
             if (down) Jolt();
             break;

@@ -7,10 +7,14 @@
 //   touch      SDL finger events, one touch per finger.
 //   keyboard   player one: W A S D swipe, Space tap or hold, Left Shift shield,
 //              E the left-thumb pad; player two: arrow keys, Enter, Right Shift,
-//              Right Ctrl. P or Escape: a shake.
+//              Right Ctrl. P: a shake. Escape: back (a menu's back button, or a
+//              battle's pause).
+//   menus      the same keys also navigate, read upright: W A S D or the arrows move
+//              the focus, Space or Enter press the focused button, Escape goes back;
+//              on a pad the d-pad, A (south) and B (east), Start as Escape.
 //   gamepads   one per player in the order they connect: left stick or d-pad swipe,
-//              A tap or hold, both shoulders shield, X the left-thumb pad, Start or
-//              Back a shake; vibration requests rumble every pad.
+//              A tap or hold, both shoulders shield, X the left-thumb pad, Start back
+//              (pause), Back a shake; vibration requests rumble every pad.
 //   sensor     a real accelerometer, where there is one.
 // Keyboard and pad gestures land at a fixed spot on the right half of the player's
 // screen half (player one below the middle, player two above), so they never touch

@@ -397,8 +397,12 @@ void UiSystem::DispatchPointerEvents() {
     for (ScrollView* v : viewScratch_)
         if (v->isActiveAndEnabled()) v->Sync();
     for (const Touch& t : input.touches()) {
+        // Keys and pads playing the battle: not for menus.
+        if (t.menuBlind) continue;
         if (t.phase == TouchPhase::Began) {
-            if (Button* b = ButtonAt(*this, t.position, hitScratch_)) {
+            // Pointing hides the keyboard focus until the next key.
+            focusShown_ = false;
+            if (Button* b = ButtonAt(*this, t.position, hitScratch_); b && !IsFresh(*b)) {
                 b->state_ = ButtonState::Pressed;
                 presses_.push_back({t.fingerId, b});
             }
@@ -434,6 +438,15 @@ void UiSystem::DispatchPointerEvents() {
         for (Button* b : world_.FindObjectsOfType<Button>())
             if (b->state_ != ButtonState::Pressed) b->state_ = (b == over) ? ButtonState::Highlighted : ButtonState::Normal;
     }
+    DispatchNavigation();
+}
+
+Button* UiSystem::PressableAt(Vec2 p) const { return ButtonAt(*this, p, focusHits_); }
+
+void Button::OnEnable() { shownAt_ = world().time().unscaledTime; }
+
+bool UiSystem::IsFresh(const Button& button) const {
+    return button.shownAt_ >= 0 && world_.time().unscaledTime - button.shownAt_ < Button::kFreshSeconds;
 }
 
 }  // namespace td

@@ -156,12 +156,21 @@ enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
 class Button : public Component {
 public:
     bool interactable = true;
+    // This screen's way back: Escape (a pad's east button) presses it.
+    bool cancel = false;
     Event<> onClick;
     ButtonState state() const { return state_; }
+
+    // A button takes no press in its first moments on screen: a double click or a
+    // key held from the screen before never presses what the next screen shows.
+    static constexpr double kFreshSeconds = 0.3;
+
+    void OnEnable() override;
 
 private:
     friend class UiSystem;
     ButtonState state_ = ButtonState::Normal;
+    double shownAt_ = -1;  // unscaled time it last came on screen
 };
 
 // A list the player drags with a finger (and scrolls with a mouse wheel on the
@@ -263,8 +272,12 @@ public:
     ScrollView* ScrollViewAt(Vec2 screenPoint) const;
 
     // Step 1: presses, releases and clicks of buttons; drags, inertia and wheel
-    // movement of scroll views.
+    // movement of scroll views; then the menu focus (keys and pads).
     void DispatchPointerEvents();
+
+    // The button that keys and pads act on, while the focus is shown; nullptr when it
+    // is hidden (until the first key on a screen, and after a touch or a click).
+    Button* focusedButton() const { return focusShown_ ? focused_.get() : nullptr; }
 
     // Effective opacity of an object (product of the groups above it).
     static float EffectiveAlpha(const GameObject& go);
@@ -284,6 +297,19 @@ private:
     };
     std::vector<Press> presses_;
     void CancelPress(int fingerId);
+    // Menu focus (MenuFocus.cpp).
+    void DispatchNavigation();
+    bool IsFocusable(Button& button) const;
+    void CollectFocusable(std::vector<Button*>& out) const;
+    Button* FirstFocusable(const std::vector<Button*>& candidates) const;
+    Button* NextInDirection(const std::vector<Button*>& candidates, Vec2 direction) const;
+    bool IsFresh(const Button& button) const;
+    // The button a touch at this point would press, or nullptr.
+    Button* PressableAt(Vec2 screenPoint) const;
+    Ref<Button> focused_;
+    bool focusShown_ = false;
+    mutable std::vector<Button*> focusScratch_;
+    mutable std::vector<GameObject*> focusHits_;
     ScrollView* TrackingView(int fingerId) const;
     std::vector<ScrollView*> views_;
     std::vector<ScrollView*> viewScratch_;

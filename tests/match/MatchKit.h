@@ -91,8 +91,13 @@ struct MatchKit {
         auto c = ui.GetComponent<RectTransform>()->ScreenCorners(world.input().screenWidth, world.input().screenHeight);
         return (c[0] + c[2]) * 0.5f;
     }
-    // A finger down on the object for `frames` frames, then lifted.
-    void Tap(std::string_view uiName, int frames = 2) { TapAt(CentreOf(Object(uiName)), frames); }
+    // A finger down on the object for `frames` frames, then lifted. A button is
+    // given the moment a person needs to see it first (a fresh one takes no press).
+    void Tap(std::string_view uiName, int frames = 2) {
+        GameObject& target = Object(uiName);
+        if (target.GetComponentInParent<Button>()) StepReal(Button::kFreshSeconds);
+        TapAt(CentreOf(target), frames);
+    }
     void TapAt(Vec2 at, int frames = 2) {
         int id = nextId++;
         world.touches().Down(id, at);

@@ -81,6 +81,7 @@ TEST(MatchMenus, SecondPlayersMenuButtonsWorkTurnedRound) {
     // Turned half a turn, the menu's buttons sit in the second player's half.
     Vec2 at = k.CentreOf(k.Object("Play Again Button"));
     EXPECT_GT(at.y, k.world.input().screenHeight / 2);
+    k.StepReal(Button::kFreshSeconds);
     k.TapAt(at);
     k.StepReal(0.6);
     EXPECT_EQ(k.world.scenes().ActiveSceneName(), "Play Menu");

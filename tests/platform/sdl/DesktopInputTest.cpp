@@ -224,18 +224,25 @@ TEST(DesktopInput, MouseAndFingersAreTouchesWhereTheyPoint) {
     EXPECT_EQ(PhasesOf(seen, seen[1].touch.fingerId).back(), TouchPhase::Ended);
 }
 
-TEST(DesktopInput, EscapeShakesForOneFrame) {
+TEST(DesktopInput, PShakesForOneFrameAndEscapeAsksToGoBack) {
     InputSession s;
     ASSERT_TRUE(s.opened);
     s.Step();
     EXPECT_EQ(s.world.input().acceleration, Vec3(0, 0, -1));
-    PushKey(SDL_SCANCODE_ESCAPE, true);
+    PushKey(SDL_SCANCODE_P, true);
     s.Step();
     Vec3 jolt = s.world.input().acceleration;
     // The pause's shake test: a change whose squared length is over 2.
     EXPECT_GT(glm::dot(jolt - Vec3(0, 0, -1), jolt - Vec3(0, 0, -1)), 2.0f);
     s.Step();
     EXPECT_EQ(s.world.input().acceleration, Vec3(0, 0, -1));
+    // Escape is no shake: it asks the screen to go back, for one frame.
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    s.Step();
+    EXPECT_EQ(s.world.input().acceleration, Vec3(0, 0, -1));
+    EXPECT_TRUE(s.world.input().navigation.back);
+    s.Step();
+    EXPECT_FALSE(s.world.input().navigation.back);
 }
 
 TEST(DesktopInput, VirtualGamepadPlaysForPlayerOne) {

@@ -136,6 +136,7 @@ TEST_F(ScrollFixture, ATapClicksAButtonInTheContentAndADragDoesNot) {
     int clicks = 0;
     button.onClick.AddListener([&] { ++clicks; });
     world.Step(kDt);
+    world.Step(Button::kFreshSeconds);
 
     struct Case {
         float travel;  // pixels upward, in three frames
@@ -171,6 +172,7 @@ TEST_F(ScrollFixture, InertiaCarriesOnSlowsDownAndStopsAtTheEnd) {
     int clicks = 0;
     button.onClick.AddListener([&] { ++clicks; });
     world.Step(kDt);
+    world.Step(Button::kFreshSeconds);
 
     // A flick: 30 pixels a frame upward, then the finger lifts while moving.
     Swipe(1, {540, 700}, {540, 880}, 6);

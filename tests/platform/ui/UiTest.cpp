@@ -72,6 +72,15 @@ TEST_F(UiFixture, ButtonClicksOnReleaseOverItself) {
     auto& button = go.AddComponent<Button>();
     int clicks = 0;
     button.onClick.AddListener([&] { ++clicks; });
+    // Just shown: a press this early (a double click's second half) is not taken.
+    world.Step(0.016);
+    world.touches().Down(9, {540, 960});
+    world.Step(0.016);
+    EXPECT_EQ(button.state(), ButtonState::Normal);
+    world.touches().Up(9, {540, 960});
+    world.Step(0.016);
+    EXPECT_EQ(clicks, 0);
+    world.Step(Button::kFreshSeconds);
     world.touches().Down(1, {540, 960});
     world.Step(0.016);
     EXPECT_EQ(button.state(), ButtonState::Pressed);
