@@ -207,8 +207,7 @@ void BuildBattleArena(World& world, bool againstComputer) {
     GameObject& canvas = BuildBattleHuds(world);
     for (GameObject* p : {&one, &two}) {
         bool isOne = p == &one;
-        Transform* hud = canvas.transform.Find(isOne ? "P1 HUD" : "P2 HUD");
-        auto* ui = hud ? hud->gameObject().GetComponent<UIController>() : nullptr;
+        auto* ui = kit::FindComponent<UIController>(&canvas.transform, isOne ? "P1 HUD" : "P2 HUD");
         p->GetComponent<PlayerMovement>()->uiController = ui;
         p->GetComponent<PlayerHealth>()->uIController = ui;
     }

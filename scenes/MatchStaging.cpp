@@ -90,16 +90,13 @@ struct Limbs {
 };
 
 Limbs LimbsOf(GameObject& dancer) {
-    Limbs l;
-    l.hips = dancer.transform.Find("Hips");
-    l.legL = dancer.transform.Find("Leg L");
-    l.legR = dancer.transform.Find("Leg R");
-    if (l.hips) {
-        l.head = l.hips->Find("Head");
-        l.shoulderL = l.hips->Find("Shoulder L");
-        l.shoulderR = l.hips->Find("Shoulder R");
-    }
-    return l;
+    Transform* root = &dancer.transform;
+    return {.hips = kit::FindPath(root, "Hips"),
+            .head = kit::FindPath(root, "Hips/Head"),
+            .shoulderL = kit::FindPath(root, "Hips/Shoulder L"),
+            .shoulderR = kit::FindPath(root, "Hips/Shoulder R"),
+            .legL = kit::FindPath(root, "Leg L"),
+            .legR = kit::FindPath(root, "Leg R")};
 }
 
 // Degrees about x (forward swing), y (twist) and z (sideways raise).

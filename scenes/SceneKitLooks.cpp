@@ -29,18 +29,6 @@ void UseSky(World& world, MaterialPtr sky) {
     world.renderSettings().UpdateAmbientFromSkybox();
 }
 
-void SetPose(GameObject& go, const Place& place) {
-    go.transform.localPosition = place.position;
-    go.transform.SetLocalEulerAngles(place.euler);
-    go.transform.localScale = place.scale;
-}
-
-GameObject& AddObject(World& world, std::string name, Transform* parent, const Place& place) {
-    GameObject& go = world.CreateObject(std::move(name), parent);
-    SetPose(go, place);
-    return go;
-}
-
 MeshRenderer& AddMesh(GameObject& go, PrimitiveMesh mesh, MaterialPtr material) {
     auto& r = go.AddComponent<MeshRenderer>();
     r.mesh = mesh;

@@ -1,6 +1,6 @@
-// The scene kit's 3D part: placing objects, lit and glowing materials, backdrops,
-// primitive mesh bodies, particle effects, the sun and cameras with a viewport.
-// Positions, turns (Euler degrees) and scales are local to the parent.
+// The scene kit's 3D part: lit and glowing materials, backdrops, primitive mesh
+// bodies, particle effects, the sun, and cameras with a viewport. Positions,
+// turns (Euler degrees) and scales are local to the parent.
 //
 //   auto metal = kit::Lit("Crate", {.base = Color(0.16f, 0.14f, 0.2f), .glow = Color(0.02f, 0.01f, 0.04f)});
 //   kit::AddBody(world, root, "Crate", {.mesh = PrimitiveMesh::Cube, .material = metal, .position = {0, 0.42f, 0}});
@@ -9,6 +9,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
+#include "scenes/SceneKitObjects.h"
 
 #include <optional>
 #include <string>
@@ -47,16 +48,6 @@ struct SkyLook {
 MaterialPtr Sky(std::string name, const SkyLook& look);
 // Makes `sky` the scene's backdrop, with the ambient light taken from it.
 void UseSky(World& world, MaterialPtr sky);
-
-// Where an object sits in its parent.
-struct Place {
-    Vec3 position{0};
-    Vec3 euler{0};
-    Vec3 scale{1};
-};
-
-void SetPose(GameObject& go, const Place& place);
-GameObject& AddObject(World& world, std::string name, Transform* parent = nullptr, const Place& place = {});
 
 // A primitive mesh child. A ground body lies under everything else: a floor, or
 // a line or a disc on one (see MeshRenderer::ground).
