@@ -1,3 +1,4 @@
+// The arena themes' table: one row per grid skin and its backdrop.
 #include "scenes/ArenaThemes.h"
 
 namespace td {

@@ -71,10 +71,10 @@ Prefab MuzzleFlashPrefab() {
                              {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Muzzle Flash", Color(1, 0.9f, 0.6f), 0.8f),
                               .scale = Vec3(0.5f)});
                 // A quick bloom that shrinks away; restarted by each hand-out.
-                kit::AddAnimator(root, kit::MakeController("Bloom", {{.name = "Bloom", .length = 0.15f, .pose = [](GameObject& g, float, float n) {
-                                                                          if (Transform* flash = g.transform.Find("Flash"))
-                                                                              flash->localScale = Vec3(0.55f * (1 - n) + 0.001f);
-                                                                      }}}));
+                auto bloom = [](GameObject& g, float, float n) {
+                    if (Transform* flash = g.transform.Find("Flash")) flash->localScale = Vec3(0.55f * (1 - n) + 0.001f);
+                };
+                kit::AddAnimator(root, kit::MakeController("Bloom", {{.name = "Bloom", .length = 0.15f, .pose = bloom}}));
             }};
 }
 

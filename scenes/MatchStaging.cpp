@@ -68,13 +68,13 @@ Vec3 TourPathThree(float t) {
 // added frame by frame, so turns made by a drag stay.
 kit::ControllerPtr RigDrift() {
     auto last = std::make_shared<float>(0.0f);
-    return kit::MakeController("Drift", {{.name = "Drift", .length = 8, .loop = true, .pose = [last](GameObject& rig, float seconds, float n) {
-                                              float step = seconds - *last;
-                                              *last = seconds;
-                                              if (step > 0 && step < 0.5f) rig.transform.RotateAroundWorldUp(4.0f * step);
-                                              if (Transform* cam = rig.transform.Find("Free Cam"))
-                                                  cam->localPosition.y = 6.2f + 0.35f * std::sin(kTau * n);
-                                          }}});
+    auto drift = [last](GameObject& rig, float seconds, float n) {
+        float step = seconds - *last;
+        *last = seconds;
+        if (step > 0 && step < 0.5f) rig.transform.RotateAroundWorldUp(4.0f * step);
+        if (Transform* cam = rig.transform.Find("Free Cam")) cam->localPosition.y = 6.2f + 0.35f * std::sin(kTau * n);
+    };
+    return kit::MakeController("Drift", {{.name = "Drift", .length = 8, .loop = true, .pose = drift}});
 }
 
 // Dance model ----------------------------------------------------------------------------

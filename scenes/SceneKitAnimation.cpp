@@ -1,3 +1,4 @@
+// Turns the kit's state and transition rows into animator controllers (see SceneKitAnimation.h).
 #include "scenes/SceneKitAnimation.h"
 
 #include "platform/core/GameObject.h"

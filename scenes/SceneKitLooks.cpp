@@ -1,3 +1,4 @@
+// Builds materials, backdrops, bodies, particles, the sun and cameras from the kit's looks (see SceneKitLooks.h).
 #include "scenes/SceneKitLooks.h"
 
 #include <cmath>

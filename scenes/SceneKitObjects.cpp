@@ -1,3 +1,4 @@
+// Placing objects and walking paths of child names (see SceneKitObjects.h).
 #include "scenes/SceneKitObjects.h"
 
 #include <utility>

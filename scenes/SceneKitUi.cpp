@@ -1,3 +1,4 @@
+// Builds UI objects from the kit's rects and styles (see SceneKitUi.h).
 #include "scenes/SceneKitUi.h"
 
 #include <utility>
