@@ -17,6 +17,7 @@
 #include "scenes/BattleScene.h"
 #include "scenes/MatchContent.h"
 #include "scenes/Persistent.h"
+#include "scenes/SceneKitObjects.h"
 
 namespace td {
 
@@ -42,13 +43,9 @@ namespace {
 // The upper HUD belongs to the computer: its name and a rainbow health bar.
 void DressOpponentHud(World& world) {
     GameObject* canvas = world.Find("HUD Canvas");
-    Transform* hud = canvas ? canvas->transform.Find("P2 HUD") : nullptr;
-    Transform* name = hud ? hud->Find("P2 Name") : nullptr;
-    Transform* bar = hud ? hud->Find("Health Bar") : nullptr;
-    Transform* slider = bar ? bar->Find("Health Slider") : nullptr;
-    Transform* fill = slider ? slider->Find("Fill") : nullptr;
-    Text* label = name ? name->gameObject().GetComponent<Text>() : nullptr;
-    Image* fillImage = fill ? fill->gameObject().GetComponent<Image>() : nullptr;
+    Transform* hud = kit::FindPath(canvas ? &canvas->transform : nullptr, "P2 HUD");
+    Text* label = kit::FindComponent<Text>(hud, "P2 Name");
+    Image* fillImage = kit::FindComponent<Image>(hud, "Health Bar/Health Slider/Fill");
     if (!label || !fillImage) {
         world.log().Warning("AIBattleScene: the second HUD has no name label or health fill; the opponent's HUD keeps its looks.");
         return;

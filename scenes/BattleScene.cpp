@@ -42,6 +42,7 @@
 #include "scenes/BattleTemplates.h"
 #include "scenes/MatchContent.h"
 #include "scenes/Persistent.h"
+#include "scenes/SceneKit.h"
 
 #include <string>
 
@@ -57,25 +58,30 @@ constexpr float kRows[2] = {2.5f, 3.5f};
 // Players start in the middle of their back row.
 constexpr float kStartDepth = 3.5f;
 
+// The sky a battle opens with; the match flow puts the chosen backdrop up.
+constexpr kit::SkyLook kBattleSky{.top = Color(0.02f, 0.0f, 0.08f), .horizon = Color(0.16f, 0.04f, 0.3f), .bottom = Color(0.0f, 0.0f, 0.02f)};
+
 void BuildArena(World& world) {
     GameObject& arena = world.CreateObject("Arena");
     // A dark plinth under the match flow's floors, so the arena stands on something
     // whatever floor is chosen.
-    AddGround(world, arena, "Arena Base", PrimitiveMesh::Cube, MakeMaterial("Arena Base", Color(0.05f, 0.05f, 0.08f)), {0, -0.13f, 0},
-            {7.5f, 0.2f, 10.5f});
+    kit::AddBody(world, arena, "Arena Base",
+                 {.mesh = PrimitiveMesh::Cube, .material = kit::Lit("Arena Base", {.base = Color(0.05f, 0.05f, 0.08f)}),
+                  .position = {0, -0.13f, 0}, .scale = {7.5f, 0.2f, 10.5f}, .ground = true});
     // Centre line between the two sides.
-    AddGround(world, arena, "Centre Line", PrimitiveMesh::Cube, Glow("Centre Line", Color(0.6f, 0.3f, 1), 0.9f), {0, 0.0f, 0},
-            {7.2f, 0.02f, 0.05f});
+    kit::AddBody(world, arena, "Centre Line",
+                 {.mesh = PrimitiveMesh::Cube, .material = kit::Glow("Centre Line", Color(0.6f, 0.3f, 1), 0.9f),
+                  .position = {0, 0.0f, 0}, .scale = {7.2f, 0.02f, 0.05f}, .ground = true});
     for (int player = 1; player <= 2; ++player) {
         float side = player == 1 ? -1.0f : 1.0f;
-        Color c = player == 1 ? Color(0.15f, 0.85f, 1) : Color(1, 0.3f, 0.75f);
         // Dim discs: the players standing on them must stand out.
-        auto disc = Glow(player == 1 ? "P1 Point" : "P2 Point", Color(c.r * 0.45f, c.g * 0.45f, c.b * 0.45f), 0.35f);
+        auto disc = kit::Glow(player == 1 ? "P1 Point" : "P2 Point", kit::Dim(kit::PlayerColor(player), 0.45f), 0.35f);
         int index = 0;
         for (float row : kRows)
             for (float x : kColumns) {
-                GameObject& point = AddGround(world, arena, (player == 1 ? "P1 Point " : "P2 Point ") + std::to_string(index++),
-                                            PrimitiveMesh::Cylinder, disc, {x, 0.02f, side * row}, {0.75f, 0.01f, 0.75f});
+                GameObject& point = kit::AddBody(world, arena, (player == 1 ? "P1 Point " : "P2 Point ") + std::to_string(index++),
+                                                 {.mesh = PrimitiveMesh::Cylinder, .material = disc, .position = {x, 0.02f, side * row},
+                                                  .scale = {0.75f, 0.01f, 0.75f}, .ground = true});
                 point.tag = player == 1 ? "PlayerOneTargets" : "PlayerTwoTargets";
             }
     }
@@ -83,11 +89,10 @@ void BuildArena(World& world) {
 
 GameObject& BuildPlayer(World& world, int playerNumber) {
     bool one = playerNumber == 1;
-    Color tint = one ? Color(0.15f, 0.85f, 1) : Color(1, 0.3f, 0.75f);
-    GameObject& p = world.CreateObject(one ? "PlayerOne" : "PlayerTwo");
+    Color tint = kit::PlayerColor(playerNumber);
+    GameObject& p = kit::AddObject(world, one ? "PlayerOne" : "PlayerTwo", nullptr,
+                                   {.position = {0, 0, one ? -kStartDepth : kStartDepth}, .euler = {0, one ? 0.0f : 180.0f, 0}});
     p.tag = "Player";
-    p.transform.localPosition = {0, 0, one ? -kStartDepth : kStartDepth};
-    p.transform.SetEulerAngles({0, one ? 0.0f : 180.0f, 0});
 
     // The body collider comes first: a fatal hit disables the first collider found.
     auto& body = p.AddComponent<SphereCollider>();
@@ -97,62 +102,53 @@ GameObject& BuildPlayer(World& world, int playerNumber) {
     auto& audio = p.AddComponent<PlayerAudioController>();
     audio.UseDefaultEvents();
 
-    auto bodyMat = MakeMaterial(one ? "P1 Body" : "P2 Body", Color(0.55f, 0.57f, 0.65f));
-    bodyMat->SetColor("_EmissionColor", Color(tint.r * 0.12f, tint.g * 0.12f, tint.b * 0.12f));
-    bodyMat->SetFloat("_progress", 0);
-    auto indicator = Glow(one ? "P1 Indicator" : "P2 Indicator", tint);
-    auto gunMat = MakeMaterial(one ? "P1 Gun" : "P2 Gun", Color(0.35f, 0.36f, 0.42f));
-    gunMat->SetColor("_EmissionColor", Color(tint.r * 0.25f, tint.g * 0.25f, tint.b * 0.25f));
+    auto bodyMat = kit::Lit(one ? "P1 Body" : "P2 Body", {.base = Color(0.55f, 0.57f, 0.65f), .glow = kit::Dim(tint, 0.12f), .dissolve = 0});
+    auto indicator = kit::Glow(one ? "P1 Indicator" : "P2 Indicator", tint);
+    auto gunMat = kit::Lit(one ? "P1 Gun" : "P2 Gun", {.base = Color(0.35f, 0.36f, 0.42f), .glow = kit::Dim(tint, 0.25f)});
 
     GameObject& bodyRoot = world.CreateObject("Body", &p.transform);
-    bodyRoot.AddComponent<Animator>().controller = BodyController();
-    AddMesh(world, bodyRoot, "Torso", PrimitiveMesh::Capsule, bodyMat, {0, 0.78f, 0}, {0.62f, 0.42f, 0.5f});
-    AddMesh(world, bodyRoot, "Head", PrimitiveMesh::Sphere, bodyMat, {0, 1.45f, 0}, Vec3(0.46f));
-    AddMesh(world, bodyRoot, "Visor", PrimitiveMesh::Cube, indicator, {0, 1.49f, 0.19f}, {0.34f, 0.1f, 0.08f});
-    AddMesh(world, bodyRoot, "Chest Light", PrimitiveMesh::Cube, indicator, {0, 0.95f, 0.26f}, {0.18f, 0.18f, 0.04f});
+    kit::AddAnimator(bodyRoot, BodyController());
+    kit::AddBody(world, bodyRoot, "Torso", {.mesh = PrimitiveMesh::Capsule, .material = bodyMat, .position = {0, 0.78f, 0}, .scale = {0.62f, 0.42f, 0.5f}});
+    kit::AddBody(world, bodyRoot, "Head", {.mesh = PrimitiveMesh::Sphere, .material = bodyMat, .position = {0, 1.45f, 0}, .scale = Vec3(0.46f)});
+    kit::AddBody(world, bodyRoot, "Visor", {.mesh = PrimitiveMesh::Cube, .material = indicator, .position = {0, 1.49f, 0.19f}, .scale = {0.34f, 0.1f, 0.08f}});
+    kit::AddBody(world, bodyRoot, "Chest Light",
+                 {.mesh = PrimitiveMesh::Cube, .material = indicator, .position = {0, 0.95f, 0.26f}, .scale = {0.18f, 0.18f, 0.04f}});
 
-    AddMesh(world, p, "Indicator Ring", PrimitiveMesh::Cylinder, indicator, {0, 0.03f, 0}, {1.05f, 0.012f, 1.05f});
+    kit::AddBody(world, p, "Indicator Ring",
+                 {.mesh = PrimitiveMesh::Cylinder, .material = indicator, .position = {0, 0.03f, 0}, .scale = {1.05f, 0.012f, 1.05f}});
 
     // The gun swings (its animator) and carries the barrel end, where charge effects grow;
     // shots leave from "Gun Tip", fixed in front of the body collider.
-    GameObject& gun = world.CreateObject("Gun", &p.transform);
-    gun.transform.localPosition = {0.34f, 0.86f, 0.22f};
-    gun.AddComponent<Animator>().controller = GunController();
-    AddMesh(world, gun, "Barrel", PrimitiveMesh::Cylinder, gunMat, {0, 0, 0.22f}, {0.13f, 0.24f, 0.13f}, {90, 0, 0});
-    GameObject& barrelEnd = world.CreateObject("Barrel End", &gun.transform);
-    barrelEnd.transform.localPosition = {0, 0, 0.52f};
-    GameObject& gunTip = world.CreateObject("Gun Tip", &p.transform);
-    gunTip.transform.localPosition = {0.34f, 0.86f, 0.8f};
+    GameObject& gun = kit::AddObject(world, "Gun", &p.transform, {.position = {0.34f, 0.86f, 0.22f}});
+    Animator& gunAnimator = kit::AddAnimator(gun, GunController());
+    kit::AddBody(world, gun, "Barrel",
+                 {.mesh = PrimitiveMesh::Cylinder, .material = gunMat, .position = {0, 0, 0.22f}, .euler = {90, 0, 0}, .scale = {0.13f, 0.24f, 0.13f}});
+    GameObject& barrelEnd = kit::AddObject(world, "Barrel End", &gun.transform, {.position = {0, 0, 0.52f}});
+    GameObject& gunTip = kit::AddObject(world, "Gun Tip", &p.transform, {.position = {0.34f, 0.86f, 0.8f}});
 
-    GameObject& wrist = world.CreateObject("Wrist", &p.transform);
-    wrist.transform.localPosition = {-0.36f, 0.82f, 0.18f};
-    wrist.AddComponent<Animator>().controller = WristController();
-    auto& wristMesh = wrist.AddComponent<MeshRenderer>();
-    wristMesh.mesh = PrimitiveMesh::Cylinder;
-    wristMesh.sharedMaterial = Glow("Wrist Shield", Color(0.3f, 0.75f, 1));
+    GameObject& wrist = kit::AddObject(world, "Wrist", &p.transform, {.position = {-0.36f, 0.82f, 0.18f}});
+    Animator& wristAnimator = kit::AddAnimator(wrist, WristController());
+    kit::AddMesh(wrist, PrimitiveMesh::Cylinder, kit::Glow("Wrist Shield", kShieldColor));
 
     // The shield emblem on the back: shown while charges remain.
-    GameObject& shield = world.CreateObject("Shield", &p.transform);
-    shield.transform.localPosition = {0, 1.0f, -0.3f};
+    GameObject& shield = kit::AddObject(world, "Shield", &p.transform, {.position = {0, 1.0f, -0.3f}});
     shield.AddComponent<BlockController>();
     shield.AddComponent<SphereCollider>().radius = 0.15f;
-    AddMesh(world, shield, "Emblem", PrimitiveMesh::Cylinder, Glow("Shield Emblem", Color(0.3f, 0.75f, 1)), Vec3(0), {0.3f, 0.03f, 0.3f},
-            {90, 0, 0});
+    kit::AddBody(world, shield, "Emblem",
+                 {.mesh = PrimitiveMesh::Cylinder, .material = kit::Glow("Shield Emblem", kShieldColor), .euler = {90, 0, 0},
+                  .scale = {0.3f, 0.03f, 0.3f}});
 
-    GameObject& bubble = world.CreateObject("Shield Bubble", &p.transform);
-    bubble.transform.localPosition = {0, 0.85f, 0.55f};
-    bubble.AddComponent<Animator>().controller = ShieldController();
-    auto& bubbleMesh = bubble.AddComponent<MeshRenderer>();
-    bubbleMesh.mesh = PrimitiveMesh::Sphere;
-    bubbleMesh.sharedMaterial = Glow("Shield Bubble", Color(0.35f, 0.85f, 1), 0.35f);
+    GameObject& bubble = kit::AddObject(world, "Shield Bubble", &p.transform, {.position = {0, 0.85f, 0.55f}});
+    Animator& bubbleAnimator = kit::AddAnimator(bubble, ShieldController());
+    kit::AddMesh(bubble, PrimitiveMesh::Sphere, kit::Glow("Shield Bubble", Color(0.35f, 0.85f, 1), 0.35f));
 
     auto& movement = p.AddComponent<PlayerMovement>();
     movement.playerId = one ? PlayerMovement::PlayerId::PlayerOne : PlayerMovement::PlayerId::PlayerTwo;
     movement.holdToFire = 0.25f;
     movement.material = bodyMat;
-    movement.shieldAnimator = bubble.GetComponent<Animator>();
-    movement.gunAnimator = gun.GetComponent<Animator>();
-    movement.wristAnimator = wrist.GetComponent<Animator>();
+    movement.shieldAnimator = &bubbleAnimator;
+    movement.gunAnimator = &gunAnimator;
+    movement.wristAnimator = &wristAnimator;
     movement.shield = &shield;
     // The first shield needs no earlier touch.
     movement.canBlock = true;
@@ -179,35 +175,18 @@ GameObject& BuildPlayer(World& world, int playerNumber) {
 }
 
 void BuildCameras(World& world) {
-    GameObject& main = world.CreateObject("Main Camera");
     // High behind PlayerOne, looking down on the middle of the arena: the own player
     // stands just above the HUD strip, the other one in the upper part of the half.
-    main.transform.localPosition = {0, 7.5f, -9.5f};
-    main.transform.SetEulerAngles({38, 0, 0});
-    auto& cam = main.AddComponent<Camera>();
-    cam.viewport = {0, 0, 1, 0.5f};
-    cam.fieldOfView = 48;
-    cam.depth = 0;
-
-    GameObject& flipped = world.CreateObject("Flipped Camera");
-    flipped.transform.localPosition = {0, 7.5f, 9.5f};
-    flipped.transform.SetEulerAngles({38, 180, 0});
-    auto& top = flipped.AddComponent<Camera>();
-    top.fieldOfView = 48;
-    top.depth = 1;
-    flipped.AddComponent<CameraFlip>();
+    kit::AddCamera(world, "Main Camera", nullptr,
+                   {.position = {0, 7.5f, -9.5f}, .euler = {38, 0, 0}, .viewport = kit::kLowerHalf, .fieldOfView = 48, .depth = 0});
+    // CameraFlip gives it the upper half, turned for PlayerTwo.
+    Camera& top = kit::AddCamera(world, "Flipped Camera", nullptr, {.position = {0, 7.5f, 9.5f}, .euler = {38, 180, 0}, .fieldOfView = 48, .depth = 1});
+    top.gameObject().AddComponent<CameraFlip>();
 }
 
 void BuildLightAndSky(World& world) {
-    GameObject& sun = world.CreateObject("Sun");
-    sun.transform.SetEulerAngles({55, -30, 0});
-    sun.AddComponent<Light>().intensity = 1.1f;
-    auto sky = MakeMaterial("Battle Sky", Color(0, 0, 0, 1), ShaderKind::Sky);
-    sky->SetColor("_SkyTop", Color(0.02f, 0.0f, 0.08f));
-    sky->SetColor("_SkyHorizon", Color(0.16f, 0.04f, 0.3f));
-    sky->SetColor("_SkyBottom", Color(0.0f, 0.0f, 0.02f));
-    world.renderSettings().skybox = sky;
-    world.renderSettings().UpdateAmbientFromSkybox();
+    kit::AddSun(world, "Sun", {.euler = {55, -30, 0}, .intensity = 1.1f});
+    kit::UseSky(world, kit::Sky("Battle Sky", kBattleSky));
 }
 
 }  // namespace
@@ -228,8 +207,7 @@ void BuildBattleArena(World& world, bool againstComputer) {
     GameObject& canvas = BuildBattleHuds(world);
     for (GameObject* p : {&one, &two}) {
         bool isOne = p == &one;
-        Transform* hud = canvas.transform.Find(isOne ? "P1 HUD" : "P2 HUD");
-        auto* ui = hud ? hud->gameObject().GetComponent<UIController>() : nullptr;
+        auto* ui = kit::FindComponent<UIController>(&canvas.transform, isOne ? "P1 HUD" : "P2 HUD");
         p->GetComponent<PlayerMovement>()->uiController = ui;
         p->GetComponent<PlayerHealth>()->uIController = ui;
     }

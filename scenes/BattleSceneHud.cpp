@@ -5,6 +5,7 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/SceneKit.h"
 
 #include <string>
 
@@ -16,37 +17,17 @@ namespace {
 constexpr float kBarWidth = 620, kBarHeight = 34, kBarY = 28;
 constexpr float kPipRowY = 84;
 
-RectTransform& Rect(GameObject& go, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    auto& rt = go.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = pivot;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
+// The HUD never takes touches: pads and buttons under it stay reachable.
+constexpr kit::ImageStyle HudImage(Color color, ImageShape shape = ImageShape::Rounded) {
+    return {.color = color, .shape = shape, .cornerRadius = 8, .takesTouches = false};
 }
 
-Image& AddImage(GameObject& go, Color color, ImageShape shape = ImageShape::Rounded) {
-    auto& img = go.AddComponent<Image>();
-    img.color = color;
-    img.shape = shape;
-    img.cornerRadius = 8;
-    // The HUD never takes touches: pads and buttons under it stay reachable.
-    img.raycastTarget = false;
-    return img;
-}
-
-GameObject& Child(World& world, GameObject& parent, const std::string& name) { return world.CreateObject(name, &parent.transform); }
-
-// A bar that fills from the left: a stretched holder with a Slider and its fill.
+// A bar that fills from the left: a holder with a Slider and its fill.
 Slider& AddBar(World& world, GameObject& parent, const std::string& name, Color fillColor) {
-    GameObject& holder = Child(world, parent, name);
-    holder.AddComponent<RectTransform>().Stretch(4, 4, 4, 4);
-    GameObject& fill = Child(world, holder, "Fill");
-    auto& fillRt = fill.AddComponent<RectTransform>();
-    fillRt.anchorMin = {0, 0};
-    fillRt.anchorMax = {1, 1};
-    fillRt.sizeDelta = {0, 0};
-    AddImage(fill, fillColor);
+    GameObject& holder = kit::AddUiObject(world, parent, name, kit::Fill::Inset(4));
+    GameObject& fill = world.CreateObject("Fill", &holder.transform);
+    auto& fillRt = kit::AddRect(fill, kit::Fill{});
+    kit::AddImage(fill, HudImage(fillColor));
     auto& slider = holder.AddComponent<Slider>();
     slider.minValue = 0;
     slider.maxValue = static_cast<float>(battle_look::kMaxHealth);
@@ -57,19 +38,15 @@ Slider& AddBar(World& world, GameObject& parent, const std::string& name, Color 
 
 // A dim slot with a bright pip inside; returns the pip (shown and hidden by the HUD).
 Image& AddPip(World& world, GameObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color, ImageShape shape) {
-    GameObject& slot = Child(world, parent, name + " Slot");
-    Rect(slot, {0.5f, 0}, position, size);
-    AddImage(slot, Color(color.r * 0.25f, color.g * 0.25f, color.b * 0.25f, 0.55f), shape);
-    GameObject& pip = Child(world, slot, name);
-    pip.AddComponent<RectTransform>().Stretch(3, 3, 3, 3);
-    return AddImage(pip, color, shape);
+    GameObject& slot = kit::AddUiObject(world, parent, name + " Slot", kit::Anchor{.at = {0.5f, 0}, .size = size, .offset = position});
+    kit::AddImage(slot, HudImage(kit::Dim(color, 0.25f, 0.55f), shape));
+    return kit::AddPanel(world, slot, name, kit::Fill::Inset(3), HudImage(color, shape));
 }
 
 GameObject& AddFlasher(World& world, GameObject& parent, const std::string& name, Color color, bool pulse) {
-    GameObject& f = Child(world, parent, name);
-    f.AddComponent<RectTransform>().Stretch();
-    AddImage(f, color, ImageShape::Rect);
-    if (pulse) f.AddComponent<Animator>().controller = battle_look::FlasherController();
+    GameObject& f = kit::AddUiObject(world, parent, name, kit::Fill{});
+    kit::AddImage(f, HudImage(color, ImageShape::Rect));
+    if (pulse) kit::AddAnimator(f, battle_look::FlasherController());
     f.SetActive(false);
     return f;
 }
@@ -77,15 +54,11 @@ GameObject& AddFlasher(World& world, GameObject& parent, const std::string& name
 void BuildHud(World& world, GameObject& canvas, int playerNumber) {
     bool one = playerNumber == 1;
     std::string prefix = one ? "P1" : "P2";
-    Color playerColor = one ? Color(0.15f, 0.85f, 1) : Color(1, 0.3f, 0.75f);
+    Color playerColor = kit::PlayerColor(playerNumber);
 
-    GameObject& root = Child(world, canvas, prefix + " HUD");
-    auto& rootRt = root.AddComponent<RectTransform>();
-    rootRt.anchorMin = {0, one ? 0.0f : 0.5f};
-    rootRt.anchorMax = {1, one ? 0.5f : 1.0f};
-    rootRt.sizeDelta = {0, 0};
-    // The second player reads from the top edge.
-    rootRt.rotation = one ? 0.0f : 180.0f;
+    // Each HUD covers its player's half; the second player reads from the top edge.
+    GameObject& root = kit::AddUiObject(world, canvas, prefix + " HUD",
+                                        kit::Fill{.from = {0, one ? 0.0f : 0.5f}, .to = {1, one ? 0.5f : 1.0f}, .rotation = one ? 0.0f : 180.0f});
     auto& ui = root.AddComponent<UIController>();
     ui.playerNumber = playerNumber;
 
@@ -93,25 +66,20 @@ void BuildHud(World& world, GameObject& canvas, int playerNumber) {
     ui.healthFlasher = &AddFlasher(world, root, "Health Flasher", Color(1, 0.1f, 0.1f, 0.25f), true);
     ui.blockFlasher = &AddFlasher(world, root, "Block Flasher", Color(0.2f, 0.6f, 1, 0.28f), false);
 
-    GameObject& bar = Child(world, root, "Health Bar");
-    Rect(bar, {0.5f, 0}, {0, kBarY}, {kBarWidth, kBarHeight}, {0.5f, 0});
-    AddImage(bar, Color(0.05f, 0.05f, 0.09f, 0.85f));
+    GameObject& bar = kit::AddUiObject(world, root, "Health Bar",
+                                       kit::Anchor{.at = {0.5f, 0}, .size = {kBarWidth, kBarHeight}, .offset = {0, kBarY}, .pivot = {0.5f, 0}});
+    kit::AddImage(bar, HudImage(Color(0.05f, 0.05f, 0.09f, 0.85f)));
     ui.damageIndicator = &AddBar(world, bar, "Damage Indicator", Color(1, 0.85f, 0.85f, 0.9f));
     ui.healthSlider = &AddBar(world, bar, "Health Slider", playerColor);
 
-    GameObject& label = Child(world, root, prefix + " Name");
-    Rect(label, {0.5f, 0}, {-kBarWidth / 2 - 50, kBarY + kBarHeight / 2}, {90, 44});
-    auto& text = label.AddComponent<Text>();
-    text.text = prefix;
-    text.fontSize = 38;
-    text.bold = true;
-    text.color = playerColor;
+    kit::AddLabel(world, root, prefix + " Name",
+                  kit::Anchor{.at = {0.5f, 0}, .size = {90, 44}, .offset = {-kBarWidth / 2 - 50, kBarY + kBarHeight / 2}}, prefix,
+                  {.size = 38, .color = playerColor, .bold = true});
 
-    const Color shieldColor(0.3f, 0.75f, 1);
     Image* shields[3];
     for (int i = 0; i < 3; ++i)
         shields[i] = &AddPip(world, root, "Shield Pip " + std::to_string(i + 1), {-kBarWidth / 2 + 22 + 44.0f * static_cast<float>(i), kPipRowY},
-                             {34, 34}, shieldColor, ImageShape::Circle);
+                             {34, 34}, battle_look::kShieldColor, ImageShape::Circle);
     ui.shieldCharge1 = shields[0];
     ui.shieldCharge2 = shields[1];
     ui.shieldCharge3 = shields[2];
@@ -129,11 +97,11 @@ void BuildHud(World& world, GameObject& canvas, int playerNumber) {
     ui.bulletCharge6 = bullets[5];
 
     // Out of bullets: the bullet row lights up.
-    GameObject& bulletFlash = Child(world, root, "Bullet Flasher");
-    Rect(bulletFlash, {0.5f, 0}, {kBarWidth / 2 - 22 - 34 * 2.5f, kPipRowY}, {34 * 6 + 16, 52});
-    AddImage(bulletFlash, Color(1, 0.2f, 0.1f, 0.45f));
-    bulletFlash.SetActive(false);
-    ui.bulletFlasher = &bulletFlash;
+    Image& bulletFlash = kit::AddPanel(world, root, "Bullet Flasher",
+                                       kit::Anchor{.at = {0.5f, 0}, .size = {34 * 6 + 16, 52}, .offset = {kBarWidth / 2 - 22 - 34 * 2.5f, kPipRowY}},
+                                       HudImage(Color(1, 0.2f, 0.1f, 0.45f)));
+    bulletFlash.gameObject().SetActive(false);
+    ui.bulletFlasher = &bulletFlash.gameObject();
 
     // Round wins: two markers beside the bar, lit by the match flow.
     const Color gold(1, 0.8f, 0.2f);
@@ -148,13 +116,10 @@ void BuildHud(World& world, GameObject& canvas, int playerNumber) {
 }  // namespace
 
 GameObject& BuildBattleHuds(World& world) {
-    GameObject& canvasGo = world.CreateObject("HUD Canvas");
-    auto& canvas = canvasGo.AddComponent<Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
-    BuildHud(world, canvasGo, 1);
-    BuildHud(world, canvasGo, 2);
-    return canvasGo;
+    GameObject& canvas = kit::AddCanvas(world, "HUD Canvas");
+    BuildHud(world, canvas, 1);
+    BuildHud(world, canvas, 2);
+    return canvas;
 }
 
 }  // namespace td

@@ -7,28 +7,32 @@
 #include "battle/PoolManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
+#include "scenes/SceneKitAnimation.h"
 
-#include <memory>
-#include <string>
+#include <span>
 #include <vector>
 
 namespace td::battle_look {
 
-// One shot kind: pool tag, projectile tag, hit class and look.
+// One shot kind: its pool, the projectile's tag and hit class, and its look.
 struct ShotKind {
-    const char* poolTag;
+    const char* poolTag;        // also the name of its template
     const char* projectileTag;
-    const char* bulletType;
+    const char* bulletType;     // the hit class the players' health reads
     float damage;
-    float diameter;
+    float diameter;             // world units
     Color color;
+    int poolSize;               // most of this kind in use at once
 };
 
 // Basic, mid, power and reflected shot, in that order.
-const std::vector<ShotKind>& ShotKinds();
+std::span<const ShotKind> ShotKinds();
 
 // Damage of a basic shot; a player has kMaxHealth.
 inline constexpr int kMaxHealth = 30;
+
+// The wrist shield, the shield emblem and the HUD's shield pips.
+inline constexpr Color kShieldColor{0.3f, 0.75f, 1};
 
 Prefab ProjectilePrefab(const ShotKind& kind);
 Prefab MuzzleFlashPrefab();
@@ -47,20 +51,11 @@ std::vector<PoolManager::Pool> BattlePools();
 
 // Animation controllers (shared by both players). Pose functions move the object
 // that carries the animator.
-std::shared_ptr<const AnimatorController> BodyController();
-std::shared_ptr<const AnimatorController> GunController();
-std::shared_ptr<const AnimatorController> WristController();
-std::shared_ptr<const AnimatorController> ShieldController();
+kit::ControllerPtr BodyController();
+kit::ControllerPtr GunController();
+kit::ControllerPtr WristController();
+kit::ControllerPtr ShieldController();
 // A HUD flash overlay: its image pulses while the object is active.
-std::shared_ptr<const AnimatorController> FlasherController();
-
-// Helpers for builders: a mesh child with a material.
-GameObject& AddMesh(World& world, GameObject& parent, const std::string& name, PrimitiveMesh mesh, MaterialPtr material,
-                    Vec3 localPosition, Vec3 localScale, Vec3 localEuler = Vec3(0));
-// A mesh child that lies under everything else: a floor, a line or a disc on it
-// (see MeshRenderer::ground).
-GameObject& AddGround(World& world, GameObject& parent, const std::string& name, PrimitiveMesh mesh, MaterialPtr material,
-                      Vec3 localPosition, Vec3 localScale, Vec3 localEuler = Vec3(0));
-MaterialPtr Glow(const std::string& name, Color color, float alpha = 1);
+kit::ControllerPtr FlasherController();
 
 }  // namespace td::battle_look

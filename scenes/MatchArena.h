@@ -1,23 +1,19 @@
-// The match flow's arena looks in a battle scene: the seven floors (grid skins,
-// one look each, all built inactive: the loadout switches one on), the seven
-// backdrops, the box template and the three rows of box spots of later rounds.
+// The match flow's arena looks in a battle scene: one floor per arena theme (all
+// built inactive: the loadout switches one on), one backdrop per theme, the box
+// template and the three rows of box spots of later rounds.
 #pragma once
 
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 
-#include <string>
 #include <vector>
 
 namespace td {
 
 struct MatchArena {
-    // In the order of the floor names "Classic", "Ice", "Candy", "Fire", "Water",
-    // "Sand", "Grass".
-    Ref<GameObject> floorClassic, floorIce, floorCandy, floorFire, floorWater, floorSand, floorGrass;
-    // In the order of the backdrop names "Cosmos", "Glacier", "Lolli-Land",
-    // "Volcanic", "Ocean", "Desert", "Grassy Gnoles".
-    MaterialPtr skyCosmos, skyGlacier, skyLolliLand, skyVolcanic, skyOcean, skyDesert, skyGrassyGnoles;
+    // In the order of ArenaThemes().
+    std::vector<Ref<GameObject>> floors;
+    std::vector<MaterialPtr> backdrops;
     Prefab box;
     // Spots behind each player's back row; along both sides; at the corners.
     std::vector<Ref<GameObject>> rowOne, rowTwo, rowThree;

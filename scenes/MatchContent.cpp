@@ -20,6 +20,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
+#include "scenes/ArenaThemes.h"
 #include "scenes/MatchArena.h"
 #include "scenes/MatchPanels.h"
 #include "scenes/MatchStaging.h"
@@ -71,20 +72,12 @@ void AddMatchContent(World& world, bool againstComputer) {
     // Match controller.
     gc.topDownCamera = mainCameraObject;
     gc.menuPanel = panels.menuPanel;
-    gc.platform_Standard = arena.floorClassic;
-    gc.platform_Ice = arena.floorIce;
-    gc.platform_Candy = arena.floorCandy;
-    gc.platform_Fire = arena.floorFire;
-    gc.platform_Water = arena.floorWater;
-    gc.platform_Sand = arena.floorSand;
-    gc.platform_Grass = arena.floorGrass;
-    gc.skybox_Standard = arena.skyCosmos;
-    gc.skybox_Ice = arena.skyGlacier;
-    gc.skybox_Candy = arena.skyLolliLand;
-    gc.skybox_Fire = arena.skyVolcanic;
-    gc.skybox_Water = arena.skyOcean;
-    gc.skybox_Sand = arena.skyDesert;
-    gc.skybox_Grass = arena.skyGrassyGnoles;
+    // Each theme's floor and backdrop into the controller's slot for it.
+    std::span<const ArenaTheme> themes = ArenaThemes();
+    for (size_t i = 0; i < themes.size(); ++i) {
+        gc.*themes[i].floorSlot = arena.floors[i];
+        gc.*themes[i].backdropSlot = arena.backdrops[i];
+    }
     gc.timer1 = panels.clockP1;
     gc.timer2 = panels.clockP2;
     gc.isTraining = false;
@@ -174,9 +167,9 @@ void AddMatchContent(World& world, bool againstComputer) {
     ready.player2Label = panels.readyLabelP2;
     ready.p1RightThumb = panels.readyPadP1;
     ready.p2RightThumb = panels.readyPadP2;
-    ready.cam1 = staging.tourCam1;
-    ready.cam2 = staging.tourCam2;
-    ready.cam3 = staging.tourCam3;
+    ready.cam1 = staging.tourCams[0];
+    ready.cam2 = staging.tourCams[1];
+    ready.cam3 = staging.tourCams[2];
     ready.mainCam = mainCameraObject;
     ready.freeCam = &rig;
     ready.freeCamAnimator = staging.freeCamAnimator;

@@ -2,20 +2,20 @@
 
 #include "match/FreeCamController.h"
 #include "match/LoadOutManager.h"
-#include "scenes/BattleTemplates.h"
+#include "scenes/SceneKit.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace td {
 
-using battle_look::AddMesh;
-using battle_look::Glow;
+using kit::kTau;
 
 namespace {
 
-constexpr float kTau = 6.2831853f;
 // Above the two battle cameras (depth 0 and 1): these draw over the whole screen.
 constexpr int kFreeCamDepth = 4;
 constexpr int kTourDepth = 5;
@@ -25,44 +25,28 @@ constexpr int kWinDepth = 6;
 constexpr Vec3 kDanceSpotP1{0, 0, -3};
 constexpr Vec3 kDanceSpotP2{0, 0, 3};
 
-// Euler angles (degrees) that look from `from` toward `to`.
-Vec3 LookAt(Vec3 from, Vec3 to) {
-    Vec3 d = to - from;
-    float horizontal = std::sqrt(d.x * d.x + d.z * d.z);
-    float yaw = glm::degrees(std::atan2(d.x, d.z));
-    float pitch = glm::degrees(std::atan2(-d.y, horizontal));
-    return {pitch, yaw, 0};
-}
-
-Camera& MakeCamera(World& world, const char* name, Transform* parent, Vec3 position, Vec3 euler, int depth, float fov) {
-    GameObject& go = world.CreateObject(name, parent);
-    go.transform.localPosition = position;
-    go.transform.SetLocalEulerAngles(euler);
-    auto& cam = go.AddComponent<Camera>();
-    cam.viewport = {0, 0, 1, 1};
-    cam.depth = depth;
-    cam.fieldOfView = fov;
-    return cam;
-}
+// The tour cameras look at the arena's middle, a little above the floor.
+constexpr Vec3 kTourFocus{0, 0.8f, 0};
 
 // A tour camera's sweep: one second along a path, always looking at the arena's
 // middle; "Cam<i>" starts it.
 using Path = Vec3 (*)(float t);
-std::shared_ptr<const AnimatorController> TourSweep(int index, Path path) {
-    const Vec3 focus{0, 0.8f, 0};
-    auto pose = [path, focus](float t) {
-        return [path, focus, t](GameObject& cam, float, float n) {
+kit::ControllerPtr TourSweep(int index, Path path) {
+    auto pose = [path](float t) {
+        return [path, t](GameObject& cam, float, float n) {
             float u = t < 0 ? n : t;
             Vec3 p = path(u);
             cam.transform.SetPosition(p);
-            cam.transform.SetEulerAngles(LookAt(p, focus));
+            cam.transform.SetEulerAngles(kit::LookAt(p, kTourFocus));
         };
     };
-    auto c = std::make_shared<AnimatorController>();
-    c->entry = "Ready";
-    c->states = {{"Ready", 1, true, "", pose(0)}, {"Sweep", 1.0f, false, "Rest", pose(-1)}, {"Rest", 1, true, "", pose(1)}};
-    c->transitions = {{"", "Sweep", "Cam" + std::to_string(index), "", true}};
-    return c;
+    return kit::MakeController("Ready",
+                               {
+                                   {.name = "Ready", .length = 1, .loop = true, .pose = pose(0)},
+                                   {.name = "Sweep", .length = 1.0f, .next = "Rest", .pose = pose(-1)},
+                                   {.name = "Rest", .length = 1, .loop = true, .pose = pose(1)},
+                               },
+                               {{.to = "Sweep", .trigger = "Cam" + std::to_string(index)}});
 }
 
 Vec3 TourPathOne(float t) {
@@ -82,18 +66,15 @@ Vec3 TourPathThree(float t) {
 
 // The rig's idle drift: a slow turn and a gentle bob of its camera. The turn is
 // added frame by frame, so turns made by a drag stay.
-std::shared_ptr<const AnimatorController> RigDrift() {
+kit::ControllerPtr RigDrift() {
     auto last = std::make_shared<float>(0.0f);
-    auto c = std::make_shared<AnimatorController>();
-    c->entry = "Drift";
-    c->states = {{"Drift", 8, true, "", [last](GameObject& rig, float seconds, float n) {
-                      float step = seconds - *last;
-                      *last = seconds;
-                      if (step > 0 && step < 0.5f) rig.transform.RotateAroundWorldUp(4.0f * step);
-                      if (Transform* cam = rig.transform.Find("Free Cam"))
-                          cam->localPosition.y = 6.2f + 0.35f * std::sin(kTau * n);
-                  }}};
-    return c;
+    auto drift = [last](GameObject& rig, float seconds, float n) {
+        float step = seconds - *last;
+        *last = seconds;
+        if (step > 0 && step < 0.5f) rig.transform.RotateAroundWorldUp(4.0f * step);
+        if (Transform* cam = rig.transform.Find("Free Cam")) cam->localPosition.y = 6.2f + 0.35f * std::sin(kTau * n);
+    };
+    return kit::MakeController("Drift", {{.name = "Drift", .length = 8, .loop = true, .pose = drift}});
 }
 
 // Dance model ----------------------------------------------------------------------------
@@ -109,16 +90,13 @@ struct Limbs {
 };
 
 Limbs LimbsOf(GameObject& dancer) {
-    Limbs l;
-    l.hips = dancer.transform.Find("Hips");
-    l.legL = dancer.transform.Find("Leg L");
-    l.legR = dancer.transform.Find("Leg R");
-    if (l.hips) {
-        l.head = l.hips->Find("Head");
-        l.shoulderL = l.hips->Find("Shoulder L");
-        l.shoulderR = l.hips->Find("Shoulder R");
-    }
-    return l;
+    Transform* root = &dancer.transform;
+    return {.hips = kit::FindPath(root, "Hips"),
+            .head = kit::FindPath(root, "Hips/Head"),
+            .shoulderL = kit::FindPath(root, "Hips/Shoulder L"),
+            .shoulderR = kit::FindPath(root, "Hips/Shoulder R"),
+            .legL = kit::FindPath(root, "Leg L"),
+            .legR = kit::FindPath(root, "Leg R")};
 }
 
 // Degrees about x (forward swing), y (twist) and z (sideways raise).
@@ -213,52 +191,61 @@ void Haka(const Limbs& l, float n) {
     Turn(l.legR, 0, 0, 22 + 5 * std::max(0.0f, -s));
 }
 
-AnimatorState DanceState(std::string name, float length, DancePose pose) {
-    return {std::move(name), length, true, "", [pose](GameObject& dancer, float, float n) {
+// One dance per war dance name, in the order of the names (repeating).
+struct Dance {
+    DancePose pose;
+    float length;  // seconds of one loop
+};
+constexpr Dance kDances[] = {
+    {.pose = ThumbPump, .length = 0.8f}, {.pose = Robot, .length = 1.6f},    {.pose = SpinCycle, .length = 1.2f},
+    {.pose = Floss, .length = 0.9f},     {.pose = Moonwalk, .length = 1.0f}, {.pose = Haka, .length = 1.0f},
+};
+
+kit::State DanceState(std::string name, float length, DancePose pose) {
+    return {.name = std::move(name), .length = length, .loop = true, .pose = [pose](GameObject& dancer, float, float n) {
                 Limbs l = LimbsOf(dancer);
                 if (l.ok()) pose(l, n);
             }};
 }
 
 GameObject& BuildDancer(World& world, const MaterialPtr& skin) {
-    auto visor = Glow("Dancer Visor", Color(1, 1, 1));
+    auto visor = kit::Glow("Dancer Visor", Color(1, 1, 1));
+    auto part = [&](GameObject& joint, const char* name, PrimitiveMesh mesh, const MaterialPtr& material, Vec3 position, Vec3 scale) {
+        kit::AddBody(world, joint, name, {.mesh = mesh, .material = material, .position = position, .scale = scale});
+    };
     GameObject& dancer = world.CreateObject("Dance Model");
-    GameObject& hips = world.CreateObject("Hips", &dancer.transform);
-    hips.transform.localPosition = {0, 0.92f, 0};
-    AddMesh(world, hips, "Torso", PrimitiveMesh::Capsule, skin, {0, 0.32f, 0}, {0.56f, 0.36f, 0.42f});
-    GameObject& head = world.CreateObject("Head", &hips.transform);
-    head.transform.localPosition = {0, 0.9f, 0};
-    AddMesh(world, head, "Skull", PrimitiveMesh::Sphere, skin, Vec3(0), Vec3(0.46f));
-    AddMesh(world, head, "Visor", PrimitiveMesh::Cube, visor, {0, 0.03f, 0.2f}, {0.32f, 0.09f, 0.08f});
+    GameObject& hips = kit::AddObject(world, "Hips", &dancer.transform, {.position = {0, 0.92f, 0}});
+    part(hips, "Torso", PrimitiveMesh::Capsule, skin, {0, 0.32f, 0}, {0.56f, 0.36f, 0.42f});
+    GameObject& head = kit::AddObject(world, "Head", &hips.transform, {.position = {0, 0.9f, 0}});
+    part(head, "Skull", PrimitiveMesh::Sphere, skin, Vec3(0), Vec3(0.46f));
+    part(head, "Visor", PrimitiveMesh::Cube, visor, {0, 0.03f, 0.2f}, {0.32f, 0.09f, 0.08f});
     for (int side = -1; side <= 1; side += 2) {
-        GameObject& shoulder = world.CreateObject(side < 0 ? "Shoulder L" : "Shoulder R", &hips.transform);
-        shoulder.transform.localPosition = {0.36f * static_cast<float>(side), 0.6f, 0};
-        AddMesh(world, shoulder, "Arm", PrimitiveMesh::Capsule, skin, {0, -0.3f, 0}, {0.15f, 0.3f, 0.15f});
-        AddMesh(world, shoulder, "Fist", PrimitiveMesh::Sphere, visor, {0, -0.62f, 0}, Vec3(0.17f));
-        GameObject& leg = world.CreateObject(side < 0 ? "Leg L" : "Leg R", &dancer.transform);
-        leg.transform.localPosition = {0.15f * static_cast<float>(side), 0.9f, 0};
-        AddMesh(world, leg, "Thigh", PrimitiveMesh::Capsule, skin, {0, -0.44f, 0}, {0.2f, 0.42f, 0.2f});
-        AddMesh(world, leg, "Foot", PrimitiveMesh::Cube, skin, {0, -0.87f, 0.07f}, {0.2f, 0.08f, 0.3f});
+        GameObject& shoulder = kit::AddObject(world, side < 0 ? "Shoulder L" : "Shoulder R", &hips.transform,
+                                              {.position = {0.36f * static_cast<float>(side), 0.6f, 0}});
+        part(shoulder, "Arm", PrimitiveMesh::Capsule, skin, {0, -0.3f, 0}, {0.15f, 0.3f, 0.15f});
+        part(shoulder, "Fist", PrimitiveMesh::Sphere, visor, {0, -0.62f, 0}, Vec3(0.17f));
+        GameObject& leg = kit::AddObject(world, side < 0 ? "Leg L" : "Leg R", &dancer.transform,
+                                         {.position = {0.15f * static_cast<float>(side), 0.9f, 0}});
+        part(leg, "Thigh", PrimitiveMesh::Capsule, skin, {0, -0.44f, 0}, {0.2f, 0.42f, 0.2f});
+        part(leg, "Foot", PrimitiveMesh::Cube, skin, {0, -0.87f, 0.07f}, {0.2f, 0.08f, 0.3f});
     }
     return dancer;
 }
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> DanceController() {
-    static const std::shared_ptr<const AnimatorController> shared = [] {
-        const DancePose poses[] = {ThumbPump, Robot, SpinCycle, Floss, Moonwalk, Haka};
-        const float lengths[] = {0.8f, 1.6f, 1.2f, 0.9f, 1.0f, 1.0f};
-        auto c = std::make_shared<AnimatorController>();
-        c->entry = "Idle";
-        c->states.push_back(DanceState("Idle", 2, IdlePose));
+kit::ControllerPtr DanceController() {
+    static const kit::ControllerPtr shared = [] {
+        std::vector<kit::State> states = {DanceState("Idle", 2, IdlePose)};
+        std::vector<kit::Transition> transitions;
         auto names = LoadOutManager::WarDanceNames();
         for (size_t i = 0; i < names.size(); ++i) {
             std::string name(names[i]);
-            c->states.push_back(DanceState(name, lengths[i % 6], poses[i % 6]));
-            c->transitions.push_back({"", name, name, "", true});
+            const Dance& dance = kDances[i % std::size(kDances)];
+            states.push_back(DanceState(name, dance.length, dance.pose));
+            transitions.push_back({.to = name, .trigger = name});
         }
-        return c;
+        return kit::MakeController("Idle", std::move(states), std::move(transitions));
     }();
     return shared;
 }
@@ -266,56 +253,56 @@ std::shared_ptr<const AnimatorController> DanceController() {
 MatchStaging BuildMatchStaging(World& world) {
     MatchStaging out;
     GameObject& tours = world.CreateObject("Tour Cameras");
-    Path paths[3] = {TourPathOne, TourPathTwo, TourPathThree};
-    const char* names[3] = {"Tour Camera 1", "Tour Camera 2", "Tour Camera 3"};
-    Ref<GameObject>* slots[3] = {&out.tourCam1, &out.tourCam2, &out.tourCam3};
+    struct Tour {
+        const char* name;
+        Path path;
+    };
+    constexpr Tour kTours[] = {
+        {.name = "Tour Camera 1", .path = TourPathOne},
+        {.name = "Tour Camera 2", .path = TourPathTwo},
+        {.name = "Tour Camera 3", .path = TourPathThree},
+    };
     for (int i = 0; i < 3; ++i) {
-        Vec3 start = paths[i](0);
-        Camera& cam = MakeCamera(world, names[i], &tours.transform, start, LookAt(start, {0, 0.8f, 0}), kTourDepth, 50);
-        cam.gameObject().AddComponent<Animator>().controller = TourSweep(i, paths[i]);
+        Vec3 start = kTours[i].path(0);
+        Camera& cam = kit::AddCamera(world, kTours[i].name, &tours.transform,
+                                     {.position = start, .euler = kit::LookAt(start, kTourFocus), .fieldOfView = 50, .depth = kTourDepth});
+        kit::AddAnimator(cam.gameObject(), TourSweep(i, kTours[i].path));
         cam.gameObject().SetActive(false);
-        *slots[i] = &cam.gameObject();
+        out.tourCams[static_cast<size_t>(i)] = &cam.gameObject();
     }
 
     GameObject& rig = world.CreateObject("Free Cam Rig");
-    Camera& freeCam = MakeCamera(world, "Free Cam", &rig.transform, {0, 6.2f, -8.6f}, {34, 0, 0}, kFreeCamDepth, 55);
-    auto& drift = rig.AddComponent<Animator>();
-    drift.controller = RigDrift();
+    Camera& freeCam = kit::AddCamera(world, "Free Cam", &rig.transform,
+                                     {.position = {0, 6.2f, -8.6f}, .euler = {34, 0, 0}, .fieldOfView = 55, .depth = kFreeCamDepth});
     // The drift goes on through the knock-out's slow motion and a pause alike.
-    drift.unscaledTime = true;
+    Animator& drift = kit::AddAnimator(rig, RigDrift(), true);
     out.freeCamRig = &rig;
     out.freeCam = &freeCam;
     out.freeCamAnimator = &drift;
 
-    GameObject& spotP1 = world.CreateObject("P1 Dance Spot");
-    spotP1.transform.localPosition = kDanceSpotP1;
-    GameObject& spotP2 = world.CreateObject("P2 Dance Spot");
-    spotP2.transform.localPosition = kDanceSpotP2;
-    out.danceSpotP1 = &spotP1;
-    out.danceSpotP2 = &spotP2;
+    out.danceSpotP1 = &kit::AddObject(world, "P1 Dance Spot", nullptr, {.position = kDanceSpotP1});
+    out.danceSpotP2 = &kit::AddObject(world, "P2 Dance Spot", nullptr, {.position = kDanceSpotP2});
 
     // Win cameras face the dancer; the second player's is turned to read from the top edge.
     // The dancer fills the lower two thirds of the view; the header goes above its head.
     const Vec3 focus{0, 1.45f, 0};
     Vec3 eyeP1 = kDanceSpotP1 + Vec3(0.9f, 2.1f, 6.2f);
-    Camera& winP1 = MakeCamera(world, "P1 Win Camera", nullptr, eyeP1, LookAt(eyeP1, kDanceSpotP1 + focus), kWinDepth, 42);
+    Camera& winP1 = kit::AddCamera(world, "P1 Win Camera", nullptr,
+                                   {.position = eyeP1, .euler = kit::LookAt(eyeP1, kDanceSpotP1 + focus), .fieldOfView = 42, .depth = kWinDepth});
     Vec3 eyeP2 = kDanceSpotP2 + Vec3(-0.9f, 2.1f, -6.2f);
-    Vec3 turnP2 = LookAt(eyeP2, kDanceSpotP2 + focus);
+    Vec3 turnP2 = kit::LookAt(eyeP2, kDanceSpotP2 + focus);
     turnP2.z = 180;
-    Camera& winP2 = MakeCamera(world, "P2 Win Camera", nullptr, eyeP2, turnP2, kWinDepth, 42);
+    Camera& winP2 = kit::AddCamera(world, "P2 Win Camera", nullptr, {.position = eyeP2, .euler = turnP2, .fieldOfView = 42, .depth = kWinDepth});
     winP1.gameObject().SetActive(false);
     winP2.gameObject().SetActive(false);
     out.winCameraP1 = &winP1;
     out.winCameraP2 = &winP2;
 
     // One material for the whole dancer: the winner's colour glows on every part.
-    out.danceMaterial = MakeMaterial("Dancer", Color(0.2f, 0.2f, 0.26f));
-    out.danceMaterial->SetColor("_EmissionColor", Color(0.12f, 0.99f, 0.99f));
-    out.danceMaterial->SetFloat("_progress", 0);
+    out.danceMaterial = kit::Lit("Dancer", {.base = Color(0.2f, 0.2f, 0.26f), .glow = kit::kNeonCyan, .dissolve = 0});
     GameObject& dancer = BuildDancer(world, out.danceMaterial);
     dancer.transform.localPosition = kDanceSpotP1;
-    auto& animator = dancer.AddComponent<Animator>();
-    animator.controller = DanceController();
+    Animator& animator = kit::AddAnimator(dancer, DanceController());
     dancer.SetActive(false);
     out.danceModel = &dancer;
     out.danceAnimator = &animator;

@@ -7,11 +7,15 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
+#include "scenes/SceneKitAnimation.h"
+
+#include <array>
 
 namespace td {
 
 struct MatchStaging {
-    Ref<GameObject> tourCam1, tourCam2, tourCam3;
+    // "Tour Camera 1" to "3", swept by the triggers "Cam0" to "Cam2".
+    std::array<Ref<GameObject>, 3> tourCams;
     Ref<GameObject> freeCamRig;
     Ref<Camera> freeCam;
     Ref<Animator> freeCamAnimator;
@@ -26,6 +30,6 @@ MatchStaging BuildMatchStaging(World& world);
 
 // The dance model's controller: "Idle", then one looping state per war dance,
 // entered by the trigger of the same name.
-std::shared_ptr<const AnimatorController> DanceController();
+kit::ControllerPtr DanceController();
 
 }  // namespace td

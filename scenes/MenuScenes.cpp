@@ -7,6 +7,7 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "scenes/Persistent.h"
+#include "scenes/SceneKit.h"
 
 #include <functional>
 #include <string>
@@ -56,62 +57,44 @@ struct Entry {
     std::function<void(StandInMenu&)> action;
 };
 
+// The backdrop turning behind the menus.
+constexpr kit::SkyLook kMenuSky{.top = Color(0.02f, 0.0f, 0.08f),
+                                .horizon = Color(0.2f, 0.05f, 0.35f),
+                                .bottom = Color(0.0f, 0.0f, 0.02f),
+                                .accent = Color(0.9f, 0.9f, 1.0f),
+                                .style = 0};
+
+const kit::ButtonStyle kEntryButton{
+    .back = {.color = Color(0.08f, 0.08f, 0.2f, 0.95f), .shape = ImageShape::Rounded, .cornerRadius = 36},
+    .caption = {.size = 56, .bold = true},
+};
+
 void BuildMenu(World& world, const char* title, const char* subtitle, const std::vector<Entry>& entries) {
     AddPersistentObjects(world);
-    GameObject& camera = world.CreateObject("Menu Camera");
-    camera.transform.SetEulerAngles({-8, 0, 0});
-    camera.AddComponent<Camera>().fieldOfView = 60;
-    auto sky = MakeMaterial(std::string(title) + " Sky", Color(0, 0, 0, 1), ShaderKind::Sky);
-    sky->SetColor("_SkyTop", Color(0.02f, 0.0f, 0.08f));
-    sky->SetColor("_SkyHorizon", Color(0.2f, 0.05f, 0.35f));
-    sky->SetColor("_SkyBottom", Color(0.0f, 0.0f, 0.02f));
-    sky->SetColor("_SkyAccent", Color(0.9f, 0.9f, 1.0f));
-    sky->SetFloat("_SkyStyle", 0);
-    world.renderSettings().skybox = sky;
-    world.renderSettings().UpdateAmbientFromSkybox();
+    kit::AddCamera(world, "Menu Camera", nullptr, {.euler = {-8, 0, 0}, .fieldOfView = 60});
+    kit::UseSky(world, kit::Sky(std::string(title) + " Sky", kMenuSky));
 
     GameObject& host = world.CreateObject("Menu");
     auto& menu = host.AddComponent<StandInMenu>();
     host.AddComponent<SkyTurn>();
     host.AddComponent<SceneAudioController>();
 
-    GameObject& canvasGo = world.CreateObject("Menu Canvas");
-    auto& canvas = canvasGo.AddComponent<Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
+    GameObject& canvas = kit::AddCanvas(world, "Menu Canvas");
     auto label = [&](const char* name, const std::string& text, float y, float size, Color color) {
-        GameObject& go = world.CreateObject(name, &canvasGo.transform);
-        auto& rt = go.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = {0.5f, y};
-        rt.sizeDelta = {1000, size * 1.4f};
-        auto& t = go.AddComponent<Text>();
-        t.text = text;
-        t.fontSize = size;
-        t.color = color;
-        t.bold = true;
+        kit::AddLabel(world, canvas, name, kit::Anchor{.at = {0.5f, y}, .size = {1000, size * 1.4f}}, text,
+                      {.size = size, .color = color, .bold = true});
     };
     label("Title", title, 0.8f, 150, Color::White());
-    label("Subtitle", subtitle, 0.71f, 54, Color(0.12f, 0.99f, 0.99f, 1));
+    label("Subtitle", subtitle, 0.71f, 54, kit::kNeonCyan);
 
     Ref<StandInMenu> self(&menu);
     for (size_t i = 0; i < entries.size(); ++i) {
-        GameObject& go = world.CreateObject(std::string(entries[i].caption) + " Button", &canvasGo.transform);
-        auto& rt = go.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
-        rt.sizeDelta = {780, 130};
-        rt.anchoredPosition = {0, 60.0f - 170.0f * static_cast<float>(i)};
-        auto& image = go.AddComponent<Image>();
-        image.color = Color(0.08f, 0.08f, 0.2f, 0.95f);
-        image.shape = ImageShape::Rounded;
-        image.cornerRadius = 36;
-        GameObject& captionGo = world.CreateObject(std::string(entries[i].caption) + " Caption", &go.transform);
-        captionGo.AddComponent<RectTransform>().Stretch();
-        auto& caption = captionGo.AddComponent<Text>();
-        caption.text = entries[i].caption;
-        caption.fontSize = 56;
-        caption.bold = true;
+        std::string caption = entries[i].caption;
+        Button& button = kit::AddButton(world, canvas, caption + " Button",
+                                        kit::Anchor{.size = {780, 130}, .offset = {0, 60.0f - 170.0f * static_cast<float>(i)}}, caption,
+                                        kEntryButton, caption + " Caption");
         auto action = entries[i].action;
-        go.AddComponent<Button>().onClick.AddListener([self, action] {
+        button.onClick.AddListener([self, action] {
             if (StandInMenu* m = self.get()) action(*m);
         });
     }
