@@ -130,6 +130,8 @@ TEST(SceneKit, AButtonIsItsBackItsEdgeItsCaptionAndAClick) {
     EXPECT_TRUE(text->bold);
     ExpectNear(scene.Corners("Buy Button Caption")[0], {356, 908}, "the caption sits inside the insets");
 
+    // After the moment a fresh button takes no press.
+    for (double waited = 0; waited < Button::kFreshSeconds; waited += 1.0 / 60) scene.world.Step(1.0 / 60);
     scene.Tap({540, 960});
     EXPECT_EQ(clicks, 1);
     scene.Tap({100, 100});
