@@ -2,10 +2,16 @@
 
 #include "match/ShakeDetection.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 
 namespace td {
 
 void ApplicationFocus::Start() { shakeDetection = gameObject().GetComponent<ShakeDetection>(); }
+
+void ApplicationFocus::Update() {
+    const MenuNavigation& nav = Input().navigation;
+    if (nav.back && !nav.backTaken && shakeDetection) shakeDetection->PauseByKey();
+}
 
 void ApplicationFocus::OnApplicationFocus(bool focused) {
     if (!focused && shakeDetection) shakeDetection->PauseOnLostFocus();

@@ -1,4 +1,5 @@
-// Forwards the app losing focus to the shake pause on the same object.
+// Forwards the app losing focus, and a desktop player's pause key, to the pause on
+// the same object.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -12,6 +13,8 @@ public:
     Ref<ShakeDetection> shakeDetection;
 
     void Start() override;
+    // Escape (a pad's Start) that no menu took pauses the battle being fought.
+    void Update() override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
 };

@@ -347,6 +347,17 @@ Routine GameController::LoadLobbyDelay() {
 
 void GameController::LoadLobby() { Scenes().LoadScene(kMainMenu); }
 
+void GameController::LeavePausedMatch() {
+    Time().timeScale = 1;
+    if (GameManager* state = GameManager::Instance(world())) {
+        state->isPaused = false;
+        // The match is given up: the next battle starts from round one.
+        state->ResetScores();
+    }
+    MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Back_Button);
+    LoadLobby();
+}
+
 void GameController::QuitGame() { world().app().Quit(); }
 
 }  // namespace td

@@ -94,6 +94,8 @@ public:
     void FillSecondBackrow();
     void FillThirdBackrow();
 
+    // From the pause screen back to the main menu: the pause and the match end.
+    void LeavePausedMatch();
     // End-of-match menu buttons.
     void Menu();
     void BackButton();

@@ -88,6 +88,20 @@ void ShakeDetection::PauseOnLostFocus() {
     MatchObjects::SetActive(mainCam, false);
 }
 
+void ShakeDetection::PauseByKey() {
+    if (GameManager* state = GameManager::Instance(world()); state && state->isPaused) return;
+    if (GameManager* state = GameManager::Instance(world()); state && state->isAIMode) {
+        PauseOnLostFocus();
+        return;
+    }
+    if (!gameController || !winnerController) FindPartners();
+    GameController* gc = gameController.get();
+    WinnerController* wc = winnerController.get();
+    if (!gc || !wc || !freeCamController || !gc->startTimer || !wc->canPause) return;
+    lastShakeTime = static_cast<float>(Time().time);
+    Pause();
+}
+
 bool ShakeDetection::RoundIsBeingFought() const {
     GameController* gc = gameController.get();
     WinnerController* wc = winnerController.get();

@@ -32,6 +32,10 @@ public:
 
     // Pause when the app lost focus (no cooldown), while a round is being fought.
     void PauseOnLostFocus();
+    // A desktop player's pause key: the shake's pause in a two-player battle; against
+    // the computer, where shaking does not pause, the pause of a lost focus. Nothing
+    // while already paused or while no round is being fought.
+    void PauseByKey();
     // A round is being fought: the clock runs and pause is allowed (against the
     // computer: the level has started and nobody is down).
     bool RoundIsBeingFought() const;

@@ -131,7 +131,19 @@ void AddMatchContent(World& world, bool againstComputer) {
             controller->PlayPrimaryAudio();
             controller->LoadLobby();
         });
-    if (Button* b = panels.quitButton.get()) b->onClick.AddListener([controller] { if (controller) controller->QuitGame(); });
+    // Quit, and leaving a paused match, ask once more.
+    auto opens = [](const Ref<Button>& button, const Ref<GameObject>& prompt) {
+        if (Button* b = button.get())
+            b->onClick.AddListener([prompt] {
+                if (GameObject* p = prompt.get()) p->SetActive(true);
+            });
+    };
+    opens(panels.quitButton, panels.quitPrompt);
+    if (Button* b = panels.quitYes.get()) b->onClick.AddListener([controller] { if (controller) controller->QuitGame(); });
+    opens(panels.pauseMenuButtonP1, panels.leavePromptP1);
+    opens(panels.pauseMenuButtonP2, panels.leavePromptP2);
+    for (const Ref<Button>& yes : {panels.leaveYesP1, panels.leaveYesP2})
+        if (Button* b = yes.get()) b->onClick.AddListener([controller] { if (controller) controller->LeavePausedMatch(); });
 
     // Pause: the free camera rig carries the pause screen.
     GameObject& rig = *staging.freeCamRig;

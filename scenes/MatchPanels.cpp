@@ -143,6 +143,9 @@ MatchPanels BuildMatchPanels(World& world, bool againstComputer, GameObject* hud
     out.playAgainButton = button("Play Again Button", -350, "Play Again");
     out.mainMenuButton = button("Main Menu Button", 0, "Main Menu");
     out.quitButton = button("Quit Button", 350, "Quit");
+    kit::Prompt quit = kit::AddPrompt(world, menu, "Quit Prompt", {.question = "Quit Thumb Duel?", .yes = "Quit", .no = "Stay"});
+    out.quitPrompt = quit.panel;
+    out.quitYes = quit.yes;
     menu.SetActive(false);
     out.menuPanel = &menu;
 
@@ -180,6 +183,18 @@ MatchPanels BuildMatchPanels(World& world, bool againstComputer, GameObject* hud
                       kHint);
         out.resumePadP2 = &MakePad(world, "P2 Pad Resume", pause, kLeftThumbP2, Color::White(), "PLAY", 180);
     }
+    // Back to the menus, along each player's own edge; it asks first, in that half.
+    auto leave = [&](const char* player, float y, float rotation, Ref<Button>& button, Ref<GameObject>& prompt, Ref<Button>& yes) {
+        button = &kit::AddButton(world, pause, std::string(player) + " Pause Menu Button",
+                                 kit::Anchor{.at = {0.5f, y}, .size = {420, 110}, .rotation = rotation}, "Main Menu", kMenuButton);
+        kit::Prompt ask = kit::AddPrompt(world, pause, std::string(player) + " Leave Prompt",
+                                         {.question = "Leave the match?", .yes = "Leave", .no = "Stay", .rotation = rotation,
+                                          .at = {0.5f, y < 0.5f ? 0.25f : 0.75f}});
+        prompt = ask.panel;
+        yes = ask.yes;
+    };
+    leave("P1", 0.07f, 0, out.pauseMenuButtonP1, out.leavePromptP1, out.leaveYesP1);
+    if (!againstComputer) leave("P2", 0.93f, 180, out.pauseMenuButtonP2, out.leavePromptP2, out.leaveYesP2);
     pause.SetActive(false);
     out.pausePanel = &pause;
     return out;

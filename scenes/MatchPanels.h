@@ -36,11 +36,19 @@ struct MatchPanels {
 
     Ref<GameObject> menuPanel;
     Ref<Button> playAgainButton, mainMenuButton, quitButton;
+    // Quit asks once more.
+    Ref<GameObject> quitPrompt;
+    Ref<Button> quitYes;
 
     Ref<Canvas> pauseCanvas;
     Ref<GameObject> pausePanel;
     Ref<Text> pauseTextP1, pauseTextP2;
     Ref<Image> resumePadP1, resumePadP2;
+    // The way back to the menus from a pause, on each player's half, and the
+    // question it asks first.
+    Ref<Button> pauseMenuButtonP1, pauseMenuButtonP2;
+    Ref<GameObject> leavePromptP1, leavePromptP2;
+    Ref<Button> leaveYesP1, leaveYesP2;
 };
 
 // Builds the canvases and panels. `againstComputer` leaves out what only two

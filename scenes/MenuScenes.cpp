@@ -10,6 +10,7 @@
 #include "scenes/SceneKit.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
 struct Entry {
     const char* caption;
     std::function<void(StandInMenu&)> action;
+    // The screen's back button (Escape, a pad's east button).
+    bool isBack = false;
 };
 
 // The backdrop turning behind the menus.
@@ -69,7 +72,8 @@ const kit::ButtonStyle kEntryButton{
     .caption = {.size = 56, .bold = true},
 };
 
-void BuildMenu(World& world, const char* title, const char* subtitle, const std::vector<Entry>& entries) {
+// Returns the menu's canvas.
+GameObject& BuildMenu(World& world, const char* title, const char* subtitle, const std::vector<Entry>& entries) {
     AddPersistentObjects(world);
     kit::AddCamera(world, "Menu Camera", nullptr, {.euler = {-8, 0, 0}, .fieldOfView = 60});
     kit::UseSky(world, kit::Sky(std::string(title) + " Sky", kMenuSky));
@@ -93,11 +97,13 @@ void BuildMenu(World& world, const char* title, const char* subtitle, const std:
         Button& button = kit::AddButton(world, canvas, caption + " Button",
                                         kit::Anchor{.size = {780, 130}, .offset = {0, 60.0f - 170.0f * static_cast<float>(i)}}, caption,
                                         kEntryButton, caption + " Caption");
+        button.cancel = entries[i].isBack;
         auto action = entries[i].action;
         button.onClick.AddListener([self, action] {
             if (StandInMenu* m = self.get()) action(*m);
         });
     }
+    return canvas;
 }
 
 std::vector<Entry> BattleEntries(World& world) {
@@ -112,13 +118,24 @@ std::vector<Entry> BattleEntries(World& world) {
 void BuildMainMenuStandIn(World& world) {
     std::vector<Entry> entries = BattleEntries(world);
     entries.push_back({"Play Menu", [](StandInMenu& m) { m.Open("Play Menu"); }});
-    entries.push_back({"Quit", [](StandInMenu& m) { m.Quit(); }});
-    BuildMenu(world, "THUMB DUEL", "Main menu", entries);
+    // Quit asks once more; Escape on this screen asks too.
+    auto askToQuit = std::make_shared<Ref<GameObject>>();
+    entries.push_back({"Quit", [askToQuit](StandInMenu&) {
+                           if (GameObject* prompt = askToQuit->get()) prompt->SetActive(true);
+                       },
+                       true});
+    GameObject& canvas = BuildMenu(world, "THUMB DUEL", "Main menu", entries);
+    kit::Prompt quit = kit::AddPrompt(world, canvas, "Quit Prompt", {.question = "Quit Thumb Duel?", .yes = "Quit", .no = "Stay"});
+    *askToQuit = quit.panel;
+    Ref<StandInMenu> menu(world.FindObjectOfType<StandInMenu>(true));
+    quit.yes->onClick.AddListener([menu] {
+        if (StandInMenu* m = menu.get()) m->Quit();
+    });
 }
 
 void BuildPlayMenuStandIn(World& world) {
     std::vector<Entry> entries = BattleEntries(world);
-    entries.push_back({"Main Menu", [](StandInMenu& m) { m.Open("MainMenu"); }});
+    entries.push_back({"Main Menu", [](StandInMenu& m) { m.Open("MainMenu"); }, true});
     BuildMenu(world, "THUMB DUEL", "Ready for another duel?", entries);
 }
 

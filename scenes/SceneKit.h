@@ -9,4 +9,5 @@
 #include "scenes/SceneKitConstants.h"
 #include "scenes/SceneKitLooks.h"
 #include "scenes/SceneKitObjects.h"
+#include "scenes/SceneKitPrompt.h"
 #include "scenes/SceneKitUi.h"

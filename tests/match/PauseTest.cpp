@@ -258,3 +258,70 @@ TEST(FreeCamController, AKnockOutDuringThePauseKeepsTheClockStopped) {
 }
 
 }  // namespace td::test
+
+namespace td::test {
+
+TEST(ApplicationFocus, ThePauseKeyPausesEveryBattleButOnlyWhileARoundIsFought) {
+    struct Case {
+        const char* scene;
+        bool twoPlayers;
+    };
+    for (const Case& c : {Case{"BattleScene", true}, Case{"AIBattleScene", false}}) {
+        SCOPED_TRACE(c.scene);
+        MatchKit k(c.scene);
+        k.Step();
+        // Ready-up or the level card: nothing to pause yet.
+        k.world.touches().Back();
+        k.Step();
+        EXPECT_FALSE(k.gm().isPaused);
+        if (c.twoPlayers) {
+            k.ReadyUpAndOpenRound();
+        } else {
+            k.StepReal(3.05);
+            k.StepGame(0.6);
+        }
+        ASSERT_TRUE(k.movement(1).enabled());
+        k.world.touches().Back();
+        k.Step();
+        EXPECT_TRUE(k.gm().isPaused);
+        EXPECT_TRUE(k.Active("Pause Panel"));
+        EXPECT_FALSE(k.movement(1).canShoot);
+        // Pressed again while paused: still paused, nothing else happens.
+        k.world.touches().Back();
+        k.Step();
+        EXPECT_TRUE(k.gm().isPaused);
+        EXPECT_EQ(k.world.scenes().ActiveSceneName(), c.scene);
+    }
+}
+
+TEST(FreeCamController, ThePausePanelLeadsBackToTheMenusAfterAskingOnce) {
+    MatchKit k;
+    k.ReadyUpAndOpenRound();
+    k.gm().p1Points = 2;
+    Shake(k);
+    ASSERT_TRUE(k.gm().isPaused);
+    // Asked, and told to stay: the pause goes on.
+    k.Tap("P2 Pause Menu Button");
+    ASSERT_TRUE(k.Active("P2 Leave Prompt"));
+    k.Tap("P2 Leave Prompt No");
+    EXPECT_FALSE(k.Active("P2 Leave Prompt"));
+    EXPECT_TRUE(k.gm().isPaused);
+    // Escape on the question stays too.
+    k.Tap("P1 Pause Menu Button");
+    ASSERT_TRUE(k.Active("P1 Leave Prompt"));
+    k.StepReal(Button::kFreshSeconds);
+    k.world.touches().Back();
+    k.Step();
+    EXPECT_FALSE(k.Active("P1 Leave Prompt"));
+    EXPECT_EQ(k.world.scenes().ActiveSceneName(), "BattleScene");
+    // Leave: the main menu, the pause over, the match given up.
+    k.Tap("P1 Pause Menu Button");
+    k.Tap("P1 Leave Prompt Yes");
+    k.Step(2);
+    EXPECT_EQ(k.world.scenes().ActiveSceneName(), "MainMenu");
+    EXPECT_FALSE(k.gm().isPaused);
+    EXPECT_EQ(k.gm().p1Points, 0);
+    EXPECT_EQ(k.world.time().timeScale, 1);
+}
+
+}  // namespace td::test

@@ -39,7 +39,40 @@ TEST(MatchMenus, PlayMenuAndMainMenuLeadToEachOther) {
     k.Tap("Main Menu Button");
     k.Step();
     EXPECT_EQ(k.world.scenes().ActiveSceneName(), "MainMenu");
+}
+
+TEST(MatchMenus, QuitAsksOnceMoreByTouchAndByKeys) {
+    MatchKit k("MainMenu");
+    k.Step();
+    // By touch: Quit only asks; Stay goes back to the menu, Quit then quits.
     k.Tap("Quit Button");
+    EXPECT_FALSE(k.world.app().quitRequested());
+    ASSERT_TRUE(k.Active("Quit Prompt"));
+    k.Tap("Quit Prompt No");
+    EXPECT_FALSE(k.Active("Quit Prompt"));
+    EXPECT_FALSE(k.world.app().quitRequested());
+    // By keys: Escape asks, the first key shows the focus on the safe answer, Enter there stays.
+    k.world.touches().Back();
+    k.Step();
+    ASSERT_TRUE(k.Active("Quit Prompt"));
+    k.StepReal(Button::kFreshSeconds);
+    k.world.touches().Submit();
+    k.Step();
+    EXPECT_TRUE(k.Active("Quit Prompt")) << "the first key only shows where the focus is";
+    k.world.touches().Submit();
+    k.Step();
+    EXPECT_FALSE(k.Active("Quit Prompt"));
+    EXPECT_FALSE(k.world.app().quitRequested());
+    // Asked again, the focus moved to Quit and pressed: the game quits.
+    k.world.touches().Back();
+    k.Step();
+    k.StepReal(Button::kFreshSeconds);
+    k.world.touches().Navigate(1, 0);
+    k.Step();
+    k.world.touches().Navigate(1, 0);
+    k.Step();
+    k.world.touches().Submit();
+    k.Step();
     EXPECT_TRUE(k.world.app().quitRequested());
 }
 
