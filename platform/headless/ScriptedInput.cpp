@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace td {
 
@@ -37,13 +40,21 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error) {
         for (const char* key : {"frame", "id", "x", "y", "phase"})
             if (!e.contains(key)) { error = where + "is missing \"" + key + "\""; return false; }
         if (!e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 1) { error = where + "\"frame\" must be a whole number from 1"; return false; }
-        if (!e["id"].is_number_integer()) { error = where + "\"id\" must be a whole number"; return false; }
+        if (!e["id"].is_number_integer() || e["id"].get<int64_t>() < INT32_MIN || e["id"].get<int64_t>() > INT32_MAX ||
+            (e["id"].is_number_unsigned() && e["id"].get<uint64_t>() > INT32_MAX)) {
+            error = where + "\"id\" must be a whole number of 32 bits";
+            return false;
+        }
         if (!e["x"].is_number() || !e["y"].is_number()) { error = where + "\"x\" and \"y\" must be numbers"; return false; }
+        if (!(std::abs(e["x"].get<double>()) <= kMaxCoordinate) || !(std::abs(e["y"].get<double>()) <= kMaxCoordinate)) {
+            error = where + "\"x\" and \"y\" must lie within a million pixels of the screen";
+            return false;
+        }
         if (!e["phase"].is_string()) { error = where + "\"phase\" must be a text"; return false; }
         std::string phase = e["phase"].get<std::string>();
         ScriptedTouch t;
         t.frame = e["frame"].get<int64_t>();
-        t.id = e["id"].get<int>();
+        t.id = static_cast<int>(e["id"].get<int64_t>());
         t.position = {e["x"].get<float>(), e["y"].get<float>()};
         if (phase == "began") t.phase = TouchPhase::Began;
         else if (phase == "moved") t.phase = TouchPhase::Moved;
@@ -58,14 +69,31 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error) {
 }
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot read the input file '" + path + "'";
+        return false;
+    }
+    // A pipe or a device could block or never end: only regular files are read.
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "the input file '" + path + "' is not a regular file";
+        return false;
+    }
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        error = "the input file '" + path + "' is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the input file '" + path + "'";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!Parse(ss.str(), error)) {
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (!Parse(text, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -21,9 +21,15 @@ struct ScriptedTouch {
 
 class ScriptedInput final : public InputSource {
 public:
+    // Scripts past this size are refused: a file that big is no test of play.
+    static constexpr size_t kMaxFileBytes = 32u << 20;
+    // Screen coordinates further than this from the screen are refused as nonsense.
+    static constexpr float kMaxCoordinate = 1e6f;
+
     // Parses the script; on a malformed script returns false with a message that
     // names the entry and what is wrong.
     bool Parse(std::string_view json, std::string& error);
+    // Reads a regular file of at most kMaxFileBytes, then parses it.
     bool LoadFile(const std::string& path, std::string& error);
     void Feed(TouchTracker& tracker, InputState& state, const GameTime& time) override;
     const std::vector<ScriptedTouch>& events() const { return events_; }

@@ -18,7 +18,12 @@ bool TouchTracker::IsDown(int id) const {
 
 void TouchTracker::Down(int id, Vec2 position, bool menuBlind) {
     // A second down for a live id ends the old touch first.
-    if (Live* l = FindLive(id)) l->upPending = true;
+    Live* again = FindLive(id);
+    // A hand has only so many fingers. A re-press of a live id ends the old touch
+    // and is taken while the list holds at most twice that (ended touches leave it
+    // at the next commit), so no event ever searches a long list.
+    if (live_.size() >= (again ? 2 * kMaxTouches : kMaxTouches)) return;
+    if (again) again->upPending = true;
     live_.push_back({id, position, position, position, now_, true, false, false, false, menuBlind});
 }
 

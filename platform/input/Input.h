@@ -91,6 +91,10 @@ private:
 // cancelled is listed in that phase for exactly one frame.
 class TouchTracker {
 public:
+    // Fingers alive at once, as a phone tracks them; more are ignored until one
+    // lifts. Keeps every event a short, bounded search.
+    static constexpr size_t kMaxTouches = 20;
+
     void Down(int id, Vec2 position, bool menuBlind = false);
     void Move(int id, Vec2 position);
     void Up(int id, Vec2 position);

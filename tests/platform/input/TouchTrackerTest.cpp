@@ -61,3 +61,24 @@ TEST(TouchTracker, TwoFingersInOneFrameAndCancel) {
     tracker.Commit(state, 0.3);
     EXPECT_EQ(state.touchCount(), 0);
 }
+
+TEST(TouchTracker, HoldsAsManyFingersAsAPhoneAndIgnoresTheRestUntilOneLifts) {
+    TouchTracker tracker;
+    InputState state;
+    for (int id = 0; id < 100000; ++id) tracker.Down(id, {10, 10});
+    tracker.Commit(state, 0.1);
+    EXPECT_EQ(state.touchCount(), static_cast<int>(TouchTracker::kMaxTouches));
+    // Re-pressing a live finger over and over stays bounded too.
+    for (int i = 0; i < 100000; ++i) tracker.Down(0, {20, 20});
+    tracker.Commit(state, 0.2);
+    EXPECT_LE(state.touchCount(), static_cast<int>(2 * TouchTracker::kMaxTouches));
+    tracker.Commit(state, 0.3);
+    // One lifts: a new finger is taken again.
+    tracker.Up(1, {10, 10});
+    tracker.Commit(state, 0.4);
+    tracker.Down(500000, {30, 30});
+    tracker.Commit(state, 0.5);
+    bool seen = false;
+    for (const Touch& t : state.touches()) seen = seen || (t.fingerId == 500000 && t.phase == TouchPhase::Began);
+    EXPECT_TRUE(seen);
+}
