@@ -4,7 +4,7 @@ namespace td::kit {
 
 namespace {
 const ImageStyle kVeil{.color = Color(0, 0, 0, 0.55f)};
-const ImageStyle kBox{.color = Color(0.06f, 0.06f, 0.16f, 0.97f), .shape = ImageShape::Rounded, .cornerRadius = 40};
+const ImageStyle kBox{.color = Color(0.06f, 0.06f, 0.16f, 1), .shape = ImageShape::Rounded, .cornerRadius = 40};
 const TextStyle kQuestion{.size = 64, .color = Color::White(), .bold = true};
 const ButtonStyle kChoice{
     .back = {.color = Color(0.12f, 0.12f, 0.3f, 1), .shape = ImageShape::Rounded, .cornerRadius = 32},
