@@ -2,18 +2,23 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <system_error>
 
 namespace td {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App app{"Thumb Duel: a two-player duel for one phone lying flat between two players."};
     std::string logLevel = "warning";
+    // Read as text and checked below: CLI11 would wrap "-1" or clamp a seed past 64 bits.
+    std::string seed;
     app.add_flag("--headless", out.headless, "Run without a window or audio device");
     app.add_option("--scene", out.scene, "Scene to start in (default: the start-up scene)");
     app.add_option("--frames", out.frames, "Stop after N frames (headless default 600)")->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
     auto* dt = app.add_option("--dt", out.dt, "Fixed frame step in seconds")->check(CLI::Range(1e-4, 1.0));
-    app.add_option("--seed", out.seed, "Seed of the random source");
+    app.add_option("--seed", seed, "Seed of the random source (0 to 18446744073709551615)");
     app.add_option("--input", out.inputFile, "Scripted touches (JSON)");
     app.add_option("--bots", out.bots, "Seeded bots that play by touch: p1, p2 or p1,p2");
     app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
@@ -32,6 +37,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         std::cerr << "thumbduel: " << e.what() << "\n" << "Run 'thumbduel --help' for the options.\n";
         return 2;
     }
+    auto refuse = [](const std::string& message) {
+        std::cerr << "thumbduel: " << message << "\n" << "Run 'thumbduel --help' for the options.\n";
+        return 2;
+    };
+    // A range check lets NaN through (it compares false both ways).
+    if (!std::isfinite(out.dt) || out.dt < 1e-4 || out.dt > 1.0) return refuse("--dt: a number of seconds from 0.0001 to 1 is needed");
+    if (app.count("--seed")) {
+        uint64_t value = 0;
+        auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+        if (seed.empty() || ec != std::errc() || end != seed.data() + seed.size())
+            return refuse("--seed: a whole number from 0 to 18446744073709551615 is needed, not '" + seed + "'");
+        out.seed = value;
+    }
+    // A flag given with nothing after it would be ignored silently.
+    for (const char* flag : {"--scene", "--input", "--bots", "--screenshot", "--data-dir", "--report"})
+        if (app.count(flag) && app[flag]->as<std::string>().empty()) return refuse(std::string(flag) + ": an empty value");
     out.dtGiven = dt->count() > 0;
     LogBook::ParseLevel(logLevel, out.logLevel);
     return std::nullopt;

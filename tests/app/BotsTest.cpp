@@ -47,8 +47,8 @@ TEST(Bots, TheListNamesEachPlayerOnce) {
         const char* error;
     };
     for (const Case& c : {Case{"p1", 1, ""}, Case{"p2", 1, ""}, Case{"p1,p2", 2, ""}, Case{"p2,p1", 2, ""},
-                          Case{"p3", 0, "unknown player 'p3'"}, Case{"p1,p1", 0, "named twice"}, Case{"", 0, "no player"},
-                          Case{"p1,,p2", 0, "unknown player ''"}}) {
+                          Case{"p3", 0, "unknown player 'p3'"}, Case{"p1,p1", 0, "named twice"}, Case{"", 0, "an empty player"},
+                          Case{"p1,,p2", 0, "an empty player"}, Case{"p1,", 0, "an empty player"}}) {
         std::vector<std::unique_ptr<InputSource>> out;
         std::string error;
         bool ok = MakeBots(c.playerList, 7, world, out, error);

@@ -67,3 +67,22 @@ TEST(CommandLine, HeadlessReportIsJsonAndRepeatable) {
     };
     EXPECT_EQ(strip(a.out), strip(b.out));
 }
+
+TEST(CommandLine, NonFiniteOrOutOfRangeNumbersAndEmptyValuesAreRefused) {
+    struct Case {
+        std::string args;
+        std::string expect;
+    };
+    for (const Case& c : {Case{"--dt nan", "--dt"}, Case{"--dt -nan", "--dt"}, Case{"--dt inf", "--dt"}, Case{"--dt 0", "--dt"},
+                          Case{"--seed -1", "--seed"}, Case{"--seed 18446744073709551616", "--seed"}, Case{"--seed 7x", "--seed"},
+                          Case{"--scene ''", "--scene: an empty value"}, Case{"--bots ''", "--bots: an empty value"},
+                          Case{"--report ''", "--report: an empty value"}, Case{"--input ''", "--input: an empty value"},
+                          Case{"--data-dir ''", "--data-dir: an empty value"}, Case{"--bots p1,", "an empty player"},
+                          Case{"--bots ,p2", "an empty player"}}) {
+        Result r = RunProgram("--headless --frames 2 " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // The largest seed is still a seed.
+    EXPECT_EQ(RunProgram("--headless --frames 2 --seed 18446744073709551615").code, 0);
+}
