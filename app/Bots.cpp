@@ -9,7 +9,6 @@ namespace td {
 bool MakeBots(const std::string& playerList, uint64_t seed, World& world, std::vector<std::unique_ptr<InputSource>>& out,
               std::string& error) {
     bool wanted[3] = {false, false, false};
-    int count = 0;
     // Split by hand: a list such as "p1," has an empty last item that must not slip by.
     for (size_t start = 0;;) {
         size_t comma = playerList.find(',', start);
@@ -28,7 +27,6 @@ bool MakeBots(const std::string& playerList, uint64_t seed, World& world, std::v
             return false;
         }
         wanted[player] = true;
-        ++count;
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
