@@ -70,7 +70,7 @@ int RunThumbDuel(const Options& options) {
     // same seed and input always give the same run.
     if (!options.dataDir.empty() || !options.headless)
         world.SetStore(SqliteStore::Open((options.dataDir.empty() ? DefaultDataDir() : options.dataDir) + "/store.sqlite", world.log()));
-    auto bank = SoundBank::Load(SoundBank::DefaultPath(), world.log());
+    auto bank = SoundBank::LoadShipped(world.log());
 
     RunRecord record;
     world.scenes().sceneLoaded.AddListener([&](const Scene& s, LoadSceneMode mode) {
