@@ -2,6 +2,7 @@
 #include "app/Bots.h"
 #include "app/Options.h"
 #include "app/Report.h"
+#include "app/StopSignals.h"
 #include "platform/core/World.h"
 #include "platform/headless/ScriptedInput.h"
 #include "platform/sound/SoundBank.h"
@@ -39,6 +40,8 @@ std::string Join(const std::vector<std::string>& names) {
 int RunThumbDuel(const Options& options) {
     World world(options.seed);
     world.log().echoLevel = options.logLevel;
+    // From here on SIGTERM and SIGINT end the run at the next frame, with the usual cleanup.
+    StopSignals stopSignals(world);
     RegisterScenes(world.scenes());
 
     std::string scene = options.scene.empty() ? kStartupScene : options.scene;
@@ -70,7 +73,7 @@ int RunThumbDuel(const Options& options) {
     // same seed and input always give the same run.
     if (!options.dataDir.empty() || !options.headless)
         world.SetStore(SqliteStore::Open((options.dataDir.empty() ? DefaultDataDir() : options.dataDir) + "/store.sqlite", world.log()));
-    auto bank = SoundBank::Load(SoundBank::DefaultPath(), world.log());
+    auto bank = SoundBank::LoadShipped(world.log());
 
     RunRecord record;
     world.scenes().sceneLoaded.AddListener([&](const Scene& s, LoadSceneMode mode) {
@@ -133,7 +136,7 @@ int RunThumbDuel(const Options& options) {
             out << text << "\n";
         }
     }
-    return exitCode;
+    return stopSignals.ExitCode(exitCode);
 }
 
 }  // namespace td

@@ -113,6 +113,7 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shar
 }
 
 MixerSoundEngine::~MixerSoundEngine() {
+    // The worker stops within a block of samples (SynthesizeRecipe checks the flag).
     stopping_ = true;
     if (worker_.joinable()) worker_.join();
     if (!deviceOpen_) return;
@@ -128,7 +129,8 @@ MixerSoundEngine::~MixerSoundEngine() {
 bool MixerSoundEngine::TryBuild(Entry& e) {
     int expected = kPending;
     if (!e.state.compare_exchange_strong(expected, kBuilding)) return expected == kReady;
-    e.pcm = SynthesizeRecipe(*e.recipe, rate_, channels_);
+    // Closing the engine cancels a synthesis under way: it never waits for a whole sound.
+    e.pcm = SynthesizeRecipe(*e.recipe, rate_, channels_, &stopping_);
     e.state.store(kReady);
     synthesised_.fetch_add(1);
     return true;
@@ -169,7 +171,9 @@ void MixerSoundEngine::ApplyVolume(int ch) {
 PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) {
     Entry* e = Find(name);
     if (!e) {
-        if (warned_.insert(std::string(name)).second)
+        // A bank that could not be read was reported once already; its names are not.
+        bool bankFailed = bank_ && bank_->failed();
+        if (!bankFailed && warned_.insert(std::string(name)).second)
             log_.Warning("Sound event '" + std::string(name) + "' is not in the sound bank.");
         return 0;
     }

@@ -5,8 +5,13 @@
 // worker has it (Update, once a frame), so start-up never waits for music.
 // Playing ids map to mixer channels; music loops on the music bus; master, music
 // and effects volumes multiply each event's own volume.
-// An unknown event name logs one warning per name and plays nothing; a "stop"
+// An unknown event name logs one warning per name (none when the whole bank
+// failed to load, which was logged once) and plays nothing; a "stop"
 // recipe stops every playing instance of the event it names.
+// The bank's bounds (SoundRecipe.h) cap what synthesis takes: each sound at most
+// about 17 s (6 MB of working buffer while it is made), the whole bank 300 s of
+// samples (about 53 MB). Destroying the engine stops the worker mid-sound, so
+// closing never waits on synthesis.
 #pragma once
 
 #include "platform/sound/SoundEngine.h"

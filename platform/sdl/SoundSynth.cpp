@@ -10,7 +10,14 @@ namespace td {
 
 namespace {
 constexpr double kTau = 2 * std::numbers::pi;
-constexpr double kBellSpacing = 0.3;  // seconds between strikes
+// Samples between two looks at the cancel flag: about 0.1 s of sound at 44.1 kHz.
+constexpr size_t kCancelCheckEvery = 4096;
+// Past these the caller asked for something no device plays.
+constexpr int kMaxSampleRate = 192000, kMaxChannels = 8;
+
+bool Cancelled(const std::atomic<bool>* cancel, size_t i) {
+    return cancel && i % kCancelCheckEvery == 0 && cancel->load(std::memory_order_relaxed);
+}
 
 struct Noise {
     uint32_t state;
@@ -27,7 +34,7 @@ double Envelope(double t, double attack, double length) {
     return std::exp(-6.9 * (t - attack) / std::max(1e-3, length - attack));
 }
 
-// Beats of the music patterns per loop, from the loop length and tempo.
+// The loop's tempo, bars and mode come from the recipe (SoundRecipe.h); the key here.
 struct Tune {
     double bpm;
     int bars;
@@ -36,19 +43,14 @@ struct Tune {
 };
 
 Tune TuneOf(const SoundRecipe& r) {
-    uint32_t s = static_cast<uint32_t>(r.seed) * 2654435761u + 12345u;
-    Tune t;
-    t.bpm = 96 + static_cast<double>(s % 48);
-    double barSeconds = 4 * 60.0 / t.bpm;
-    t.bars = std::max(2, static_cast<int>(std::lround(std::max(2.0, static_cast<double>(r.duration)) / barSeconds)));
-    t.minor = ((s >> 8) & 1) != 0;
-    t.root = r.frequency > 0 ? r.frequency : 110;
-    return t;
+    MusicLoop loop = MusicLoopOf(r);
+    return {loop.bpm, loop.bars, loop.minor, static_cast<double>(r.frequency)};
 }
 
 double MidiRatio(int semitones) { return std::pow(2.0, semitones / 12.0); }
 
-void Music(const SoundRecipe& r, int rate, std::vector<double>& out) {
+// False when cancelled part way.
+bool Music(const SoundRecipe& r, int rate, std::vector<double>& out, const std::atomic<bool>* cancel) {
     Tune tune = TuneOf(r);
     double beat = 60.0 / tune.bpm;
     size_t n = static_cast<size_t>(std::lround(tune.bars * 4 * beat * rate));
@@ -70,6 +72,7 @@ void Music(const SoundRecipe& r, int rate, std::vector<double>& out) {
     double barRoot[4];
     for (int b = 0; b < 4; ++b) barRoot[b] = tune.root * MidiRatio(prog[b]);
     for (size_t i = 0; i < n; ++i) {
+        if (Cancelled(cancel, i)) return false;
         double t = static_cast<double>(i) / rate;
         double beats = t / beat;
         int bar = static_cast<int>(beats / 4) % 4;
@@ -112,36 +115,26 @@ void Music(const SoundRecipe& r, int rate, std::vector<double>& out) {
         out[i] *= g;
         out[n - 1 - i] *= g;
     }
+    return true;
 }
 }  // namespace
 
-double RecipeLength(const SoundRecipe& r) {
-    const std::string& k = r.recipe;
-    double d = std::max(0.02, static_cast<double>(r.duration));
-    if (k == "bell") return d + kBellSpacing * std::max(0, r.repeat - 1);
-    if (k == "music") {
-        Tune t = TuneOf(r);
-        return t.bars * 4 * 60.0 / t.bpm;
-    }
-    if (k == "blip" || k == "sweep" || k == "noise" || k == "thump" || k == "chord") return d;
-    return 0;
-}
-
-std::vector<int16_t> SynthesizeRecipe(const SoundRecipe& r, int rate, int channels) {
+std::vector<int16_t> SynthesizeRecipe(const SoundRecipe& recipe, int rate, int channels, const std::atomic<bool>* cancel) {
+    const SoundRecipe r = WithinBounds(recipe);
     std::vector<double> mono;
     double length = RecipeLength(r);
-    if (length <= 0 || rate <= 0 || channels <= 0) return {};
+    if (length <= 0 || rate <= 0 || rate > kMaxSampleRate || channels <= 0 || channels > kMaxChannels) return {};
     const std::string& k = r.recipe;
-    double f0 = std::max(20.0, static_cast<double>(r.frequency));
-    double f1 = std::max(20.0, static_cast<double>(r.frequencyEnd));
+    double f0 = r.frequency, f1 = r.frequencyEnd;
     Noise noise{static_cast<uint32_t>(r.seed) * 2246822519u + 3266489917u};
     if (k == "music") {
-        Music(r, rate, mono);
+        if (!Music(r, rate, mono, cancel)) return {};
     } else {
         size_t n = static_cast<size_t>(length * rate);
         mono.assign(n, 0.0);
         double phase = 0, low = 0;
         for (size_t i = 0; i < n; ++i) {
+            if (Cancelled(cancel, i)) return {};
             double t = static_cast<double>(i) / rate;
             double v = 0;
             if (k == "blip") {
@@ -165,8 +158,8 @@ std::vector<int16_t> SynthesizeRecipe(const SoundRecipe& r, int rate, int channe
                 v = std::sin(kTau * phase) * Envelope(t, 0.003, length) + noise.Next() * std::exp(-t * 120) * 0.35;
             } else if (k == "bell") {
                 static const double kPartials[4][2] = {{1.0, 1.0}, {2.76, 0.45}, {5.40, 0.25}, {8.93, 0.12}};
-                for (int s = 0; s < std::max(1, r.repeat); ++s) {
-                    double ts = t - s * kBellSpacing;
+                for (int s = 0; s < r.repeat; ++s) {
+                    double ts = t - s * kBellStrikeSpacing;
                     if (ts < 0) continue;
                     for (auto& p : kPartials)
                         v += std::sin(kTau * f0 * p[0] * ts) * p[1] * Envelope(ts, 0.002, r.duration / (0.6 + p[0] * 0.15));

@@ -13,15 +13,18 @@
 
 #include "platform/sound/SoundBank.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 namespace td {
 
-// Interleaved signed 16-bit samples at `sampleRate` with `channels` channels.
-std::vector<int16_t> SynthesizeRecipe(const SoundRecipe& recipe, int sampleRate, int channels);
-
-// Length in seconds of what a recipe synthesises (0 for "stop" and unknown kinds).
-double RecipeLength(const SoundRecipe& recipe);
+// Interleaved signed 16-bit samples at `sampleRate` with `channels` channels, of
+// RecipeLength(recipe) seconds (SoundRecipe.h). Values outside their bounds are
+// brought into them first, so no recipe makes more than about 17 s of sound.
+// Synthesis checks `cancel` as it goes and returns nothing once it is set, so a
+// worker can be stopped in the middle of a long sound.
+std::vector<int16_t> SynthesizeRecipe(const SoundRecipe& recipe, int sampleRate, int channels,
+                                      const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace td

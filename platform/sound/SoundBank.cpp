@@ -1,69 +1,168 @@
+// The sound bank: finding the shipped bank, reading its file with care (regular
+// files only, size-limited), and the name lookup the engines use.
 #include "platform/sound/SoundBank.h"
 
 #include "platform/core/Log.h"
+#include "platform/sound/SoundBankParser.h"
 
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace td {
 
-std::shared_ptr<SoundBank> SoundBank::FromJson(std::string_view text, LogBook& log) {
-    auto bank = std::make_shared<SoundBank>();
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("events") || !doc["events"].is_object()) {
-        log.Error("The sound bank is not valid JSON with an \"events\" object; no sounds will play.");
-        return bank;
+namespace {
+
+namespace fs = std::filesystem;
+
+// A CMake cache is a few hundred kilobytes at most.
+constexpr size_t kMaxCacheBytes = size_t{4} << 20;
+
+std::string SizeText(size_t bytes) {
+    if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+// Reads a regular file of at most `maxBytes` into `text`. Anything else is refused
+// before a byte is read: opening does not wait for a FIFO's writer, and a device
+// that never ends is never read. On failure `error` says why.
+bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("could not be read: ") + std::strerror(errno);
+        return false;
     }
-    for (auto& [name, e] : doc["events"].items()) {
-        if (!e.is_object()) continue;
-        SoundRecipe r;
-        r.name = name;
-        r.bus = e.value("bus", r.bus);
-        r.recipe = e.value("recipe", r.recipe);
-        r.loop = e.value("loop", r.loop);
-        r.volume = e.value("volume", r.volume);
-        r.duration = e.value("duration", r.duration);
-        r.frequency = e.value("frequency", r.frequency);
-        r.frequencyEnd = e.value("frequencyEnd", r.frequency);
-        r.repeat = e.value("repeat", r.repeat);
-        r.seed = e.value("seed", r.seed);
-        r.stops = e.value("stops", r.stops);
-        bank->recipes_[name] = std::move(r);
+    struct stat info {};
+    bool ok = false;
+    if (::fstat(fd, &info) != 0) {
+        error = std::string("could not be read: ") + std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = std::string("is not a regular file (") + KindOf(info.st_mode) + ")";
+    } else if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+        error = "is larger than " + SizeText(maxBytes);
+    } else {
+        // The file may grow while it is read: one byte past the limit tells.
+        text.assign(maxBytes + 1, '\0');
+        size_t got = 0;
+        ok = true;
+        while (got < text.size()) {
+            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = std::string("could not be read: ") + std::strerror(errno);
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (ok && got > maxBytes) {
+            error = "is larger than " + SizeText(maxBytes);
+            ok = false;
+        }
+        text.resize(ok ? got : 0);
+    }
+    ::close(fd);
+    return ok;
+}
+
+// True when `dir` is the top of a CMake build folder configured from `sourceDir`.
+bool IsBuildFolderOf(const fs::path& dir, const fs::path& sourceDir) {
+    std::string cache, error;
+    if (!ReadSmallFile((dir / "CMakeCache.txt").string(), kMaxCacheBytes, cache, error)) return false;
+    constexpr std::string_view kKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    size_t at = cache.find(kKey);
+    if (at == std::string::npos || (at > 0 && cache[at - 1] != '\n')) return false;
+    size_t start = at + kKey.size(), end = cache.find('\n', start);
+    fs::path home = cache.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::error_code ec;
+    return fs::equivalent(home, sourceDir, ec);
+}
+
+}  // namespace
+
+std::shared_ptr<SoundBank> SoundBank::Failed() {
+    auto bank = std::make_shared<SoundBank>();
+    bank->failed_ = true;
+    return bank;
+}
+
+std::shared_ptr<SoundBank> SoundBank::FromJson(std::string_view text, LogBook& log, std::string_view origin) {
+    auto bank = std::make_shared<SoundBank>();
+    ParsedSoundBank parsed = ParseSoundBank(text, origin);
+    for (const SoundBankMessage& m : parsed.messages) {
+        log.Write(m.level, m.text);
+        // Only a bank-wide problem is an error; it leaves no events.
+        if (m.level == LogLevel::Error) bank->failed_ = true;
+    }
+    for (SoundRecipe& r : parsed.recipes) {
+        std::string name = r.name;
+        bank->recipes_.emplace(std::move(name), std::move(r));
     }
     return bank;
 }
 
 std::shared_ptr<SoundBank> SoundBank::Load(const std::string& path, LogBook& log) {
-    std::ifstream in(path);
-    if (!in) {
-        log.Error("The sound bank '" + path + "' could not be read; no sounds will play.");
-        return std::make_shared<SoundBank>();
+    std::string text, error;
+    std::string origin = "The sound bank '" + path + "'";
+    if (!ReadSmallFile(path, SoundLimits::kMaxFileBytes, text, error)) {
+        log.Error(origin + " " + error + "; no sounds will play.");
+        return Failed();
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromJson(ss.str(), log);
+    return FromJson(text, log, origin);
+}
+
+SoundBank::Search SoundBank::Locate(const fs::path& program) {
+    Search search;
+    fs::path dir = program.parent_path();
+    std::error_code ec;
+    auto consider = [&](const fs::path& candidate) {
+        search.looked.push_back(candidate.lexically_normal().string());
+        // exists() follows links: a link to a device counts as there (and is refused when read).
+        if (search.found.empty() && fs::exists(candidate, ec)) search.found = search.looked.back();
+    };
+    consider(dir / ".." / "share" / "thumbduel" / "assets" / "soundbank.json");
+#ifdef TD_SOURCE_DIR
+    if (search.found.empty() && IsBuildFolderOf(dir, TD_SOURCE_DIR))
+        consider(fs::path(TD_SOURCE_DIR) / "assets" / "soundbank.json");
+#endif
+    return search;
+}
+
+SoundBank::Search SoundBank::Locate() {
+    std::error_code ec;
+    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    // Without a path to the program there is no install to look in.
+    if (ec) return {};
+    return Locate(program);
+}
+
+std::shared_ptr<SoundBank> SoundBank::LoadShipped(LogBook& log) {
+    Search search = Locate();
+    if (search.found.empty()) {
+        std::string places;
+        for (const std::string& p : search.looked) places += (places.empty() ? "" : ", ") + p;
+        log.Error("No sound bank found (" + (places.empty() ? std::string("the program's own path is unknown") : "looked for " + places) +
+                  "); no sounds will play.");
+        return Failed();
+    }
+    return Load(search.found, log);
 }
 
 std::string SoundBank::DefaultPath() {
-    namespace fs = std::filesystem;
-    // Installed layout first (assets beside the binary), then the source tree.
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            fs::path candidate = dir / "assets" / "soundbank.json";
-            if (fs::exists(candidate, ec)) return candidate.string();
-        }
-    }
-#ifdef TD_SOURCE_DIR
-    return std::string(TD_SOURCE_DIR) + "/assets/soundbank.json";
-#else
-    return "assets/soundbank.json";
-#endif
+    Search search = Locate();
+    if (!search.found.empty()) return search.found;
+    return search.looked.empty() ? std::string() : search.looked.front();
 }
 
 const SoundRecipe* SoundBank::Find(std::string_view name) const {

@@ -14,7 +14,8 @@ RecordingSoundEngine::RecordingSoundEngine(LogBook& log, const GameTime& time, s
 
 PlayingId RecordingSoundEngine::PostEvent(std::string_view eventName, const GameObject* emitter) {
     if (bank_ && !bank_->Has(eventName)) {
-        if (warned_.insert(std::string(eventName)).second)
+        // A bank that could not be read was reported once already; its names are not.
+        if (!bank_->failed() && warned_.insert(std::string(eventName)).second)
             log_.Warning("Sound event '" + std::string(eventName) + "' is not in the sound bank.");
         return 0;
     }

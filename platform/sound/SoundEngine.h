@@ -1,7 +1,8 @@
 // The sound engine: named events posted on objects, playing ids, stop one, stop
 // all. Backends: the recording engine (headless: remembers every post and stop so
 // tests can assert on them) and the desktop mixer. Both read the sound bank, so an
-// unknown event name logs one warning and plays nothing everywhere.
+// unknown event name logs one warning and plays nothing everywhere (without the
+// warning when the bank could not be read at all: that was logged once already).
 #pragma once
 
 #include <cstdint>

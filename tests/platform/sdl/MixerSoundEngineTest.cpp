@@ -3,17 +3,20 @@
 // and that stopping, volumes and unknown names behave.
 #include "platform/core/Log.h"
 #include "platform/sdl/MixerSoundEngine.h"
+#include "platform/sdl/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 using namespace td;
 
@@ -144,4 +147,48 @@ TEST(MixerSoundEngine, UnknownEventWarnsOnceAndPlaysNothing) {
         EXPECT_FALSE(e.IsPlaying(0));
     }, 0.15);
     EXPECT_EQ(h.loud, 0u);
+}
+
+// Closing the engine while its worker is inside a long sound: the worker gives up
+// that sound instead of finishing it, so quitting never waits on synthesis.
+TEST(MixerSoundEngine, ClosingStopsTheWorkerInTheMiddleOfASound) {
+    std::string text = R"({"events": {)";
+    for (int i = 1; i <= 8; ++i)
+        text += "\"Play_Tune_" + std::to_string(i) + "\": {\"bus\": \"music\", \"recipe\": \"music\", \"loop\": true, \"seed\": " +
+                std::to_string(i) + ", \"duration\": 16},";
+    text.back() = '}';
+    text += "}";
+    LogBook log;
+    log.echo = false;
+    auto bank = SoundBank::FromJson(text, log);
+    ASSERT_EQ(bank->all().size(), 8u);
+    using Clock = std::chrono::steady_clock;
+    auto made = Clock::now();
+    SynthesizeRecipe(*bank->Find("Play_Tune_1"), 44100, 2);
+    auto oneSound = Clock::now() - made;
+
+    auto engine = MixerSoundEngine::Create(log, bank);
+    // A quarter of the way into the worker's first sound.
+    std::this_thread::sleep_for(oneSound / 4);
+    auto closing = Clock::now();
+    engine.reset();
+    auto closed = Clock::now() - closing;
+
+    EXPECT_LT(closed, oneSound / 4) << "closing took " << std::chrono::duration<double, std::milli>(closed).count()
+                                    << " ms; one sound takes " << std::chrono::duration<double, std::milli>(oneSound).count() << " ms";
+}
+
+// A bank that could not be read at all was reported once: posting its events
+// plays nothing and adds no warning per name. A bank that was read warns per name.
+TEST(MixerSoundEngine, EventsOfABankThatFailedPlaySilently) {
+    LogBook log;
+    log.echo = false;
+    auto broken = MixerSoundEngine::Create(log, SoundBank::FromJson("not a bank", log));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(broken->PostEvent("Play_Bell_1x", nullptr), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+
+    auto empty = MixerSoundEngine::Create(log, SoundBank::FromJson(R"({"events": {}})", log));
+    EXPECT_EQ(empty->PostEvent("Play_Bell_1x", nullptr), 0u);
+    EXPECT_EQ(log.CountText("'Play_Bell_1x' is not in the sound bank", LogLevel::Warning, true), 1);
 }

@@ -37,6 +37,7 @@ TEST(SoundBankContent, EveryGameEventIsInTheShippedBank) {
     log.echo = false;
     auto bank = SoundBank::Load(SoundBank::DefaultPath(), log);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "a value of the shipped bank is out of its bounds";
     for (const char* name : kGameEvents) EXPECT_TRUE(bank->Has(name)) << name;
     EXPECT_EQ(bank->all().size(), std::size(kGameEvents)) << "the bank has entries the game never posts";
     // Music plays on the music bus and loops; stop events name what they stop.
