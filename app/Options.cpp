@@ -29,6 +29,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--width", out.width, "Window width")->check(CLI::Range(160, 8192));
     app.add_option("--height", out.height, "Window height")->check(CLI::Range(120, 8192));
     app.add_flag("--fullscreen", out.fullscreen, "Start in full screen");
+    app.add_option("--seating", out.seating,
+                   "How the players sit at the window: auto (side by side when wider than tall), side (side by side) "
+                   "or across (as on a phone); default: the last choice (F2 toggles)")
+        ->check(CLI::IsMember({"auto", "side", "across"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -26,6 +26,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    std::string seating;          // "auto", "side" or "across"; empty: the choice the store keeps
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 after

@@ -112,6 +112,9 @@ int RunThumbDuel(const Options& options) {
         d.fullscreen = options.fullscreen;
         d.startScene = scene;
         d.bank = bank;
+        // The store keeps the seating F2 chose; the command line's choice holds for this run.
+        d.rememberSeating = true;
+        if (SeatingChoice given; ParseSeating(options.seating, given)) d.seating = given;
         exitCode = RunDesktop(world, d);
         record.frames = world.time().frameCount;
 #else

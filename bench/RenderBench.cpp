@@ -1,7 +1,9 @@
 // The desktop renderer against a bare loop, side by side in one run: frame time of
 // the battle scene at 1280x720 (the whole frame: events, the world's step, drawing,
-// glow, UI, swap, finish) next to td_bare_gl_loop (clear, 200 lit cubes, swap),
-// and the cold start of the program to its first frame beside the bare loop's own.
+// glow, UI, swap, finish) next to td_bare_gl_loop (clear, 200 lit cubes, swap), with
+// the players seated across (the phone's layout) and side by side (the game's
+// 640x1440 screen drawn off the window and copied into it), and the cold start of
+// the program to its first frame beside the bare loop's own.
 // Run it under Xvfb:
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/td_bench --benchmark_filter=Render
 // Without a display it uses SDL's offscreen driver.
@@ -92,7 +94,7 @@ double Median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-void BM_RenderBattleSceneFrame(benchmark::State& state) {
+void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating) {
     ChooseDrivers();
     td::World world(1);
     world.log().echo = false;
@@ -103,6 +105,7 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     options.height = 720;
     options.fixedDt = 1.0 / 60;
     options.startScene = scene;
+    options.seating = seating;
     options.bank = td::SoundBank::Load(td::SoundBank::DefaultPath(), world.log());
     // Two seeded bots ready up and fight, so the frames measured are of a round in play.
     std::vector<std::unique_ptr<td::InputSource>> bots;
@@ -176,9 +179,15 @@ void BM_RenderBattleSceneFrame(benchmark::State& state) {
     state.counters["bare_cpu_ms"] = bareC;
     state.counters["cpu_ratio"] = bareC > 0 ? cpu / bareC : -1;
     state.counters["main_thread_cpu_ms"] = Median(mainCpu);
-    state.SetLabel(scene + " in play vs bare loop, medians of 200-frame blocks (target ratio <= 1.5)");
+    state.SetLabel(scene + (seating == td::SeatingChoice::SideBySide ? " side by side" : "") +
+                   " in play vs bare loop, medians of 200-frame blocks (target ratio <= 1.5)");
 }
+
+void BM_RenderBattleSceneFrame(benchmark::State& state) { RenderBattleSceneFrame(state, td::SeatingChoice::Across); }
 BENCHMARK(BM_RenderBattleSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+void BM_RenderBattleSceneFrameSideBySide(benchmark::State& state) { RenderBattleSceneFrame(state, td::SeatingChoice::SideBySide); }
+BENCHMARK(BM_RenderBattleSceneFrameSideBySide)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 // Cold start: the program from exec to its first frame on screen (the game's own
 // figure, "First frame shown N ms after start"), and the whole process wall time

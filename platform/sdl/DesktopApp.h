@@ -2,8 +2,11 @@
 // loop until the window closes, the app quits or `frames` frames have run.
 #pragma once
 
+#include "platform/sdl/Seating.h"
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace td {
@@ -19,6 +22,12 @@ struct DesktopOptions {
     std::string screenshotPath;    // written at the last frame
     bool fullscreen = false;
     std::string startScene;        // loaded once the window and GL are up
+    // How the players sit at the window (Seating.h). Unset: the choice the local
+    // store keeps with `rememberSeating` (auto when it keeps none), else across.
+    std::optional<SeatingChoice> seating;
+    // The local store keeps the seating ("DesktopSeating"): read at Open when none
+    // is given, written and flushed whenever F2 toggles it.
+    bool rememberSeating = false;
     std::shared_ptr<const SoundBank> bank;
 };
 

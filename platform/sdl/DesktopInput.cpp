@@ -29,7 +29,7 @@ DesktopInput::DesktopInput(World& world)
         hand.leftEdge = 0.5f;
         // Battle gestures: a shoot key never presses a menu button under its spot.
         hand.menuBlind = true;
-        hand.SetScreen(drawableW_, drawableH_);
+        hand.SetScreen(seating_.screenWidth, seating_.screenHeight);
     }
 }
 
@@ -39,12 +39,11 @@ DesktopInput::~DesktopInput() {
     if (accelerometer_) SDL_SensorClose(accelerometer_);
 }
 
-void DesktopInput::SetScreen(int dw, int dh, int ww, int wh) {
-    drawableW_ = std::max(1, dw);
-    drawableH_ = std::max(1, dh);
-    mouseScaleX_ = ww > 0 ? static_cast<float>(drawableW_) / static_cast<float>(ww) : 1.0f;
-    mouseScaleY_ = wh > 0 ? static_cast<float>(drawableH_) / static_cast<float>(wh) : 1.0f;
-    for (GestureSynth& hand : hands_) hand.SetScreen(drawableW_, drawableH_);
+void DesktopInput::SetScreen(const Seating& seating, int ww, int wh) {
+    seating_ = seating;
+    mouseScaleX_ = ww > 0 ? static_cast<float>(seating.windowWidth) / static_cast<float>(ww) : 1.0f;
+    mouseScaleY_ = wh > 0 ? static_cast<float>(seating.windowHeight) / static_cast<float>(wh) : 1.0f;
+    for (GestureSynth& hand : hands_) hand.SetScreen(seating.screenWidth, seating.screenHeight);
 }
 
 void DesktopInput::OpenDevices() {
@@ -65,13 +64,14 @@ int DesktopInput::openPads() const {
 
 Vec2 DesktopInput::MousePixels(int x, int y) const {
     // Window coordinates have y down; touches count from the bottom edge.
-    return {static_cast<float>(x) * mouseScaleX_, static_cast<float>(drawableH_) - static_cast<float>(y) * mouseScaleY_};
+    float windowY = static_cast<float>(seating_.windowHeight) - static_cast<float>(y) * mouseScaleY_;
+    return seating_.ToScreen({static_cast<float>(x) * mouseScaleX_, windowY});
 }
 
 Vec2 DesktopInput::Spot(int player, bool left) const {
     Vec2 f = player == 0 ? (left ? layout.playerOneLeftSpot : layout.playerOneSpot)
                          : (left ? layout.playerTwoLeftSpot : layout.playerTwoSpot);
-    return {std::floor(f.x * static_cast<float>(drawableW_)), std::floor(f.y * static_cast<float>(drawableH_))};
+    return {std::floor(f.x * static_cast<float>(seating_.screenWidth)), std::floor(f.y * static_cast<float>(seating_.screenHeight))};
 }
 
 void DesktopInput::Queue(int player, PadAction action, Vec2 direction) {
@@ -405,7 +405,8 @@ bool DesktopInput::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Normalised window coordinates, y down.
-            Vec2 p(e.tfinger.x * static_cast<float>(drawableW_), (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
+            Vec2 p = seating_.ToScreen({e.tfinger.x * static_cast<float>(seating_.windowWidth),
+                                        (1.0f - e.tfinger.y) * static_cast<float>(seating_.windowHeight)});
             int id = FingerTouchId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) return true;
             if (e.type == SDL_FINGERDOWN) tracker_.Down(id, p);

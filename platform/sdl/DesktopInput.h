@@ -31,6 +31,7 @@
 #include "platform/core/Math.h"
 #include "platform/input/GestureSynth.h"
 #include "platform/input/Input.h"
+#include "platform/sdl/Seating.h"
 
 #include <SDL.h>
 
@@ -63,8 +64,10 @@ public:
     DesktopInput(const DesktopInput&) = delete;
     DesktopInput& operator=(const DesktopInput&) = delete;
 
-    // Drawable size in pixels and window size in screen coordinates (high-DPI scale).
-    void SetScreen(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight);
+    // How the window shows the game's screen (drawable pixels and the screen the
+    // gestures land on; see Seating.h), and the window size in screen coordinates
+    // (high-DPI scale). Mouse and finger positions are mapped to the game's screen.
+    void SetScreen(const Seating& seating, int windowWidth, int windowHeight);
     // Opens the game controllers and the accelerometer that are already there.
     void OpenDevices();
     // Takes one event; false when it is not an input event.
@@ -121,7 +124,8 @@ private:
     World& world_;
     TouchTracker& tracker_;
     InputState& state_;
-    int drawableW_ = 1280, drawableH_ = 720;
+    // The window and the game's screen (where keyboard and pad gestures land).
+    Seating seating_ = Seating::Make(SeatingLayout::Across, 1280, 720);
     float mouseScaleX_ = 1, mouseScaleY_ = 1;
     bool mouseLeft_ = false, mouseRight_ = false;
     Vec2 mousePosition_{0};

@@ -10,6 +10,7 @@
 #include "platform/sdl/MixerSoundEngine.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sound/SoundEngine.h"
+#include "platform/store/LocalStore.h"
 #include "platform/ui/UI.h"
 
 #include <GL/glew.h>
@@ -28,6 +29,9 @@ double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
+// Where the seating is kept in the local store; its values are SeatingName's.
+constexpr std::string_view kSeatingKey = "DesktopSeating";
+
 // The help overlay: a key column and what it does, for each player; then lines for both.
 struct HelpRow {
     const char* keyOne;
@@ -35,8 +39,12 @@ struct HelpRow {
     const char* keyTwo;
     const char* whatTwo;
 };
-const HelpRow kHelpRows[] = {
+// The heading row, by the layout on show: where each player's half is.
+const HelpRow kHelpHeadings[] = {
     {"Player one (bottom half)", "", "Player two (top half)", ""},
+    {"Player one (left half)", "", "Player two (right half)", ""},
+};
+const HelpRow kHelpRows[] = {
     {"W A S D", "step", "Arrow keys", "step"},
     {"Space", "tap, hold to charge", "Enter", "tap, hold to charge"},
     {"Left Shift", "shield", "Right Shift", "shield"},
@@ -48,6 +56,11 @@ const char* const kHelpNotes[] = {
     "Gamepad: stick or d-pad step, A tap or hold, both shoulders shield,",
     "X left-thumb pad, Start or Back pause.",
     "P or Esc: shake (pause)      F1 help      F3 FPS      F11 full screen",
+};
+// The last line, by the layout on show.
+const char* const kSeatingNotes[] = {
+    "F2 seating: across, as on a phone (F2 for side by side)",
+    "F2 seating: side by side, each half upright (F2 for across)",
 };
 }  // namespace
 
@@ -119,6 +132,15 @@ bool DesktopSession::Open(const DesktopOptions& options) {
 
     input_ = std::make_unique<DesktopInput>(world_);
     input_->OpenDevices();
+    seatingChoice_ = options.seating.value_or(SeatingChoice::Across);
+    if (!options.seating && options.rememberSeating) {
+        std::string kept = world_.store().GetString(kSeatingKey, SeatingName(SeatingChoice::Auto));
+        if (!ParseSeating(kept, seatingChoice_)) {
+            log.Warning("The stored seating '" + kept + "' is not auto, sideBySide or across; the window picks its own.");
+            seatingChoice_ = SeatingChoice::Auto;
+        }
+    }
+    // Before the start scene loads: its cameras and canvases start on the game's screen.
     UpdateDrawableSize();
 
     // The mixer starts synthesising now; its device opens after the first frame.
@@ -149,6 +171,7 @@ void DesktopSession::Close() {
         measureInstalled_ = false;
     }
     input_.reset();
+    seatedFrame_.Destroy();
     if (renderer_) renderer_->Shutdown();
     renderer_.reset();
     text_.reset();
@@ -166,9 +189,27 @@ void DesktopSession::UpdateDrawableSize() {
     SDL_GetWindowSize(window_, &ww, &wh);
     drawableW_ = dw;
     drawableH_ = dh;
-    world_.input().screenWidth = dw;
-    world_.input().screenHeight = dh;
-    input_->SetScreen(dw, dh, ww, wh);
+    SeatingLayout was = seating_.layout;
+    seating_ = Seating::Make(LayoutFor(seatingChoice_, dw, dh), dw, dh);
+    world_.input().screenWidth = seating_.screenWidth;
+    world_.input().screenHeight = seating_.screenHeight;
+    input_->SetScreen(seating_, ww, wh);
+    if (open_ && seating_.layout == was) return;
+    // A touch held across a change of layout would land somewhere else on the new
+    // screen: held touches are lifted (cancelled), as when the window loses its focus.
+    if (open_) input_->ReleaseAll();
+    world_.log().Info(std::string("Seating: ") + (seating_.layout == SeatingLayout::SideBySide ? "side by side" : "across") +
+                      ", the game's screen " + std::to_string(seating_.screenWidth) + " x " +
+                      std::to_string(seating_.screenHeight) + ".");
+}
+
+void DesktopSession::ToggleSeating() {
+    seatingChoice_ = ToggledChoice(seating_.layout);
+    if (options_.rememberSeating) {
+        world_.store().SetString(kSeatingKey, SeatingName(seatingChoice_));
+        world_.store().Save();
+    }
+    UpdateDrawableSize();
 }
 
 void DesktopSession::SetFocus(bool focused) {
@@ -198,6 +239,7 @@ void DesktopSession::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) {
                 if (e.key.keysym.scancode == SDL_SCANCODE_F1) { showHelp = !showHelp; return; }
+                if (e.key.keysym.scancode == SDL_SCANCODE_F2) { ToggleSeating(); return; }
                 if (e.key.keysym.scancode == SDL_SCANCODE_F3) { showFps = !showFps; return; }
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) { ToggleFullscreen(); return; }
             }
@@ -237,7 +279,9 @@ bool DesktopSession::Frame() {
         else SDL_DisableScreenSaver();
     }
 
+    renderer_->frameTarget = seatedFrame_.Target(seating_, world_.log());
     world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
+    seatedFrame_.Present(seating_);
     if (mixer_) mixer_->Update();
     input_->Rumble(world_.input().TakePendingVibrations());
     DrawOverlays();
@@ -286,7 +330,8 @@ void DesktopSession::DrawOverlays() {
     }
     if (showHelp) {
         float size = unit * 0.95f, lineH = unit * 1.45f;
-        int lines = 2 + static_cast<int>(std::size(kHelpRows)) + 1 + static_cast<int>(std::size(kHelpNotes));
+        // The title and its gap, the heading, the rows, a gap, the notes, the seating line.
+        int lines = 2 + 1 + static_cast<int>(std::size(kHelpRows)) + 1 + static_cast<int>(std::size(kHelpNotes)) + 1;
         float boxH = lineH * (static_cast<float>(lines) + 0.6f);
         float boxW = std::min(static_cast<float>(w) - 40, unit * 40);
         Rect box{(static_cast<float>(w) - boxW) / 2, (static_cast<float>(h) - boxH) / 2, boxW, boxH};
@@ -297,19 +342,22 @@ void DesktopSession::DrawOverlays() {
         y -= lineH * 1.5f;
         // Columns: player one's keys, what they do, player two's keys, what they do.
         float columns[4] = {left, left + boxW * 0.2f, left + boxW * 0.5f, left + boxW * 0.7f};
-        for (const HelpRow& row : kHelpRows) {
-            bool heading = &row == &kHelpRows[0];
-            ui.DrawString(row.keyOne, {columns[0], y}, size, heading ? title : key);
+        auto drawRow = [&](const HelpRow& row, Color keys) {
+            ui.DrawString(row.keyOne, {columns[0], y}, size, keys);
             ui.DrawString(row.whatOne, {columns[1], y}, size, text);
-            ui.DrawString(row.keyTwo, {columns[2], y}, size, heading ? title : key);
+            ui.DrawString(row.keyTwo, {columns[2], y}, size, keys);
             ui.DrawString(row.whatTwo, {columns[3], y}, size, text);
             y -= lineH;
-        }
+        };
+        bool side = seating_.layout == SeatingLayout::SideBySide;
+        drawRow(kHelpHeadings[side ? 1 : 0], title);
+        for (const HelpRow& row : kHelpRows) drawRow(row, key);
         y -= lineH * 0.5f;
         for (const char* note : kHelpNotes) {
             ui.DrawString(note, {left, y}, size, text);
             y -= lineH;
         }
+        ui.DrawString(kSeatingNotes[side ? 1 : 0], {left, y}, size, text);
     }
     ui.End();
 }

@@ -2,13 +2,22 @@
 // what tests and benchmarks drive directly. Open brings up SDL, the window, the GL
 // 3.3 core context, the renderer, text, the mixer and input, installs them in the
 // world and loads the start scene; each Frame polls events, steps the world (which
-// draws at its step 6), adds the backend's overlays, writes the screenshot on the
-// last frame and swaps. Close hands the world back with headless services.
+// draws at its step 6, side by side into the seated frame), composes the window
+// from it, adds the backend's overlays, writes the screenshot of what the window
+// shows on the last frame and swaps. Close hands the world back with headless
+// services.
 //
-// Keys of the backend itself: F1 help overlay, F3 FPS counter, F11 full screen.
+// The seating (Seating.h) decides the game's screen size: a resize or F2 changes
+// it before the frame's step, so the cameras, canvases and hit tests of that very
+// frame see the new screen.
+//
+// Keys of the backend itself: F1 help overlay, F2 seating (side by side or across),
+// F3 FPS counter, F11 full screen.
 #pragma once
 
 #include "platform/sdl/DesktopApp.h"
+#include "platform/sdl/SeatedFrame.h"
+#include "platform/sdl/Seating.h"
 
 #include <SDL.h>
 
@@ -51,6 +60,8 @@ public:
 
     int drawableWidth() const { return drawableW_; }
     int drawableHeight() const { return drawableH_; }
+    // The layout on show and the game's screen size.
+    const Seating& seating() const { return seating_; }
     SDL_Window* window() const { return window_; }
     DesktopInput& input() { return *input_; }
     GlRenderer& renderer() { return *renderer_; }
@@ -72,6 +83,7 @@ private:
     void SetFocus(bool focused);
     void DrawOverlays();
     void ToggleFullscreen();
+    void ToggleSeating();
 
     World& world_;
     DesktopOptions options_;
@@ -90,6 +102,9 @@ private:
     bool measureInstalled_ = false;
     std::function<float(std::string_view, float, bool)> previousMeasure_;
     int drawableW_ = 0, drawableH_ = 0;
+    SeatingChoice seatingChoice_ = SeatingChoice::Across;
+    Seating seating_;
+    SeatedFrame seatedFrame_;
     int64_t frames_ = 0;
     int exitCode_ = 0;
     uint64_t lastCounter_ = 0, openCounter_ = 0, fpsCounter_ = 0;

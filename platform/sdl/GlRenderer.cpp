@@ -194,7 +194,7 @@ void GlRenderer::EnsureTargets(int w, int h) {
         if (i == 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, glowDepth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log_->Error("The glow target is incomplete.");
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
 }
 
 void GlRenderer::CollectScene(World& world) {
@@ -330,7 +330,7 @@ void GlRenderer::Render(World& world) {
     for (const View& v : views_)
         if (v.skyFromLayer) skyPixels += static_cast<long>(v.w) * v.h;
     bool covered = layer && skyPixels == static_cast<long>(w) * h;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);

@@ -4,10 +4,11 @@
 //   2. the sky cameras' backdrops, with the ground drawn over them, copied from the
 //      sky layer (drawn again once a camera, the sky or the ground changed and held
 //      still; see PrepareSkyLayer);
-//   3. into the window's framebuffer, every active camera in ascending depth, each
-//      into its viewport: clear, opaque meshes (one batch, each round body at a
-//      level of detail for its size on screen; the ground only when not copied),
-//      the backdrop at the far plane when it was not copied (only where nothing was
+//   3. into the frame's framebuffer (the window's, or the seated frame's: see
+//      frameTarget), every active camera in ascending depth, each into its
+//      viewport: clear, opaque meshes (one batch, each round body at a level of
+//      detail for its size on screen; the ground only when not copied), the
+//      backdrop at the far plane when it was not copied (only where nothing was
 //      drawn), particles (additive), then transparent meshes back to front;
 //   4. glow, one of two ways: halos (soft additive discs and tubes around each
 //      glowing body, drawn with the transparent pass; the default on software
@@ -66,6 +67,9 @@ public:
     // Chosen at Init from the GL renderer (bloom on graphics hardware); may be changed.
     GlowMode glowMode = GlowMode::Halo;
     float glowStrength = 1.3f;
+    // The framebuffer each frame is drawn into, at the game's screen size: 0 is the
+    // window; side by side the session points it at its seated frame (SeatedFrame.h).
+    GLuint frameTarget = 0;
     // True when the GL driver rasterises on the CPU (llvmpipe, softpipe).
     bool softwareRasterizer() const { return software_; }
 
@@ -160,8 +164,7 @@ private:
     bool skyBaked_ = false;
     // The sky layer: the backdrop as the sky cameras see it, screen-sized, redrawn
     // only when what it shows changes (see PrepareSkyLayer).
-    GLuint skyLayerFbo_ = 0, skyLayerTexture_ = 0, skyLayerDepth_ = 0;
-    int skyLayerW_ = 0, skyLayerH_ = 0;
+    CopyTarget skyLayer_;
     bool skyLayerFailed_ = false;
     long framesRendered_ = 0;
     // What the layer holds, what the last frame showed, and this frame's.

@@ -84,7 +84,7 @@ void GlRenderer::DrawGlow(int w, int h) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     // Added onto the picture over the glowing area only (plus the blur's reach).
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
     glViewport(0, 0, w, h);
     constexpr float kReach = 28;
     int x0 = std::max(0, static_cast<int>(glowBounds_.x - kReach)), y0 = std::max(0, static_cast<int>(glowBounds_.y - kReach));

@@ -84,7 +84,7 @@ void GlRenderer::BakeSky(const Material& sky) {
     }
     // Without its program (the failure is logged) the panorama keeps what it held.
     if (!bake.program) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
         return;
     }
     glUseProgram(bake.program);
@@ -95,15 +95,11 @@ void GlRenderer::BakeSky(const Material& sky) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
 }
 
 void GlRenderer::DestroySkyLayer() {
-    if (skyLayerFbo_) glDeleteFramebuffers(1, &skyLayerFbo_);
-    if (skyLayerTexture_) glDeleteTextures(1, &skyLayerTexture_);
-    if (skyLayerDepth_) glDeleteRenderbuffers(1, &skyLayerDepth_);
-    skyLayerFbo_ = skyLayerTexture_ = skyLayerDepth_ = 0;
-    skyLayerW_ = skyLayerH_ = 0;
+    skyLayer_.Destroy();
     skyLayerKey_.clear();
 }
 
@@ -150,9 +146,9 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
 
     if (skyLayerKeyNext_ != skyLayerKey_) {
         if (!still) return false;
-        if ((skyLayerW_ != w || skyLayerH_ != h) && !MakeSkyLayer(w, h)) return false;
+        if ((skyLayer_.width != w || skyLayer_.height != h) && !MakeSkyLayer(w, h)) return false;
         skyLayerKey_.swap(skyLayerKeyNext_);
-        glBindFramebuffer(GL_FRAMEBUFFER, skyLayerFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, skyLayer_.fbo);
         for (const View& v : views_) {
             if (v.camera->clear != CameraClear::Skybox) continue;
             if (ground) {
@@ -166,7 +162,7 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
             DrawSky(*sky_, v.view, v.projection);
         }
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
         ++stats_.skyLayerDraws;
     }
 
@@ -191,38 +187,21 @@ void GlRenderer::AppendGroundKey() {
 
 bool GlRenderer::MakeSkyLayer(int w, int h) {
     DestroySkyLayer();
-    // In the window's byte order (BGRA), so the copy into the frame needs no
-    // swizzle: Mesa picks the storage by the pixel layout given here.
-    skyLayerTexture_ = MakeTexture(GL_RGBA8, w, h, GL_BGRA);
     // Its own depth, for the ground drawn into it.
-    glGenRenderbuffers(1, &skyLayerDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, skyLayerDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glGenFramebuffers(1, &skyLayerFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, skyLayerFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyLayerTexture_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, skyLayerDepth_);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        // Logged once: the cameras draw everything themselves from now on.
-        log_->Error("The sky layer target is incomplete; the backdrop is drawn every frame.");
-        DestroySkyLayer();
-        skyLayerFailed_ = true;
-        return false;
-    }
-    skyLayerW_ = w;
-    skyLayerH_ = h;
-    return true;
+    if (skyLayer_.Make(w, h)) return true;
+    // Logged once: the cameras draw everything themselves from now on.
+    log_->Error("The sky layer target is incomplete; the backdrop is drawn every frame.");
+    skyLayerFailed_ = true;
+    return false;
 }
 
 void GlRenderer::CopySkyLayer() {
-    // Pixel for pixel, view by view, into the window's framebuffer.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, skyLayerFbo_);
+    // Pixel for pixel, view by view, into the frame.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, skyLayer_.fbo);
     for (const View& v : views_)
         if (v.skyFromLayer)
             glBlitFramebuffer(v.x, v.y, v.x + v.w, v.y + v.h, v.x, v.y, v.x + v.w, v.y + v.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
 }
 
 void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& projection) {

@@ -365,6 +365,38 @@ void main() {
 }
 )";
 
+// The side-by-side composite: two quads over the window's halves, the left showing
+// the lower half of the game's screen as it is, the right its upper half turned half
+// a turn, by the rule of Seating::PixelShownAt. vLocal is the screen position each
+// window pixel shows; the fragment fetches that texel, unfiltered.
+const char* const kSeatVertex = R"(#version 330 core
+QUAD_OUTPUTS
+uniform ivec3 uSeat;  // window width, window height, the width of each half
+void main() {
+    // Six corners a quad (0 1 2, 1 2 3): the window's left half, then its right half.
+    int quad = gl_VertexID / 6, k = gl_VertexID % 6;
+    int corner = k < 3 ? k : k - 2;
+    vec2 c = vec2(float(corner & 1), float(corner >> 1));
+    float w = float(uSeat.x), h = float(uSeat.y), side = float(uSeat.z);
+    vec2 p = vec2((quad == 0 ? 0.0 : w - side) + c.x * side, c.y * h);
+    vLocal = quad == 0 ? p : vec2(w - p.x, 2.0 * h - p.y);
+    vColor = vec4(c * 0.5, c * 0.25);
+    vShape = vec4(c * 2.0, c * 4.0);
+    vKind = c * 3.0;
+    gl_Position = vec4(p / vec2(w, h) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSeatFragment = R"(#version 330 core
+QUAD_INPUTS
+uniform sampler2D uFrame;
+out vec4 oColor;
+void main() {
+    oColor = texelFetch(uFrame, ivec2(vLocal), 0);
+    READ_QUAD_INPUTS(oColor);
+}
+)";
+
 // UI: every element is a quad in screen pixels. Shapes are drawn from a signed
 // distance in the element's own units (rounded corners, circles, outlines stay
 // crisp at any scale and rotation); text samples a glyph atlas.

@@ -150,6 +150,35 @@ GLuint MakeTexture(GLenum internalFormat, int w, int h, GLenum layout) {
     return t;
 }
 
+bool CopyTarget::Make(int w, int h) {
+    Destroy();
+    color = MakeTexture(GL_RGBA8, w, h, GL_BGRA);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Destroy();
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+void CopyTarget::Destroy() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    width = height = 0;
+}
+
 GLuint BuildProgram(const char* name, const std::string& defines, const char* vertexSource, const char* fragmentSource,
                     LogBook& log) {
     std::string vertex = WithDefines(vertexSource, defines.c_str()), fragment = WithDefines(fragmentSource, defines.c_str());

@@ -43,6 +43,7 @@ TEST(CommandLine, BadInputExitsWithTwoAndSaysWhy) {
     for (const Case& c : {Case{"--headless --scene NoSuchScene", "unknown scene 'NoSuchScene'"},
                           Case{"--headless --frames many", "--frames"},
                           Case{"--no-such-flag", "--no-such-flag"},
+                          Case{"--seating sideways", "--seating: sideways not in {auto,side,across}"},
                           Case{"--headless --input /nonexistent/x.json", "cannot read the input file"},
                           Case{"--headless --input " + badJson, "not valid JSON"},
                           Case{"--headless --input " + badPhase, "unknown phase \"pressed\""},

@@ -4,10 +4,13 @@
 #include "platform/core/World.h"
 #include "platform/sdl/DesktopInput.h"
 #include "platform/sdl/DesktopSession.h"
+#include "platform/store/LocalStore.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 using namespace td;
@@ -23,7 +26,9 @@ struct Seen {
 
 class InputSession {
 public:
-    InputSession() {
+    InputSession() : InputSession([](World&, DesktopOptions&) {}) {}
+    // `setup` sees the world and the options before the window opens (the seating, the store).
+    explicit InputSession(const std::function<void(World&, DesktopOptions&)>& setup) {
         td::testing::UseHeadlessDrivers();
         world.log().echo = false;
         world.scenes().Register("Empty", [](World&) {});
@@ -32,6 +37,7 @@ public:
         o.height = kH;
         o.fixedDt = 1.0 / 60;
         o.startScene = "Empty";
+        setup(world, o);
         session.vsync = false;
         opened = session.Open(o);
     }
@@ -331,4 +337,104 @@ TEST(DesktopInput, WheelNotchesAtTheCursorForOneFrame) {
     wheel(0, 5, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);
     s.Step();
     EXPECT_EQ(s.world.input().scrollDelta, Vec2(-1, -3));
+}
+
+TEST(DesktopInput, SideBySideTheRightHalfTouchesTheUpperHalfTurned) {
+    // A 640 x 480 window side by side plays on a 320 x 960 screen: the window's left
+    // half is the lower half as it is, its right half the upper half turned.
+    InputSession s([](World&, DesktopOptions& o) { o.seating = SeatingChoice::SideBySide; });
+    ASSERT_TRUE(s.opened);
+    s.Step();
+    EXPECT_EQ(s.world.input().screenWidth, kW / 2);
+    EXPECT_EQ(s.world.input().screenHeight, kH * 2);
+    struct Case {
+        const char* what;
+        bool finger;
+        float x, y;  // window: pixels for the mouse, fractions for a finger; y down
+        Vec2 want;
+    };
+    const Case cases[] = {
+        {"mouse on the right half", false, 500, 100, {640 - 500, 960 - (480 - 100)}},
+        {"mouse on the left half", false, 100, 400, {100, 480 - 400}},
+        {"finger on the right half", true, 0.75f, 0.25f, {640 - 480, 960 - 360}},
+        {"finger on the left half", true, 0.25f, 0.75f, {160, 120}},
+    };
+    for (const Case& c : cases) {
+        if (c.finger) {
+            PushFinger(SDL_FINGERDOWN, 21, c.x, c.y);
+            s.Step();
+            PushFinger(SDL_FINGERUP, 21, c.x, c.y);
+        } else {
+            PushMouseButton(SDL_BUTTON_LEFT, true, static_cast<int>(c.x), static_cast<int>(c.y));
+            s.Step();
+            PushMouseButton(SDL_BUTTON_LEFT, false, static_cast<int>(c.x), static_cast<int>(c.y));
+        }
+        s.Steps(2);
+        auto seen = s.Take();
+        ASSERT_FALSE(seen.empty()) << c.what;
+        EXPECT_EQ(seen.front().touch.phase, TouchPhase::Began) << c.what;
+        EXPECT_EQ(seen.front().touch.position, c.want) << c.what;
+    }
+
+    // Keys land on the right half of each player's half of the game's screen.
+    for (auto [key, spot] : {std::pair{SDL_SCANCODE_W, Vec2(240, 240)}, {SDL_SCANCODE_UP, Vec2(240, 720)}}) {
+        PushKey(key, true);
+        PushKey(key, false);
+        s.Steps(6);
+        auto seen = s.Take();
+        ASSERT_FALSE(seen.empty()) << SDL_GetScancodeName(key);
+        EXPECT_EQ(seen.front().touch.position, spot) << SDL_GetScancodeName(key);
+    }
+}
+
+TEST(DesktopSession, F2TogglesTheSeatingAtOnceAndTheStoreKeepsIt) {
+    // Opening: the command line's choice, else the stored one, else auto (a 640 x 480
+    // window: side by side); tests and benchmarks that keep nothing open across.
+    struct Open {
+        const char* what;
+        const char* stored;  // nullptr: nothing stored
+        std::optional<SeatingChoice> given;
+        bool remember;
+        SeatingLayout want;
+    };
+    const Open opens[] = {
+        {"nothing stored: auto", nullptr, std::nullopt, true, SeatingLayout::SideBySide},
+        {"stored across", "across", std::nullopt, true, SeatingLayout::Across},
+        {"stored auto", "auto", std::nullopt, true, SeatingLayout::SideBySide},
+        {"a stored name not known: auto", "diagonal", std::nullopt, true, SeatingLayout::SideBySide},
+        {"the command line over the store", "across", SeatingChoice::SideBySide, true, SeatingLayout::SideBySide},
+        {"nothing kept: across", "sideBySide", std::nullopt, false, SeatingLayout::Across},
+    };
+    for (const Open& c : opens) {
+        InputSession s([&](World& world, DesktopOptions& o) {
+            if (c.stored) world.store().SetString("DesktopSeating", c.stored);
+            o.seating = c.given;
+            o.rememberSeating = c.remember;
+        });
+        ASSERT_TRUE(s.opened) << c.what;
+        EXPECT_EQ(s.session.seating().layout, c.want) << c.what;
+        EXPECT_EQ(s.world.store().GetString("DesktopSeating", "none"), c.stored ? c.stored : "none")
+            << c.what << ": opening wrote the store";
+    }
+
+    // F2 turns the layout over in the frame it is pressed: the game's screen of that
+    // frame is the new one. The choice is written and flushed.
+    InputSession s([](World&, DesktopOptions& o) { o.rememberSeating = true; });
+    ASSERT_TRUE(s.opened);
+    s.Step();
+    ASSERT_EQ(s.world.input().screenWidth, kW / 2);
+    struct Press {
+        int screenWidth, screenHeight;
+        const char* stored;
+    };
+    for (const Press& p : {Press{kW, kH, "across"}, Press{kW / 2, kH * 2, "sideBySide"}}) {
+        PushKey(SDL_SCANCODE_F2, true);
+        PushKey(SDL_SCANCODE_F2, false);
+        s.Step();
+        EXPECT_EQ(s.world.input().screenWidth, p.screenWidth) << p.stored;
+        EXPECT_EQ(s.world.input().screenHeight, p.screenHeight) << p.stored;
+        EXPECT_EQ(s.world.store().GetString("DesktopSeating"), p.stored);
+        EXPECT_FALSE(s.world.store().HasPendingChanges()) << "the choice was not flushed";
+    }
+    EXPECT_TRUE(s.Take().empty()) << "F2 made a touch";
 }

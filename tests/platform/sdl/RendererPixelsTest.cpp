@@ -583,3 +583,51 @@ TEST(RendererPixels, BodyScaledToNothingLeavesNoGlow) {
     Color beside = pic.At(243, 120);
     EXPECT_GT(beside.r, kSky.r + 0.2f) << "the body at full size does not glow";
 }
+
+TEST(RendererPixels, SideBySideShowsTheUpperHalfTurnedOnTheRight) {
+    // The game's screen split in colours: the lower half red with a yellow corner at
+    // its bottom left, the upper half blue with a green corner at its bottom left.
+    // F2 before the first frame seats the players side by side in that very frame:
+    // the 321 x 240 window shows a 160 x 480 screen, its lower half on the left as
+    // it is, its upper half on the right turned half a turn (the green corner at the
+    // top right; a mirror would put it at the top left), one black column between.
+    auto solid = [](World& world, const char* name, Rect viewport, Color color, int depth) {
+        auto& cam = AddCamera(world, name, {0, 0, -5}, {0, 0, 0}, viewport);
+        cam.clear = CameraClear::SolidColor;
+        cam.background = color;
+        cam.depth = depth;
+    };
+    Picture pic = Shoot(
+        [&](World& world) {
+            solid(world, "Lower", {0, 0, 1, 0.5f}, Color(1, 0, 0), 0);
+            solid(world, "Upper", {0, 0.5f, 1, 0.5f}, Color(0, 0, 1), 0);
+            solid(world, "LowerCorner", {0, 0, 0.25f, 0.125f}, Color(1, 1, 0), 1);
+            solid(world, "UpperCorner", {0, 0.5f, 0.25f, 0.125f}, Color(0, 1, 0), 1);
+        },
+        [](DesktopSession&) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.scancode = SDL_SCANCODE_F2;
+            SDL_PushEvent(&e);
+        },
+        1, 321, 240);
+    ASSERT_EQ(pic.width, 321) << "the screenshot is not what the window shows";
+    ASSERT_EQ(pic.height, 240);
+    const Color red(1, 0, 0), blue(0, 0, 1), yellow(1, 1, 0), green(0, 1, 0), black(0, 0, 0);
+    struct Spot {
+        const char* what;
+        int x, y;
+        Color want;
+    };
+    const Spot spots[] = {
+        {"the lower half on the left", 100, 120, red},
+        {"the lower half's top on the left's top", 100, 238, red},
+        {"the lower half's bottom left corner", 10, 10, yellow},
+        {"the upper half on the right", 200, 120, blue},
+        {"the upper half's bottom left corner, turned to the top right", 310, 230, green},
+        {"the right half's top left (a mirror's green corner)", 171, 230, blue},
+        {"the right half's bottom right (a corner not turned)", 310, 10, blue},
+        {"the middle column", 160, 120, black},
+    };
+    for (const Spot& s : spots) EXPECT_TRUE(Near(pic.At(s.x, s.y), s.want)) << s.what;
+}
