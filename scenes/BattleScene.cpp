@@ -192,6 +192,8 @@ void BuildLightAndSky(World& world) {
 }  // namespace
 
 void BuildBattleArena(World& world, bool againstComputer) {
+    // Each player on their own half: a desktop may seat them side by side.
+    world.app().screenSharedByTwo = true;
     BuildLightAndSky(world);
     BuildArena(world);
 

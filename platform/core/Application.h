@@ -14,6 +14,10 @@ public:
     std::string version = "1.0.0";
     bool internetReachable = true;
     SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
+    // The loaded screen is one for two players, each on their own half (a battle).
+    // Only such a screen may be seated side by side on a desktop; others (menus) are
+    // shown whole. Cleared by every single-mode scene load; the scene sets it.
+    bool screenSharedByTwo = false;
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

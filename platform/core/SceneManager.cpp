@@ -100,6 +100,7 @@ void SceneManager::ProcessPending() {
 
 void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
+        world_.app().screenSharedByTwo = false;
         auto old = loaded_;
         loaded_.clear();
         for (auto& s : old) world_.DestroyScene(s.handle);

@@ -152,6 +152,8 @@ bool DesktopSession::Open(const DesktopOptions& options) {
     world_.AddInputSource(input_.get());
     open_ = true;
     if (!options.startScene.empty()) world_.scenes().LoadSceneNow(options.startScene);
+    // Seated for the first scene as it is (a battle opened directly may sit side by side).
+    if (world_.app().screenSharedByTwo != sharedScreen_) UpdateDrawableSize();
     lastCounter_ = fpsCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -190,7 +192,10 @@ void DesktopSession::UpdateDrawableSize() {
     drawableW_ = dw;
     drawableH_ = dh;
     SeatingLayout was = seating_.layout;
-    seating_ = Seating::Make(LayoutFor(seatingChoice_, dw, dh), dw, dh);
+    // Side by side only for a screen that two players share; menus are shown whole.
+    sharedScreen_ = world_.app().screenSharedByTwo;
+    SeatingLayout layout = sharedScreen_ ? LayoutFor(seatingChoice_, dw, dh) : SeatingLayout::Across;
+    seating_ = Seating::Make(layout, dw, dh);
     world_.input().screenWidth = seating_.screenWidth;
     world_.input().screenHeight = seating_.screenHeight;
     input_->SetScreen(seating_, ww, wh);
@@ -204,7 +209,9 @@ void DesktopSession::UpdateDrawableSize() {
 }
 
 void DesktopSession::ToggleSeating() {
-    seatingChoice_ = ToggledChoice(seating_.layout);
+    // On a menu the layout shown is always across: toggle what a battle would show.
+    SeatingLayout wouldShow = LayoutFor(seatingChoice_, drawableW_, drawableH_);
+    seatingChoice_ = ToggledChoice(wouldShow);
     if (options_.rememberSeating) {
         world_.store().SetString(kSeatingKey, SeatingName(seatingChoice_));
         world_.store().Save();
@@ -279,6 +286,8 @@ bool DesktopSession::Frame() {
         else SDL_DisableScreenSaver();
     }
 
+    // A new scene came in (a battle after a menu, or back): seat it as it wants.
+    if (world_.app().screenSharedByTwo != sharedScreen_) UpdateDrawableSize();
     renderer_->frameTarget = seatedFrame_.Target(seating_, world_.log());
     world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
     seatedFrame_.Present(seating_);

@@ -104,6 +104,8 @@ private:
     int drawableW_ = 0, drawableH_ = 0;
     SeatingChoice seatingChoice_ = SeatingChoice::Across;
     Seating seating_;
+    // Whether the seating was made for a screen two players share (see Application).
+    bool sharedScreen_ = false;
     SeatedFrame seatedFrame_;
     int64_t frames_ = 0;
     int exitCode_ = 0;

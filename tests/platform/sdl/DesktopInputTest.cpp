@@ -31,7 +31,9 @@ public:
     explicit InputSession(const std::function<void(World&, DesktopOptions&)>& setup) {
         td::testing::UseHeadlessDrivers();
         world.log().echo = false;
-        world.scenes().Register("Empty", [](World&) {});
+        // A battle's kind of screen: two players, each on their own half.
+        world.scenes().Register("Empty", [](World& w) { w.app().screenSharedByTwo = true; });
+        world.scenes().Register("Menu", [](World&) {});
         DesktopOptions o;
         o.width = kW;
         o.height = kH;
@@ -437,4 +439,27 @@ TEST(DesktopSession, F2TogglesTheSeatingAtOnceAndTheStoreKeepsIt) {
         EXPECT_FALSE(s.world.store().HasPendingChanges()) << "the choice was not flushed";
     }
     EXPECT_TRUE(s.Take().empty()) << "F2 made a touch";
+}
+
+TEST(DesktopSession, OnlyAScreenTwoPlayersShareSitsSideBySide) {
+    // Side by side chosen, the menu opens whole; the battle that follows is seated
+    // side by side from its first frame, and the menu after it whole again.
+    InputSession s([](World&, DesktopOptions& o) {
+        o.seating = SeatingChoice::SideBySide;
+        o.startScene = "Menu";
+    });
+    ASSERT_TRUE(s.opened);
+    s.Step();
+    EXPECT_EQ(s.session.seating().layout, SeatingLayout::Across);
+    EXPECT_EQ(s.world.input().screenWidth, kW);
+    s.world.scenes().LoadScene("Empty");
+    s.Step();
+    s.Step();
+    EXPECT_EQ(s.session.seating().layout, SeatingLayout::SideBySide);
+    EXPECT_EQ(s.world.input().screenWidth, kW / 2);
+    s.world.scenes().LoadScene("Menu");
+    s.Step();
+    s.Step();
+    EXPECT_EQ(s.session.seating().layout, SeatingLayout::Across);
+    EXPECT_EQ(s.world.input().screenHeight, kH);
 }

@@ -599,6 +599,7 @@ TEST(RendererPixels, SideBySideShowsTheUpperHalfTurnedOnTheRight) {
     };
     Picture pic = Shoot(
         [&](World& world) {
+            world.app().screenSharedByTwo = true;
             solid(world, "Lower", {0, 0, 1, 0.5f}, Color(1, 0, 0), 0);
             solid(world, "Upper", {0, 0.5f, 1, 0.5f}, Color(0, 0, 1), 0);
             solid(world, "LowerCorner", {0, 0, 0.25f, 0.125f}, Color(1, 1, 0), 1);
