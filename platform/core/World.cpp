@@ -105,6 +105,11 @@ void World::NotifyApplicationFocus(bool focused) {
 void World::NotifyApplicationPause(bool paused) {
     NotifyActiveComponents([paused](Component& c) { c.OnApplicationPause(paused); });
 }
+void World::Redraw() {
+    TD_ASSERT(!stepping_, "World::Redraw called from inside a frame");
+    if (renderer_) renderer_->Render(*this);
+}
+
 void World::NotifyApplicationQuit() {
     NotifyActiveComponents([](Component& c) { c.OnApplicationQuit(); });
 }

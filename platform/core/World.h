@@ -149,6 +149,10 @@ public:
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
 
+    // Draws the world as it stands without a step: nothing moves, no time passes
+    // (the desktop's help card holds the game this way).
+    void Redraw();
+
 private:
     // Engine internals, for the objects, scenes and routines of this world only ----
     friend class GameObject;

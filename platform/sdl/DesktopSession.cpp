@@ -32,30 +32,34 @@ double MsSince(std::chrono::steady_clock::time_point t) {
 // Where the seating is kept in the local store; its values are SeatingName's.
 constexpr std::string_view kSeatingKey = "DesktopSeating";
 
-// The help overlay: a key column and what it does, for each player; then lines for both.
-struct HelpRow {
-    const char* keyOne;
-    const char* whatOne;
-    const char* keyTwo;
-    const char* whatTwo;
+// The help overlay: the rules and each player's own keys, on a card in each
+// player's half, readable from their side. The game stands still while it shows.
+const char* const kHelpRules[] = {
+    "Swipe: step to the next point that way.",
+    "Tap: shoot (six bullets; they come back one by one).",
+    "Hold: charge, let go to fire: longer is stronger.",
+    "  Held past 4 s, a spare power shot waits for your next tap.",
+    "Both thumbs at once: a shield for 0.7 s that sends a shot",
+    "  back one kind stronger; the strongest freezes for 3.5 s.",
+    "Knock-out: 2 points. When the 60 s run out: 1 point if the",
+    "  other player is down to a tenth of their health, else a draw.",
+    "More than 2 points wins; at 2 to 2 the next round is sudden death.",
 };
-// The heading row, by the layout on show: where each player's half is.
-const HelpRow kHelpHeadings[] = {
-    {"Player one (bottom half)", "", "Player two (top half)", ""},
-    {"Player one (left half)", "", "Player two (right half)", ""},
+struct HelpKeys {
+    const char* heading[2];  // across, side by side
+    const char* rows[4];
 };
-const HelpRow kHelpRows[] = {
-    {"W A S D", "step", "Arrow keys", "step"},
-    {"Space", "tap, hold to charge", "Enter", "tap, hold to charge"},
-    {"Left Shift", "shield", "Right Shift", "shield"},
-    {"E", "left-thumb pad", "Right Ctrl", "left-thumb pad"},
+const HelpKeys kHelpKeys[2] = {
+    {{"Player one (bottom half)", "Player one (left half)"},
+     {"W A S D  step     Space  tap, hold to charge", "Left Shift  shield     E  left-thumb pad",
+      "Pad: stick or d-pad step, A tap or hold,", "both shoulders shield, X left-thumb pad"}},
+    {{"Player two (top half)", "Player two (right half)"},
+     {"Arrows  step     Enter  tap, hold to charge", "Right Shift  shield     Right Ctrl  left-thumb pad",
+      "Pad: stick or d-pad step, A tap or hold,", "both shoulders shield, X left-thumb pad"}},
 };
 const char* const kHelpNotes[] = {
-    "Mouse: the left button is a touch, the right button two thumbs (shield).",
-    "The wheel scrolls the list under the cursor.",
-    "Gamepad: stick or d-pad step, A tap or hold, both shoulders shield,",
-    "X left-thumb pad, Start or Back pause.",
-    "P or Esc: shake (pause)      F1 help      F3 FPS      F11 full screen",
+    "Mouse: left button a touch, right button two thumbs; wheel scrolls.",
+    "Esc pause   P shake   F1 help   F3 FPS   F11 full screen",
 };
 // The last line, by the layout on show.
 const char* const kSeatingNotes[] = {
@@ -234,6 +238,13 @@ void DesktopSession::SetFocus(bool focused) {
     }
 }
 
+void DesktopSession::ToggleHelp() {
+    showHelp = !showHelp;
+    // Keys and buttons held when the card comes up are let go: they must not act
+    // when it goes.
+    if (showHelp && input_) input_->ReleaseAll();
+}
+
 void DesktopSession::ToggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -245,7 +256,10 @@ void DesktopSession::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT: quit_ = true; return;
         case SDL_KEYDOWN:
             if (!e.key.repeat) {
-                if (e.key.keysym.scancode == SDL_SCANCODE_F1) { showHelp = !showHelp; return; }
+                if (e.key.keysym.scancode == SDL_SCANCODE_F1 || (showHelp && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {
+                    ToggleHelp();
+                    return;
+                }
                 if (e.key.keysym.scancode == SDL_SCANCODE_F2) { ToggleSeating(); return; }
                 if (e.key.keysym.scancode == SDL_SCANCODE_F3) { showFps = !showFps; return; }
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) { ToggleFullscreen(); return; }
@@ -265,6 +279,10 @@ void DesktopSession::HandleEvent(const SDL_Event& e) {
             break;
         default: break;
     }
+    // The game stands still under the help card: no key or click reaches it.
+    if (showHelp && e.type != SDL_JOYDEVICEADDED && e.type != SDL_JOYDEVICEREMOVED && e.type != SDL_CONTROLLERDEVICEADDED &&
+        e.type != SDL_CONTROLLERDEVICEREMOVED)
+        return;
     input_->HandleEvent(e);
 }
 
@@ -289,7 +307,9 @@ bool DesktopSession::Frame() {
     // A new scene came in (a battle after a menu, or back): seat it as it wants.
     if (world_.app().screenSharedByTwo != sharedScreen_) UpdateDrawableSize();
     renderer_->frameTarget = seatedFrame_.Target(seating_, world_.log());
-    world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
+    // The help card holds the game: the frame is drawn as it stands, nothing steps.
+    if (showHelp) world_.Redraw();
+    else world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
     seatedFrame_.Present(seating_);
     if (mixer_) mixer_->Update();
     input_->Rumble(world_.input().TakePendingVibrations());
@@ -338,37 +358,42 @@ void DesktopSession::DrawOverlays() {
         ui.DrawString(line, {8 + unit * 0.4f, static_cast<float>(h) - unit * 1.3f - 8}, unit, Color(0.4f, 1, 0.6f, 1));
     }
     if (showHelp) {
-        float size = unit * 0.95f, lineH = unit * 1.45f;
-        // The title and its gap, the heading, the rows, a gap, the notes, the seating line.
-        int lines = 2 + 1 + static_cast<int>(std::size(kHelpRows)) + 1 + static_cast<int>(std::size(kHelpNotes)) + 1;
-        float boxH = lineH * (static_cast<float>(lines) + 0.6f);
-        float boxW = std::min(static_cast<float>(w) - 40, unit * 40);
-        Rect box{(static_cast<float>(w) - boxW) / 2, (static_cast<float>(h) - boxH) / 2, boxW, boxH};
-        ui.FillRect(box, Color(0.02f, 0.02f, 0.08f, 0.94f), 14);
-        const Color title = Color::FromBytes(31, 254, 254), key = Color(1.0f, 0.85f, 0.35f, 1), text = Color(0.92f, 0.92f, 0.95f, 1);
-        float left = box.x + unit, y = box.y + box.height - lineH * 1.4f;
-        ui.DrawString("THUMB DUEL  -  CONTROLS", {left, y}, size * 1.1f, title);
-        y -= lineH * 1.5f;
-        // Columns: player one's keys, what they do, player two's keys, what they do.
-        float columns[4] = {left, left + boxW * 0.2f, left + boxW * 0.5f, left + boxW * 0.7f};
-        auto drawRow = [&](const HelpRow& row, Color keys) {
-            ui.DrawString(row.keyOne, {columns[0], y}, size, keys);
-            ui.DrawString(row.whatOne, {columns[1], y}, size, text);
-            ui.DrawString(row.keyTwo, {columns[2], y}, size, keys);
-            ui.DrawString(row.whatTwo, {columns[3], y}, size, text);
-            y -= lineH;
-        };
         bool side = seating_.layout == SeatingLayout::SideBySide;
-        drawRow(kHelpHeadings[side ? 1 : 0], title);
-        for (const HelpRow& row : kHelpRows) drawRow(row, key);
-        y -= lineH * 0.5f;
-        for (const char* note : kHelpNotes) {
-            ui.DrawString(note, {left, y}, size, text);
-            y -= lineH;
+        float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        // Each player's half of the window: side by side both upright; across, the
+        // top player's card is the bottom one's turned half round about the centre.
+        Rect halves[2] = {side ? Rect{0, 0, fw / 2, fh} : Rect{0, 0, fw, fh / 2}, side ? Rect{fw / 2, 0, fw / 2, fh} : Rect{0, 0, fw, fh / 2}};
+        for (int player = 0; player < 2; ++player) {
+            if (player == 1 && !side) ui.TurnAbout({fw / 2, fh / 2});
+            DrawHelpCard(ui, halves[player], player, side);
+            ui.Unturn();
         }
-        ui.DrawString(kSeatingNotes[side ? 1 : 0], {left, y}, size, text);
     }
     ui.End();
+}
+
+void DesktopSession::DrawHelpCard(UiRenderer& ui, Rect half, int player, bool side) {
+    int lines = 1 + static_cast<int>(std::size(kHelpRules)) + 1 + 1 + 4 + 1 + static_cast<int>(std::size(kHelpNotes)) + 1;
+    // Sized to the half: every line readable, nothing past its edge.
+    float lineH = std::min(half.height / (static_cast<float>(lines) + 1.5f), half.width / 26.0f);
+    float size = lineH * 0.68f;
+    float boxW = std::min(half.width - 16, lineH * 30), boxH = lineH * (static_cast<float>(lines) + 0.9f);
+    Rect box{half.x + (half.width - boxW) / 2, half.y + (half.height - boxH) / 2, boxW, boxH};
+    ui.FillRect(box, Color(0.02f, 0.02f, 0.08f, 0.95f), 14);
+    const Color title = Color::FromBytes(31, 254, 254), key = Color(1.0f, 0.85f, 0.35f, 1), text = Color(0.92f, 0.92f, 0.95f, 1);
+    float left = box.x + lineH * 0.7f, y = box.y + box.height - lineH * 1.2f;
+    auto line = [&](const char* s, Color c, float scale = 1) {
+        ui.DrawString(s, {left, y}, size * scale, c);
+        y -= lineH;
+    };
+    line("THUMB DUEL  -  HOW TO PLAY (F1 to close)", title, 1.1f);
+    for (const char* rule : kHelpRules) line(rule, text);
+    y -= lineH * 0.5f;
+    line(kHelpKeys[player].heading[side ? 1 : 0], title);
+    for (const char* row : kHelpKeys[player].rows) line(row, key);
+    y -= lineH * 0.5f;
+    for (const char* note : kHelpNotes) line(note, text);
+    line(kSeatingNotes[side ? 1 : 0], text);
 }
 
 bool DesktopSession::SaveScreenshot(const std::string& path) {

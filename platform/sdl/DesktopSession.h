@@ -31,6 +31,7 @@ namespace td {
 
 class World;
 class GlRenderer;
+class UiRenderer;
 class TextSystem;
 class DesktopInput;
 class MixerSoundEngine;
@@ -82,7 +83,11 @@ private:
     void UpdateDrawableSize();
     void SetFocus(bool focused);
     void DrawOverlays();
+    // One player's help card (rules, their keys, the shared keys) in their half of the window.
+    void DrawHelpCard(UiRenderer& ui, Rect half, int player, bool sideBySide);
     void ToggleFullscreen();
+    // F1: the help card; the game stands still while it shows.
+    void ToggleHelp();
     void ToggleSeating();
 
     World& world_;

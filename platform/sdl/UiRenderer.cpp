@@ -164,8 +164,15 @@ void UiRenderer::SetScissor(bool on, const Rect& r) {
     scissor_ = r;
 }
 
-void UiRenderer::PushQuad(const Vec2 corners[4], const Vec2 locals[4], Vec4 color, Vec4 shape, Vec2 kind) {
+void UiRenderer::PushQuad(const Vec2 given[4], const Vec2 locals[4], Vec4 color, Vec4 shape, Vec2 kind) {
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    // Half a turn is a point reflection: no mirror image, and the quad's winding is kept.
+    Vec2 turned[4];
+    const Vec2* corners = given;
+    if (turned_) {
+        for (int i = 0; i < 4; ++i) turned[i] = turnCentre_ * 2.0f - given[i];
+        corners = turned;
+    }
     // A quad wholly beside the screen (a card parked off it) is not sent at all.
     Vec2 lo = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
     Vec2 hi = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));

@@ -39,11 +39,20 @@ public:
     void FillRect(Rect pixels, Color color, float cornerRadius = 0);
     // `origin` is the left (or centre, or right) end of the text's baseline box bottom.
     void DrawString(std::string_view utf8, Vec2 origin, float pixelSize, Color color, OverlayAlign align = OverlayAlign::Left);
+    // Overlays drawn from now on are turned half round about `centre` (screen
+    // pixels), for the player at the far edge; Unturn ends it.
+    void TurnAbout(Vec2 centre) {
+        turned_ = true;
+        turnCentre_ = centre;
+    }
+    void Unturn() { turned_ = false; }
     void End();
 
     int drawCalls() const { return drawCalls_; }
 
 private:
+    bool turned_ = false;
+    Vec2 turnCentre_{0};
     struct Vertex {
         Vec2 position;
         Vec2 local;
