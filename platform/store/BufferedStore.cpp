@@ -41,6 +41,8 @@ void BufferedStore::DeleteAll() {
 }
 
 bool BufferedStore::Save() {
+    // Not saving: even an empty flush fails, so every caller sees that nothing is kept.
+    if (!saving_) return false;
     if (pending_.empty()) return true;
     if (!WriteChanges(pending_)) return false;
     pending_ = StoreChanges{};

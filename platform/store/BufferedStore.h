@@ -1,7 +1,8 @@
 // What both store backends share: every value held in memory, so reads never
 // touch the disk, and the changes since the last flush waiting to be written.
 // A backend says only how a flush is written (WriteChanges) and, if it keeps a
-// copy elsewhere, hands the values it read back in at open (ReplaceValues).
+// copy elsewhere, hands the values it read back in at open (ReplaceValues), or
+// that it cannot keep anything this run (StopSaving).
 #pragma once
 
 #include "platform/store/LocalStore.h"
@@ -39,18 +40,22 @@ public:
 
     bool Save() final;
     bool HasPendingChanges() const final { return !pending_.empty(); }
+    bool saving() const final { return saving_; }
 
 protected:
     // Writes all of `changes` or none of them; false keeps them pending.
     virtual bool WriteChanges(const StoreChanges& changes) = 0;
     // The values read from the backend's own copy; nothing becomes pending.
     void ReplaceValues(StoreValues values) { values_ = std::move(values); }
+    // From now on Save() writes nothing and returns false; values stay readable.
+    void StopSaving() { saving_ = false; }
 
 private:
     void Put(std::string_view key, StoreValue value);
 
     StoreValues values_;
     StoreChanges pending_;
+    bool saving_ = true;
 };
 
 }  // namespace td

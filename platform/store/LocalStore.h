@@ -24,8 +24,14 @@ public:
 
     // Writes every change since the last flush at once. False (with an error
     // logged) when the write failed; the changes stay pending for the next try.
+    // A store that is not saving this run keeps its values in memory and its
+    // changes pending, and every Save() returns false (the reason was logged once
+    // when it was opened).
     virtual bool Save() = 0;
     virtual bool HasPendingChanges() const = 0;
+    // False for the whole run when the store's file could not be used (in use by
+    // another copy, no permission): nothing is written, so the game can say so.
+    virtual bool saving() const = 0;
 };
 
 }  // namespace td

@@ -107,6 +107,7 @@ TYPED_TEST(LocalStoreContract, DeleteKeyRemovesOneKeyAndDeleteAllEvery) {
 
 TYPED_TEST(LocalStoreContract, ChangesArePendingUntilSave) {
     LocalStore& s = this->store;
+    EXPECT_TRUE(s.saving());
     EXPECT_FALSE(s.HasPendingChanges());
     EXPECT_TRUE(s.Save()) << "a flush with nothing to write succeeds";
 
