@@ -102,6 +102,8 @@ void AddMatchContent(World& world, bool againstComputer) {
     wc.playerTwoText = panels.cardTextP2;
     wc.playerHeader = panels.winnerHeader;
     wc.winnerPanel = panels.winnerPanel;
+    wc.winnerNames = panels.winnerNames;
+    wc.finalScores = panels.finalScores;
     if (hudP1) wc.playerPanels.emplace_back(&hudP1->gameObject());
     if (hudP2) wc.playerPanels.emplace_back(&hudP2->gameObject());
     wc.players = {playerOne, playerTwo};
@@ -121,17 +123,18 @@ void AddMatchContent(World& world, bool againstComputer) {
     wc.player2Movement = playerTwo->GetComponent<PlayerMovement>();
     wc.dialogAudioController = announcer;
 
-    // End-of-match menu.
+    // End-of-match menu: both rows lead to the same places.
     Ref<GameController> controller(&gc);
-    if (Button* b = panels.playAgainButton.get())
-        b->onClick.AddListener([controller] { if (controller) controller->PlayAgainButton(); });
-    if (Button* b = panels.mainMenuButton.get())
-        b->onClick.AddListener([controller] {
-            if (!controller) return;
-            controller->PlayPrimaryAudio();
-            controller->LoadLobby();
-        });
-    if (Button* b = panels.quitButton.get()) b->onClick.AddListener([controller] { if (controller) controller->QuitGame(); });
+    for (const MatchPanels::MenuRow& row : panels.menuRows) {
+        if (Button* b = row.playAgain.get()) b->onClick.AddListener([controller] { if (controller) controller->PlayAgainButton(); });
+        if (Button* b = row.mainMenu.get())
+            b->onClick.AddListener([controller] {
+                if (!controller) return;
+                controller->PlayPrimaryAudio();
+                controller->LoadLobby();
+            });
+        if (Button* b = row.quit.get()) b->onClick.AddListener([controller] { if (controller) controller->QuitGame(); });
+    }
 
     // Pause: the free camera rig carries the pause screen.
     GameObject& rig = *staging.freeCamRig;
@@ -165,6 +168,8 @@ void AddMatchContent(World& world, bool againstComputer) {
     ready.player2Text = panels.readyTextP2;
     ready.player1Label = panels.readyLabelP1;
     ready.player2Label = panels.readyLabelP2;
+    ready.countdownTextP1 = panels.countdownP1;
+    ready.countdownTextP2 = panels.countdownP2;
     ready.p1RightThumb = panels.readyPadP1;
     ready.p2RightThumb = panels.readyPadP2;
     ready.cam1 = staging.tourCams[0];
