@@ -35,6 +35,17 @@ Color Shown(const char* name) {
     return PlayerColors::Readable(Color::FromBytes(c->r, c->g, c->b));
 }
 
+// Runs `check` on a battle built for each choice, with the two colours it should show.
+template <class Check>
+void ForEachChoice(Check check) {
+    for (const Choice& choice : kChoices) {
+        SCOPED_TRACE(testing::Message() << choice.p1 << " / " << choice.p2);
+        MatchKit k;
+        Choose(k, choice);
+        check(k, Shown(choice.p1), Shown(choice.p2));
+    }
+}
+
 Color ImageOf(MatchKit& k, const char* root, const char* path) {
     Image* image = kit::FindComponent<Image>(&k.Object(root).transform, path);
     return image ? image->color : Color::Clear();
@@ -44,11 +55,7 @@ Color TextOf(MatchKit& k, const char* name) { return k.Object(name).GetComponent
 }  // namespace
 
 TEST(PlayerColors, ScreensBuiltForABattleWearTheLoadoutsColours) {
-    for (const Choice& choice : kChoices) {
-        SCOPED_TRACE(testing::Message() << choice.p1 << " / " << choice.p2);
-        MatchKit k;
-        Choose(k, choice);
-        Color one = Shown(choice.p1), two = Shown(choice.p2);
+    ForEachChoice([](MatchKit& k, Color one, Color two) {
         EXPECT_EQ(PlayerColors::OnScreen(k.world, 1), one);
         EXPECT_EQ(PlayerColors::OnScreen(k.world, 2), two);
         // HUD: health bar and name.
@@ -73,15 +80,11 @@ TEST(PlayerColors, ScreensBuiltForABattleWearTheLoadoutsColours) {
             auto* disc = k.Object(player == 1 ? "P1 Point 0" : "P2 Point 0").GetComponent<MeshRenderer>();
             EXPECT_EQ(disc->sharedMaterial->GetColor("_EmissionColor"), kit::Dim(raw, 0.45f));
         }
-    }
+    });
 }
 
 TEST(PlayerColors, WhatTheMatchShowsLaterFollowsTheLoadoutToo) {
-    for (const Choice& choice : kChoices) {
-        SCOPED_TRACE(testing::Message() << choice.p1 << " / " << choice.p2);
-        MatchKit k;
-        Choose(k, choice);
-        Color one = Shown(choice.p1), two = Shown(choice.p2);
+    ForEachChoice([](MatchKit& k, Color one, Color two) {
         // A ready pad turns solid in its player's colour.
         k.Tap("P1 Pad Ready");
         k.Tap("P2 Pad Ready");
@@ -114,7 +117,7 @@ TEST(PlayerColors, WhatTheMatchShowsLaterFollowsTheLoadoutToo) {
             EXPECT_EQ(card->characterColors[1], one);
             EXPECT_EQ(card->characterColors[2], card->color) << "the rest keeps the card's colour";
         }
-    }
+    });
 }
 
 TEST(PlayerColors, TheWinnersNameIsInTheirColourAndNeverFades) {
@@ -122,10 +125,7 @@ TEST(PlayerColors, TheWinnersNameIsInTheirColourAndNeverFades) {
         SCOPED_TRACE(winner);
         MatchKit k;
         Choose(k, {"Yellow", "Violet"});
-        k.ReadyUpAndOpenRound();
-        (winner == 1 ? k.gm().p1Points : k.gm().p2Points) = 2;
-        k.KnockOut(winner == 1 ? 2 : 1);
-        k.FinishRound();
+        k.PlayToTheEnd(winner);
         Color colour = Shown(winner == 1 ? "Yellow" : "Violet");
         WinnerController& wc = k.wc();
         EXPECT_EQ(wc.playerHeader->color.WithAlpha(1), colour);

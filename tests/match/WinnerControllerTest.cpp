@@ -184,10 +184,7 @@ TEST(WinnerController, BellsOpenRoundsOneToThreeOnly) {
 
 TEST(WinnerController, SecondPlayersCelebrationIsTurnedForThem) {
     MatchKit k;
-    k.ReadyUpAndOpenRound();
-    k.gm().p2Points = 2;
-    k.KnockOut(1);
-    k.FinishRound();
+    k.PlayToTheEnd(2);
     WinnerController& wc = k.wc();
     EXPECT_EQ(wc.playerHeader->text, "P2");
     // In the colour the second player wears everywhere (the loadout's "Blue").
@@ -245,10 +242,7 @@ TEST(WinnerController, FirstPlayersCelebrationStagesTheDance) {
 
 TEST(WinnerController, HeaderFlashesInQuarterSeconds) {
     MatchKit k;
-    k.ReadyUpAndOpenRound();
-    k.gm().p1Points = 2;
-    k.KnockOut(2);
-    k.FinishRound();
+    k.PlayToTheEnd(1);
     Text& header = *k.wc().playerHeader;
     // Up over a quarter second, down over the next: a period of half a second.
     std::vector<float> alphas;

@@ -47,10 +47,7 @@ TEST(MatchMenus, EndOfMatchButtonsLeadToTheLobbyOrTheMainMenu) {
     for (const char* button : {"Play Again Button", "Main Menu Button"}) {
         SCOPED_TRACE(button);
         MatchKit k;
-        k.ReadyUpAndOpenRound();
-        k.gm().p1Points = 2;
-        k.KnockOut(2);
-        k.FinishRound();
+        k.PlayToTheEnd(1);
         k.StepReal(1.05);
         ASSERT_TRUE(k.Active("Match Menu"));
         k.Tap(button);
@@ -75,10 +72,7 @@ TEST(MatchMenus, EitherPlayersRowOfButtonsLeadsOn) {
     for (size_t row : {0u, 1u}) {
         SCOPED_TRACE(row);
         MatchKit k;
-        k.ReadyUpAndOpenRound();
-        k.gm().p1Points = 2;
-        k.KnockOut(2);
-        k.FinishRound();
+        k.PlayToTheEnd(1);
         k.StepReal(1.05);
         Vec2 at = k.CentreOf(k.wc().menuPanel->transform.Find(row == 0 ? "Match Menu Buttons" : "Match Menu Buttons Turned")
                                  ->Find("Play Again Button")->gameObject());
@@ -93,10 +87,7 @@ TEST(MatchMenus, EitherPlayersRowOfButtonsLeadsOn) {
 
 TEST(MatchMenus, SecondPlayersMenuButtonsWorkTurnedRound) {
     MatchKit k;
-    k.ReadyUpAndOpenRound();
-    k.gm().p2Points = 2;
-    k.KnockOut(1);
-    k.FinishRound();
+    k.PlayToTheEnd(2);
     k.StepReal(1.05);
     // Turned half a turn, the menu's buttons sit in the second player's half.
     Vec2 at = k.CentreOf(k.Object("Play Again Button"));

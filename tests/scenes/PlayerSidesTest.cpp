@@ -121,10 +121,7 @@ TEST(PlayerSides, TheEndOfTheMatchReadsUprightForBothPlayersWhoeverWins) {
     for (int winner : {1, 2}) {
         SCOPED_TRACE(winner);
         MatchKit k;
-        k.ReadyUpAndOpenRound();
-        (winner == 1 ? k.gm().p1Points : k.gm().p2Points) = 2;
-        k.KnockOut(winner == 1 ? 2 : 1);
-        k.FinishRound();
+        k.PlayToTheEnd(winner);
         k.StepReal(1.05);
         ASSERT_TRUE(k.Active("Match Menu"));
         const float h = static_cast<float>(k.world.input().screenHeight);
