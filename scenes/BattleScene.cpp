@@ -1,15 +1,16 @@
 // The battle scenes' content: the arena and its target points, the two players
-// (controller, health, effects, sound set, shield, gun, wrist and animators),
-// the pools with every projectile and effect template, both HUDs and both
-// cameras. "BattleScene" adds the persistent objects first and the match
-// flow's content last; "AIBattleScene" reuses BuildBattleArena with the
-// computer opponent flag.
+// (controller, health, effects, sound set, shield, gun, wrist and animators) in
+// their loadout colours, the pools with every projectile and effect template,
+// both HUDs and both cameras. "BattleScene" adds the persistent objects first
+// and the match flow's content last; "AIBattleScene" reuses BuildBattleArena
+// with the computer opponent flag.
 //
 // Objects the match content may look up (all scene roots unless noted):
 //   "PlayerOne", "PlayerTwo"       players, tag "Player": PlayerMovement (built
 //                                  disabled: the round cards enable it), PlayerHealth,
 //                                  VFXController, PlayerAudioController; children
-//                                  "Body" (body animator), "Gun", "Gun Tip",
+//                                  "Body" (body animator), "Gun" (GunWindUp, and
+//                                  "Barrel End" with the wind-up glow), "Gun Tip",
 //                                  "Wrist", "Shield", "Shield Bubble", "Indicator Ring"
 //   "HUD Canvas"                   screen-space canvas of both HUDs, with children
 //     "P1 HUD", "P2 HUD"           each a UIController on its own half ("P2 HUD" is

@@ -57,7 +57,7 @@ TEST(RainbowColors, TheCycleSkipsOnlyTheColoursThatReadAsPlayerOnes) {
         for (size_t s = 1; s < shown.size(); ++s) EXPECT_NE(shown[s], shown[s - 1]);
         for (int i : shown) EXPECT_FALSE(ReadsAs(kRainbowColors[static_cast<size_t>(i)], c.colour));
     }
-    // The table itself is as the rules give it.
+    // The table itself keeps its twelve colours in their order.
     EXPECT_EQ(kRainbowColors.size(), 12u);
     EXPECT_EQ(kRainbowColors[0], Color::FromBytes(31, 254, 254));
     EXPECT_EQ(kRainbowColors[11], Color::FromBytes(255, 255, 255));
