@@ -31,7 +31,7 @@ std::span<const ShotKind> ShotKinds() {
         {.poolTag = "Bullet", .projectileTag = "BasicShot", .bulletType = "Light", .damage = 2, .diameter = 0.26f, .glowSize = 0.62f,
          .color = Color(1, 0.97f, 0.85f), .poolSize = 32},
         {.poolTag = "MediumBullet", .projectileTag = "MidShot", .bulletType = "Medium", .damage = 4, .diameter = 0.36f, .glowSize = 0.9f,
-         .color = Color(1, 0.5f, 0.08f), .poolSize = 20},
+         .color = Color(1, 0.35f, 0.05f), .poolSize = 20},
         {.poolTag = "HeavyBullet", .projectileTag = "PowerShot", .bulletType = "Large", .damage = 6, .diameter = 0.5f, .glowSize = 1.25f,
          .color = Color(1, 0.12f, 0.6f), .poolSize = 20},
         {.poolTag = "ReflectedBullet", .projectileTag = "ReflectedShot", .bulletType = "Max", .damage = 5, .diameter = 0.46f,
@@ -46,24 +46,24 @@ Color SideColor(const World& world, int playerNumber, bool againstComputer) {
 }
 
 Prefab ProjectilePrefab(const ShotKind& kind) {
-    // Shared by every copy in the pool: a white-hot core, a halo of the kind's colour.
-    auto core = kit::Glow(std::string(kind.projectileTag) + " Core", Lerp(kind.color, Color::White(), 0.55f));
-    auto halo = kit::Glow(std::string(kind.projectileTag) + " Halo", kind.color, 0.5f);
-    return {kind.poolTag, [kind, core, halo](GameObject& root) {
+    // Shared by every copy in the pool: one bright glowing ball of the kind's
+    // colour, whitened toward its heart (one mesh a shot: dozens fly at once).
+    auto halo = kit::Glow(std::string(kind.projectileTag) + " Halo", Lerp(kind.color, Color::White(), 0.3f));
+    return {kind.poolTag, [kind, halo](GameObject& root) {
                 World& w = root.world();
                 root.tag = kind.projectileTag;
                 auto& bullet = root.AddComponent<BulletScript>();
                 bullet.bulletType = kind.bulletType;
                 bullet.bulletDamage = kind.damage;
+                // What hits: the root's scale is the diameter, and the collider grows with it.
                 root.AddComponent<SphereCollider>().radius = kind.diameter * 0.5f;
-                kit::AddMesh(root, PrimitiveMesh::Sphere, core);
                 root.transform.localScale = Vec3(kind.diameter);
-                // Children are in the root's scale: the halo is glowSize across in the world.
+                // What is seen: children are in the root's scale, so the halo is glowSize across.
                 float inRoot = kind.glowSize / kind.diameter;
                 kit::AddBody(w, root, "Halo", {.mesh = PrimitiveMesh::Sphere, .material = halo, .scale = Vec3(inRoot)});
                 // The trail: hidden with the projectile after a player hit.
                 GameObject& trail = w.CreateObject("Trail", &root.transform);
-                kit::AddParticles(trail, {.color = kind.color, .size = 0.35f * kind.glowSize, .speed = 0.3f, .lifetime = 0.35f, .rate = 55,
+                kit::AddParticles(trail, {.color = kind.color, .size = 0.35f, .speed = 0.3f, .lifetime = 0.3f, .rate = 40,
                                           .loop = true, .radius = 0.2f * kind.glowSize});
                 bullet.impact = &trail;
                 // The reflected shot carries a pulsing ring so it reads apart from the power shot.
@@ -80,6 +80,12 @@ Prefab ProjectilePrefab(const ShotKind& kind) {
 // Pooled effects ------------------------------------------------------------------------------
 
 namespace {
+// Shows or hides the mesh of `t`: what has played out is not drawn at all, however
+// long its pooled object stays handed out.
+void Show(Transform* t, bool on) {
+    if (auto* mesh = t ? t->gameObject().GetComponent<MeshRenderer>() : nullptr) mesh->visible = on;
+}
+
 // A body of `root` named `name` that an animator on the root blooms: it swells to
 // `peak` (world units across) in the first `rise` of the state, then shrinks away.
 void Bloom(GameObject& root, const char* name, float n, float peak, float rise) {
@@ -87,6 +93,7 @@ void Bloom(GameObject& root, const char* name, float n, float peak, float rise) 
     if (!t) return;
     float s = n < rise ? peak * (n / rise) : peak * (1 - (n - rise) / (1 - rise));
     t->localScale = Vec3(std::max(s, 0.001f));
+    Show(t, n < 1);
 }
 }  // namespace
 
@@ -129,7 +136,8 @@ Prefab BlockFxPrefab() {
                     Bloom(g, "Flash", n, 1.6f, 0.25f);
                     if (Transform* ring = g.transform.Find("Shock Ring")) {
                         float s = 0.4f + 2.4f * n;
-                        ring->localScale = n < 1 ? Vec3(s, 0.04f, s) : Vec3(0.001f);
+                        ring->localScale = Vec3(s, 0.04f, s);
+                        Show(ring, n < 1);
                     }
                 };
                 kit::AddAnimator(root, kit::MakeController("Flash", {{.name = "Flash", .length = 0.35f, .pose = flash}}));
@@ -330,14 +338,26 @@ kit::ControllerPtr WristController() {
 kit::ControllerPtr ShieldController() {
     static const kit::ControllerPtr shared = [] {
         const Vec3 full(1.7f, 1.9f, 0.55f);
+        // The bubble and its plate, drawn only while the shield is up.
+        auto show = [](GameObject& bubble, bool on) {
+            Show(&bubble.transform, on);
+            for (Transform* part : bubble.transform.children()) Show(part, on);
+        };
         return kit::MakeController(
             "Down",
             {
-                {.name = "Down", .length = 1, .pose = [](GameObject& g, float, float) { g.transform.localScale = Vec3(0.001f); }},
+                {.name = "Down", .length = 1,
+                 .pose = [show](GameObject& g, float, float) {
+                     g.transform.localScale = Vec3(0.001f);
+                     show(g, false);
+                 }},
                 // Snaps open in 0.06 s, overshooting a little, then shimmers for as long as
                 // it is up (0.7 s of game time), so the whole reflection window shows.
                 {.name = "Up", .length = 0.06f, .next = "Shimmer",
-                 .pose = [full](GameObject& g, float, float n) { g.transform.localScale = full * std::max(1.12f * n, 0.05f); }},
+                 .pose = [full, show](GameObject& g, float, float n) {
+                     g.transform.localScale = full * std::max(1.12f * n, 0.05f);
+                     show(g, true);
+                 }},
                 {.name = "Shimmer", .length = 0.12f, .loop = true,
                  .pose = [full](GameObject& g, float, float n) { g.transform.localScale = full * (1.04f + 0.06f * std::sin(kTau * n)); }},
             },

@@ -41,6 +41,7 @@ TEST(BattleLooks, EachShotKindHasItsOwnColourAndAHaloLargerThanTheKindBefore) {
     BattleKit kit;
     PoolManager& pools = *PoolManager::Instance(kit.world);
     auto kinds = battle_look::ShotKinds();
+    std::vector<Color> glows;
     for (size_t i = 0; i < kinds.size(); ++i) {
         const battle_look::ShotKind& kind = kinds[i];
         SCOPED_TRACE(kind.projectileTag);
@@ -49,14 +50,14 @@ TEST(BattleLooks, EachShotKindHasItsOwnColourAndAHaloLargerThanTheKindBefore) {
         // What hits stays as it was: the scale and the collider of the diameter.
         EXPECT_FLOAT_EQ(shot->transform.localScale.x, kind.diameter);
         EXPECT_FLOAT_EQ(shot->GetComponent<SphereCollider>()->radius, kind.diameter * 0.5f);
-        // What is seen: a halo of the kind's colour, well larger than the core.
+        // What is seen: a halo in a colour of its own, well larger than what hits.
         Transform* halo = shot->transform.Find("Halo");
         ASSERT_NE(halo, nullptr);
         EXPECT_NEAR(SizeOf(*halo), kind.glowSize, 1e-4f);
         EXPECT_GT(kind.glowSize, 2 * kind.diameter);
-        EXPECT_EQ(halo->gameObject().GetComponent<MeshRenderer>()->sharedMaterial->GetColor("_EmissionColor"), kind.color);
+        glows.push_back(halo->gameObject().GetComponent<MeshRenderer>()->sharedMaterial->GetColor("_EmissionColor"));
         for (size_t j = 0; j < i; ++j)
-            EXPECT_GT(ColorDistanceSquared(kind.color, kinds[j].color), 0.25f * 0.25f) << "apart from " << kinds[j].projectileTag;
+            EXPECT_GT(ColorDistanceSquared(glows[i], glows[j]), 0.25f * 0.25f) << "apart from " << kinds[j].projectileTag;
     }
     // Basic, mid, power: each larger than the last; the reflected shot carries a ring.
     EXPECT_LT(kinds[0].glowSize, kinds[1].glowSize);
@@ -143,8 +144,9 @@ TEST(BattleLooks, EachChargeLevelIsClearlyLargerThanTheLast) {
 TEST(BattleLooks, ARaisedShieldShowsInFullForItsWholeTime) {
     BattleKit kit;
     Transform& bubble = *kit::FindPath(&kit.p1->transform(), "Shield Bubble");
+    MeshRenderer& plate = *kit::FindComponent<MeshRenderer>(&bubble, "Shield Plate");
     const float full = 1.7f;  // its width when open
-    EXPECT_LT(SizeOf(bubble), 0.01f);
+    EXPECT_FALSE(plate.visible);
     kit.Shield(true);
     ASSERT_TRUE(kit.p1->isBlocking);
     int frames = 0;
@@ -153,12 +155,14 @@ TEST(BattleLooks, ARaisedShieldShowsInFullForItsWholeTime) {
         if (frames >= 4) {
             EXPECT_GE(bubble.lossyScale().x, 0.95f * full) << frames;
         }
+        EXPECT_TRUE(plate.visible) << frames;
         kit.Step();
         ++frames;
     }
     EXPECT_NEAR((frames + 4) / 60.0, 0.7, 0.05) << "the shield's 0.7 s, from the two thumbs landing";
     kit.Step();
     EXPECT_LT(SizeOf(bubble), 0.01f);
+    EXPECT_FALSE(plate.visible) << "nothing of it is drawn while it is down";
 }
 
 TEST(BattleLooks, AReflectionFlashesWhereTheShotMeetsTheShield) {
@@ -185,6 +189,9 @@ TEST(BattleLooks, AReflectionFlashesWhereTheShotMeetsTheShield) {
         largest = std::max(largest, SizeOf(burst));
     }
     EXPECT_GT(largest, 1.0f);
+    // Played out, it is no longer drawn though the pool keeps it handed out.
+    kit.StepSeconds(0.5);
+    EXPECT_FALSE(burst.gameObject().GetComponent<MeshRenderer>()->visible);
 }
 
 TEST(BattleHud, EachRowSaysWhatItCountsAndEveryPieceStaysInsideItsHalf) {
