@@ -1,5 +1,6 @@
 #include "battle/HealthBarColorCycler.h"
 
+#include "battle/PlayerHealth.h"
 #include "battle/RainbowColors.h"
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
@@ -25,7 +26,8 @@ void HealthBarColorCycler::OnDisable() {
 Routine HealthBarColorCycler::Cycle() {
     Ref<HealthBarColorCycler> self = this;
     while (self) {
-        currentColorIndex = (currentColorIndex + 1) % static_cast<int>(emissionColors.size());
+        PlayerHealth* avoid = avoidColorOf.get();
+        currentColorIndex = NextRainbowIndex(emissionColors, currentColorIndex, avoid ? avoid->setColor : Color::Clear());
         Color c = emissionColors[static_cast<size_t>(currentColorIndex)];
         if (Image* fill = healthBarFill.get()) fill->color = c;
         if (Text* label = textToColor.get()) label->color = c;

@@ -64,8 +64,15 @@ void PlayerHealth::SetPlayerColor(int r, int g, int b) {
 
 void PlayerHealth::SetPlayerEmissionColor(Color color) { SetIndicator(color); }
 
+Color PlayerHealth::EnemyColor() const {
+    GameObject* e = enemy.get();
+    PlayerHealth* h = e ? e->GetComponent<PlayerHealth>() : nullptr;
+    return h ? h->setColor : Color::Clear();
+}
+
 void PlayerHealth::CyclePlayer2EmissionColor() {
-    currentColorIndex = (currentColorIndex + 1) % static_cast<int>(emissionColors.size());
+    // The computer never wears a colour that reads as the human's.
+    currentColorIndex = NextRainbowIndex(emissionColors, currentColorIndex, EnemyColor());
     SetPlayerEmissionColor(emissionColors[static_cast<size_t>(currentColorIndex)]);
 }
 

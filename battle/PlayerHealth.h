@@ -53,6 +53,7 @@ public:
     void SetHealth();
     void SetPlayerColor(int r, int g, int b);
     void SetPlayerEmissionColor(Color color);
+    // The next rainbow colour, skipping those that read as the other player's colour.
     void CyclePlayer2EmissionColor();
     Routine StopMovement();
     void EndGame();
@@ -63,6 +64,8 @@ public:
 private:
     void SetIndicator(Color color);
     bool EnemyIsDead() const;
+    // The colour the other player was given (alpha 0 while it has none).
+    Color EnemyColor() const;
     // Freezing hits so far: only the routine of the latest one ends the freeze.
     int freezes_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "battle/PlayerMovement.h"
 #include "match/GameController.h"
 #include "match/MatchObjects.h"
+#include "match/PlayerColors.h"
 #include "match/WinnerController.h"
 #include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
@@ -47,10 +48,13 @@ void FreeCamController::CheckPads() {
     }
     MatchObjects::SetText(player1Text, isPlayerOneTouching ? "" : kPauseText);
     MatchObjects::SetText(player2Text, isPlayerTwoTouching ? "" : kPauseText);
-    if (!isPlayerOneTouching && player1Text) player1Text->color = Color::White();
-    if (!isPlayerTwoTouching && player2Text) player2Text->color = Color::White();
-    if (Image* pad = p1LeftThumb.get()) pad->color = isPlayerOneTouching ? Color(1, 0, 0, 1) : Color::White();
-    if (Image* pad = p2LeftThumb.get()) pad->color = isPlayerTwoTouching ? Color(0, 0, 1, 1) : Color::White();
+    // Each label and touched pad in the colour its player wears everywhere.
+    const Color colourP1 = PlayerColors::OnScreen(world(), 1);
+    const Color colourP2 = PlayerColors::OnScreen(world(), 2);
+    if (!isPlayerOneTouching && player1Text) player1Text->color = colourP1;
+    if (!isPlayerTwoTouching && player2Text) player2Text->color = colourP2;
+    if (Image* pad = p1LeftThumb.get()) pad->color = isPlayerOneTouching ? colourP1 : Color::White();
+    if (Image* pad = p2LeftThumb.get()) pad->color = isPlayerTwoTouching ? colourP2 : Color::White();
 }
 
 void FreeCamController::UpdateFreeCamControl(const Touch& touch) {

@@ -22,8 +22,12 @@ enum class LoadSceneMode;
 
 class LoadOutManager : public Component {
 public:
-    std::string p1ColorName = "Default";
-    std::string p2ColorName = "Blue";
+    // The players' colours until the loadout screen writes them.
+    static constexpr std::string_view kFirstP1Color = "Default";
+    static constexpr std::string_view kFirstP2Color = "Blue";
+
+    std::string p1ColorName{kFirstP1Color};
+    std::string p2ColorName{kFirstP2Color};
     std::string gridSkinName = "Classic";
     std::string backDropName = "Cosmos";
     std::string musicName;  // not used

@@ -22,6 +22,19 @@ void MatchObjects::SetText(const Ref<Text>& label, std::string_view text) {
     }
 }
 
+void MatchObjects::TintTaggedRuns(const Ref<Text>& label, std::optional<Color> tint) {
+    Text* t = label.get();
+    if (!t) return;
+    t->characterColors.clear();
+    if (!tint) return;
+    // One colour per visible character, counted as the label counts them.
+    for (const TextRun& run : t->Runs()) {
+        bool tagged = !(run.color == t->color);
+        for (unsigned char c : run.text)
+            if ((c & 0xC0) != 0x80 && c != ' ' && c != '\n') t->characterColors.push_back(tagged ? *tint : run.color);
+    }
+}
+
 void MatchObjects::Trigger(const Ref<Animator>& animator, std::string_view trigger) {
     if (Animator* a = animator.get()) a->SetTrigger(trigger);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/sound/SoundEngine.h"
 
+#include <optional>
 #include <string_view>
 
 namespace td {
@@ -29,6 +30,10 @@ public:
     // The object of a component, activated or deactivated; nothing when it is gone.
     static void SetActive(Component* c, bool on);
     static void SetText(const Ref<Text>& label, std::string_view text);
+    // Shows every character inside a <color=...> tag of the label's text in `tint`
+    // instead (the others keep their colour): the text stays as written, only what
+    // is drawn follows. Without a tint, the text's own colours again.
+    static void TintTaggedRuns(const Ref<Text>& label, std::optional<Color> tint);
     static void Trigger(const Ref<Animator>& animator, std::string_view trigger);
     // Turns a UI panel about the screen's normal (its rect rotation) or, for a
     // scene object, sets its Euler angles.

@@ -3,6 +3,7 @@
 #include "battle/GameManager.h"
 #include "match/GameController.h"
 #include "match/MatchObjects.h"
+#include "match/PlayerColors.h"
 #include "match/ShakeDetection.h"
 #include "match/WinnerController.h"
 #include "audio/MusicAudioController.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -39,6 +41,7 @@ void ReadyUpController::Update() {
     if (isTouchInBottomRight && isTouchInTopRight) {
         countdownStarted = true;
         countdownDuration -= Time().deltaTime;
+        ShowCountdown();
         if (countdownDuration <= 0) StartGame();
         if (countdownStarted && countdownDuration > 0 && !cameraCoroutine) cameraCoroutine = StartCoroutine(CameraControl());
         return;
@@ -71,6 +74,19 @@ void ReadyUpController::CheckTouches() {
     }
 }
 
+void ReadyUpController::ShowCountdown() {
+    // The digit of the second under way, in step with the tour's beeps (one at 3,
+    // 2 and 1 seconds left). Literal texts: no allocation while it counts.
+    static constexpr const char* kDigits[] = {"1", "2", "3"};
+    int second = std::clamp(static_cast<int>(std::ceil(countdownDuration)), 1, 3);
+    for (const Ref<Text>* hint : {&player1Text, &player2Text})
+        if (Text* t = hint->get()) t->gameObject().SetActive(false);
+    for (const Ref<Text>* digits : {&countdownTextP1, &countdownTextP2}) {
+        if (Text* t = digits->get()) t->gameObject().SetActive(true);
+        MatchObjects::SetText(*digits, kDigits[second - 1]);
+    }
+}
+
 void ReadyUpController::ResetCameras() {
     MatchObjects::SetActive(cam1, false);
     MatchObjects::SetActive(cam2, false);
@@ -80,12 +96,15 @@ void ReadyUpController::ResetCameras() {
 
 Routine ReadyUpController::FlashThumbImages() {
     Ref<ReadyUpController> self(this);
+    // A ready pad turns solid in the colour its player wears everywhere.
+    const Color readyP1 = PlayerColors::OnScreen(world(), 1);
+    const Color readyP2 = PlayerColors::OnScreen(world(), 2);
     while (self) {
         // A ping-pong between 0 and 1 with a period of one game second.
         float t = static_cast<float>(Time().time);
         float p = 1 - std::fabs(std::fmod(t * 2, 2.0f) - 1);
-        if (Image* pad = p1RightThumb.get()) pad->color = isTouchInBottomRight ? Color(1, 0, 0, 1) : pad->color.WithAlpha(p);
-        if (Image* pad = p2RightThumb.get()) pad->color = isTouchInTopRight ? Color(0, 0, 1, 1) : pad->color.WithAlpha(p);
+        if (Image* pad = p1RightThumb.get()) pad->color = isTouchInBottomRight ? readyP1 : pad->color.WithAlpha(p);
+        if (Image* pad = p2RightThumb.get()) pad->color = isTouchInTopRight ? readyP2 : pad->color.WithAlpha(p);
         co_await NextFrame();
     }
 }

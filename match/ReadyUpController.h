@@ -1,8 +1,10 @@
 // Ready-up before the first round of a two-player battle: the panel with one
-// flashing pad per player, the pad sounds, and once both are ready a 3-second
-// countdown that tours three cameras with a beep each; then the battle starts
-// (HUDs, round card, shake pause, clock, battle music). From round 2 on the
-// battle starts at once. Sits on the match controller's object.
+// flashing pad per player (solid in the player's loadout colour once ready), the
+// pad sounds, and once both are ready a 3-second countdown that tours three
+// cameras with a beep each while both halves show the seconds left in big digits
+// (the "touch your pad" texts go); then the battle starts (HUDs, round card,
+// shake pause, clock, battle music). From round 2 on the battle starts at once.
+// Sits on the match controller's object.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -21,8 +23,11 @@ class ShakeDetection;
 
 class ReadyUpController : public Component {
 public:
-    // Texts of the panel; the flow does not change them.
+    // Texts of the panel; their words never change. The two texts (the "touch
+    // your pad" hints) are hidden once the countdown runs.
     Ref<Text> player1Text, player2Text, player1Label, player2Label;
+    // The countdown's digits on each half ("3", "2", "1"), shown while it runs.
+    Ref<Text> countdownTextP1, countdownTextP2;
     Ref<Image> p1LeftThumb, p2LeftThumb;  // not used by the flow
     // The ready pads of the first and the second player.
     Ref<Image> p1RightThumb;
@@ -72,6 +77,8 @@ public:
 private:
     void CheckTouches();
     void ResetCameras();
+    // Hints off and the digits of the seconds left on, while the countdown runs.
+    void ShowCountdown();
     Routine FlashThumbImages();
     Routine CameraControl();
 };

@@ -7,6 +7,7 @@
 #include "match/GameController.h"
 #include "match/MatchObjects.h"
 #include "match/MatchRecord.h"
+#include "match/PlayerColors.h"
 #include "audio/DialogAudioController.h"
 #include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
@@ -50,8 +51,7 @@ Routine WinnerController::ShowRoundCards() {
         MatchObjects::Trigger(playerOneAnimator, "MoveIn");
         MatchObjects::Trigger(playerTwoAnimator, "MoveIn");
         std::string text = state->isSuddenDeath ? kSuddenDeathText : "Round " + std::to_string(state->roundCount);
-        MatchObjects::SetText(playerOneText, text);
-        MatchObjects::SetText(playerTwoText, text);
+        SetCardTexts(text, 0);
         co_await WaitForSecondsRealtime(kCardSeconds);
         if (!self) co_return;
         PlayRoundSound();
@@ -67,6 +67,7 @@ Routine WinnerController::ShowRoundCards() {
 
     MatchObjects::Trigger(playerOneAnimator, "MoveIn");
     MatchObjects::SetText(playerOneText, "Level  " + std::to_string(state->roundCount));
+    MatchObjects::TintTaggedRuns(playerOneText, std::nullopt);
     co_await WaitForSecondsRealtime(kLevelCardSeconds);
     if (!self) co_return;
     PlayRoundSound();
@@ -98,11 +99,21 @@ void WinnerController::PlayRoundSound() {
 
 // Round-result cards -----------------------------------------------------------------------
 
-void WinnerController::ShowResultCards(const char* text) {
+void WinnerController::SetCardTexts(std::string_view text, int scorer) {
+    // The cards keep the texts as written; only the scorer's name is drawn in the
+    // colour that player wears everywhere else.
+    std::optional<Color> tint;
+    if (scorer == 1 || scorer == 2) tint = PlayerColors::OnScreen(world(), scorer);
+    for (const Ref<Text>* card : {&playerOneText, &playerTwoText}) {
+        MatchObjects::SetText(*card, text);
+        MatchObjects::TintTaggedRuns(*card, tint);
+    }
+}
+
+void WinnerController::ShowResultCards(const char* text, int scorer) {
     MatchObjects::Trigger(playerOneAnimator, "MoveIn");
     MatchObjects::Trigger(playerTwoAnimator, "MoveIn");
-    MatchObjects::SetText(playerOneText, text);
-    MatchObjects::SetText(playerTwoText, text);
+    SetCardTexts(text, scorer);
 }
 
 void WinnerController::RecordRound(int scorer) {
@@ -133,7 +144,7 @@ Routine WinnerController::PlayerOneWin() {
         if (GameObject* p1 = Find("PlayerOne"))
             if (auto* health = p1->GetComponent<PlayerHealth>()) state->storedHealth = health->currentHealth;
     }
-    ShowResultCards(kP1ScoresText);
+    ShowResultCards(kP1ScoresText, 1);
     MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Bell_4x);
     co_await StartCoroutine(ResultThenDecision());
 }
@@ -154,13 +165,13 @@ Routine WinnerController::PlayerTwoWin() {
     if (p1UIController) p1UIController->UpdateWinCount(state->p1Points);
     if (p2UIController) p2UIController->UpdateWinCount(state->p2Points);
     player2Win = true;
-    ShowResultCards(kP2ScoresText);
+    ShowResultCards(kP2ScoresText, 2);
     co_await StartCoroutine(ResultThenDecision());
 }
 
 Routine WinnerController::Draw() {
     RecordRound(0);
-    ShowResultCards(kDrawText);
+    ShowResultCards(kDrawText, 0);
     MatchObjects::PostEffect(world(), &SoundEffectAudioController::Play_Bell_2x);
     co_await StartCoroutine(ResultThenDecision());
 }

@@ -35,6 +35,10 @@ public:
     // The winner's name on the winner panel.
     Ref<Text> playerHeader;
     Ref<GameObject> winnerPanel;
+    // The winner's name and the final score once on each half of the winner panel,
+    // each upright for the player on that side; they never fade (the header flashes).
+    std::vector<Ref<Text>> winnerNames;
+    std::vector<Ref<Text>> finalScores;
     // The players' on-screen panels.
     std::vector<Ref<GameObject>> playerPanels;
     // The two player characters; element 0 carries the combat effects.
@@ -96,7 +100,13 @@ private:
     void SetPlayerHeaderAlpha(float alpha);
     void ClearAnyProjectiles();
     // Shared pieces of the sequences.
-    void ShowResultCards(const char* text);
+    // Both cards' texts; the scorer's name (1 or 2; 0 none) drawn in their colour.
+    void SetCardTexts(std::string_view text, int scorer);
+    void ShowResultCards(const char* text, int scorer);
+    // The winner panel's header (flashing), names and score, in the winner's colour.
+    void ShowWinner(const char* name, Color color);
+    // The final points, each player's name in their colour: "P1  4 – 2  P2".
+    std::string ScoreLine() const;
     void StageFirstPlayerWin(bool resetProgress);
     void StopChargesOfBothPlayers();
     void SetActive(const Ref<GameObject>& go, bool on);

@@ -14,7 +14,9 @@
 #include "match/LoadOutManager.h"
 #include "match/MatchObjects.h"
 #include "match/MatchRecord.h"
+#include "match/PlayerColors.h"
 #include "audio/SoundEffectAudioController.h"
+#include "battle/RainbowColors.h"
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
@@ -59,6 +61,30 @@ void WinnerController::ClearAnyProjectiles() {
         for (GameObject* shot : FindGameObjectsWithTag(kind.projectileTag)) Destroy(*shot);
 }
 
+void WinnerController::ShowWinner(const char* name, Color color) {
+    if (Text* header = playerHeader.get()) {
+        header->color = color;
+        header->text = name;
+        StopCoroutine(headerFlash_);
+        headerFlash_ = StartCoroutine(FlashPlayerHeader());
+    }
+    for (auto& label : winnerNames) {
+        MatchObjects::SetText(label, name);
+        if (Text* t = label.get()) t->color = color.WithAlpha(1);
+    }
+    std::string score = ScoreLine();
+    for (auto& label : finalScores) MatchObjects::SetText(label, score);
+}
+
+std::string WinnerController::ScoreLine() const {
+    GameManager* state = GameManager::Instance(world());
+    if (!state) return {};
+    bool againstComputer = state->isAIMode;
+    std::string two = againstComputer ? "AI" : "<color=" + PlayerColors::Hex(PlayerColors::OnScreen(world(), 2)) + ">P2</color>";
+    return "<color=" + PlayerColors::Hex(PlayerColors::OnScreen(world(), 1)) + ">P1</color>  " + std::to_string(state->p1Points) +
+           " \u2013 " + std::to_string(state->p2Points) + "  " + two;
+}
+
 void WinnerController::SetPlayerHeaderAlpha(float alpha) {
     if (Text* header = playerHeader.get()) header->color = header->color.WithAlpha(alpha);
 }
@@ -80,12 +106,7 @@ void WinnerController::StageFirstPlayerWin(bool resetProgress) {
         panel->SetActive(true);
         MatchObjects::SetTurn(*panel, {0, 0, 0});
     }
-    if (Text* header = playerHeader.get()) {
-        header->color = Color(1, 0, 0, 1);
-        header->text = "P1";
-        StopCoroutine(headerFlash_);
-        headerFlash_ = StartCoroutine(FlashPlayerHeader());
-    }
+    ShowWinner("P1", PlayerColors::OnScreen(world(), 1));
     // Read the colour before the players are hidden (it is a field, so order is free).
     PlayerHealth* health = HealthOf(player1Movement);
     for (auto& p : players) SetActive(p, false);
@@ -166,12 +187,9 @@ Routine WinnerController::PlayerTwoDance() {
         panel->SetActive(true);
         MatchObjects::SetTurn(*panel, panelTurn);
     }
-    if (Text* header = playerHeader.get()) {
-        header->color = Color(0, 0, 1, 1);
-        header->text = againstComputer ? "AI" : "P2";
-        StopCoroutine(headerFlash_);
-        headerFlash_ = StartCoroutine(FlashPlayerHeader());
-    }
+    // The computer wears its dancer's rainbow (CycleColors goes on from here).
+    ShowWinner(againstComputer ? "AI" : "P2",
+               againstComputer ? PlayerColors::Readable(emissionColors[static_cast<size_t>(currentColorIndex)]) : PlayerColors::OnScreen(world(), 2));
     PlayerHealth* health = HealthOf(player2Movement);
     for (auto& p : players) SetActive(p, false);
     SetActive(danceModel, true);
@@ -207,8 +225,15 @@ Routine WinnerController::FlashPlayerHeader() {
 Routine WinnerController::CycleColors() {
     Ref<WinnerController> self(this);
     while (self) {
-        currentColorIndex = (currentColorIndex + 1) % static_cast<int>(emissionColors.size());
-        if (danceMaterial) danceMaterial->SetColor("_EmissionColor", emissionColors[static_cast<size_t>(currentColorIndex)]);
+        // Never a colour that reads as the human's; the winner's name follows the dancer.
+        PlayerHealth* human = HealthOf(player1Movement);
+        currentColorIndex = NextRainbowIndex(emissionColors, currentColorIndex, human ? human->setColor : Color::Clear());
+        Color c = emissionColors[static_cast<size_t>(currentColorIndex)];
+        if (danceMaterial) danceMaterial->SetColor("_EmissionColor", c);
+        Color shown = PlayerColors::Readable(c);
+        if (Text* header = playerHeader.get()) header->color = shown.WithAlpha(header->color.a);
+        for (auto& label : winnerNames)
+            if (Text* t = label.get()) t->color = shown;
         co_await WaitForSeconds(colorCycleInterval);
     }
 }

@@ -1,6 +1,6 @@
 // "AIBattleScene": the battle arena with the computer opponent on PlayerTwo,
 // whose HUD is named "AI" and whose health bar and name cycle through the
-// rainbow, as its indicator does.
+// rainbow, as its indicator does, never in a colour that reads as the human's.
 // The opponent is added after the arena, so PlayerTwo's controller (made with
 // the arena) starts first on the opening frame and hands itself over before the
 // opponent's own first frame. The opponent's level tables are applied when it
@@ -54,6 +54,8 @@ void DressOpponentHud(World& world) {
     auto& rainbow = hud->gameObject().AddComponent<HealthBarColorCycler>();
     rainbow.healthBarFill = fillImage;
     rainbow.textToColor = label;
+    // Never in a colour that reads as the human's.
+    if (GameObject* human = world.Find("PlayerOne")) rainbow.avoidColorOf = human->GetComponent<PlayerHealth>();
 }
 
 }  // namespace

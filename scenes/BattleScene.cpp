@@ -1,15 +1,16 @@
 // The battle scenes' content: the arena and its target points, the two players
-// (controller, health, effects, sound set, shield, gun, wrist and animators),
-// the pools with every projectile and effect template, both HUDs and both
-// cameras. "BattleScene" adds the persistent objects first and the match
-// flow's content last; "AIBattleScene" reuses BuildBattleArena with the
-// computer opponent flag.
+// (controller, health, effects, sound set, shield, gun, wrist and animators) in
+// their loadout colours, the pools with every projectile and effect template,
+// both HUDs and both cameras. "BattleScene" adds the persistent objects first
+// and the match flow's content last; "AIBattleScene" reuses BuildBattleArena
+// with the computer opponent flag.
 //
 // Objects the match content may look up (all scene roots unless noted):
 //   "PlayerOne", "PlayerTwo"       players, tag "Player": PlayerMovement (built
 //                                  disabled: the round cards enable it), PlayerHealth,
 //                                  VFXController, PlayerAudioController; children
-//                                  "Body" (body animator), "Gun", "Gun Tip",
+//                                  "Body" (body animator), "Gun" (GunWindUp, and
+//                                  "Barrel End" with the wind-up glow), "Gun Tip",
 //                                  "Wrist", "Shield", "Shield Bubble", "Indicator Ring"
 //   "HUD Canvas"                   screen-space canvas of both HUDs, with children
 //     "P1 HUD", "P2 HUD"           each a UIController on its own half ("P2 HUD" is
@@ -40,6 +41,7 @@
 #include "platform/render/Render.h"
 #include "scenes/BattleSceneHud.h"
 #include "scenes/BattleTemplates.h"
+#include "scenes/GunWindUp.h"
 #include "scenes/MatchContent.h"
 #include "scenes/Persistent.h"
 #include "scenes/SceneKit.h"
@@ -61,7 +63,7 @@ constexpr float kStartDepth = 3.5f;
 // The sky a battle opens with; the match flow puts the chosen backdrop up.
 constexpr kit::SkyLook kBattleSky{.top = Color(0.02f, 0.0f, 0.08f), .horizon = Color(0.16f, 0.04f, 0.3f), .bottom = Color(0.0f, 0.0f, 0.02f)};
 
-void BuildArena(World& world) {
+void BuildArena(World& world, bool againstComputer) {
     GameObject& arena = world.CreateObject("Arena");
     // A dark plinth under the match flow's floors, so the arena stands on something
     // whatever floor is chosen.
@@ -75,7 +77,7 @@ void BuildArena(World& world) {
     for (int player = 1; player <= 2; ++player) {
         float side = player == 1 ? -1.0f : 1.0f;
         // Dim discs: the players standing on them must stand out.
-        auto disc = kit::Glow(player == 1 ? "P1 Point" : "P2 Point", kit::Dim(kit::PlayerColor(player), 0.45f), 0.35f);
+        auto disc = kit::Glow(player == 1 ? "P1 Point" : "P2 Point", kit::Dim(SideColor(world, player, againstComputer), 0.45f), 0.35f);
         int index = 0;
         for (float row : kRows)
             for (float x : kColumns) {
@@ -87,9 +89,10 @@ void BuildArena(World& world) {
     }
 }
 
-GameObject& BuildPlayer(World& world, int playerNumber) {
+GameObject& BuildPlayer(World& world, int playerNumber, bool againstComputer) {
     bool one = playerNumber == 1;
-    Color tint = kit::PlayerColor(playerNumber);
+    // The loadout's colour: the indicator gets it again when the loadout is applied.
+    Color tint = SideColor(world, playerNumber, againstComputer);
     GameObject& p = kit::AddObject(world, one ? "PlayerOne" : "PlayerTwo", nullptr,
                                    {.position = {0, 0, one ? -kStartDepth : kStartDepth}, .euler = {0, one ? 0.0f : 180.0f, 0}});
     p.tag = "Player";
@@ -124,6 +127,11 @@ GameObject& BuildPlayer(World& world, int playerNumber) {
     kit::AddBody(world, gun, "Barrel",
                  {.mesh = PrimitiveMesh::Cylinder, .material = gunMat, .position = {0, 0, 0.22f}, .euler = {90, 0, 0}, .scale = {0.13f, 0.24f, 0.13f}});
     GameObject& barrelEnd = kit::AddObject(world, "Barrel End", &gun.transform, {.position = {0, 0, 0.52f}});
+    // Lit by a tap, growing until the shot leaves (GunWindUp).
+    GameObject& windUpGlow = kit::AddBody(world, barrelEnd, kWindUpGlowName,
+                                          {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Wind-up Glow", ShotKinds()[0].color, 0.85f),
+                                           .scale = Vec3(0.001f)});
+    windUpGlow.SetActive(false);
     GameObject& gunTip = kit::AddObject(world, "Gun Tip", &p.transform, {.position = {0.34f, 0.86f, 0.8f}});
 
     GameObject& wrist = kit::AddObject(world, "Wrist", &p.transform, {.position = {-0.36f, 0.82f, 0.18f}});
@@ -138,9 +146,14 @@ GameObject& BuildPlayer(World& world, int playerNumber) {
                  {.mesh = PrimitiveMesh::Cylinder, .material = kit::Glow("Shield Emblem", kShieldColor), .euler = {90, 0, 0},
                   .scale = {0.3f, 0.03f, 0.3f}});
 
+    // The raised shield: a bright bubble with a plate facing the other player, plain
+    // to see from both ends of the table for the whole time it is up.
     GameObject& bubble = kit::AddObject(world, "Shield Bubble", &p.transform, {.position = {0, 0.85f, 0.55f}});
     Animator& bubbleAnimator = kit::AddAnimator(bubble, ShieldController());
-    kit::AddMesh(bubble, PrimitiveMesh::Sphere, kit::Glow("Shield Bubble", Color(0.35f, 0.85f, 1), 0.35f));
+    kit::AddMesh(bubble, PrimitiveMesh::Sphere, kit::Glow("Shield Bubble", Color(0.4f, 0.88f, 1), 0.5f));
+    kit::AddBody(world, bubble, "Shield Plate",
+                 {.mesh = PrimitiveMesh::Cylinder, .material = kit::Glow("Shield Plate", Color(0.75f, 0.97f, 1), 0.45f),
+                  .position = {0, 0, 0.3f}, .euler = {90, 0, 0}, .scale = {1.05f, 0.06f, 1.05f}});
 
     auto& movement = p.AddComponent<PlayerMovement>();
     movement.playerId = one ? PlayerMovement::PlayerId::PlayerOne : PlayerMovement::PlayerId::PlayerTwo;
@@ -168,9 +181,14 @@ GameObject& BuildPlayer(World& world, int playerNumber) {
     set.basicChargeEffect = ChargeEffectPrefab(playerNumber, 0);
     set.lightChargeEffect = ChargeEffectPrefab(playerNumber, 1);
     set.heavyChargeEffect = ChargeEffectPrefab(playerNumber, 2);
-    set.playerFullCharge = ChargeAuraPrefab(playerNumber);
+    set.playerFullCharge = ChargeAuraPrefab(playerNumber, tint);
     set.barrelEnd = &barrelEnd;
     set.gun = &gunTip;
+
+    auto& windUp = gun.AddComponent<GunWindUp>();
+    windUp.gunAnimator = &gunAnimator;
+    windUp.movement = &movement;
+    windUp.glow = &windUpGlow;
     return p;
 }
 
@@ -195,7 +213,7 @@ void BuildBattleArena(World& world, bool againstComputer) {
     // Each player on their own half: a desktop may seat them side by side.
     world.app().screenSharedByTwo = true;
     BuildLightAndSky(world);
-    BuildArena(world);
+    BuildArena(world, againstComputer);
 
     GameObject& pools = world.CreateObject("Pool Manager");
     pools.AddComponent<PoolManager>().pools = BattlePools();
@@ -203,10 +221,9 @@ void BuildBattleArena(World& world, bool againstComputer) {
     // Players before the HUDs: each HUD reads its player's health when it starts.
     // Against the computer PlayerTwo has the same body: its controller reads no
     // touches in that mode, and the computer opponent is added by that scene.
-    (void)againstComputer;
-    GameObject& one = BuildPlayer(world, 1);
-    GameObject& two = BuildPlayer(world, 2);
-    GameObject& canvas = BuildBattleHuds(world);
+    GameObject& one = BuildPlayer(world, 1, againstComputer);
+    GameObject& two = BuildPlayer(world, 2, againstComputer);
+    GameObject& canvas = BuildBattleHuds(world, againstComputer);
     for (GameObject* p : {&one, &two}) {
         bool isOne = p == &one;
         auto* ui = kit::FindComponent<UIController>(&canvas.transform, isOne ? "P1 HUD" : "P2 HUD");

@@ -5,6 +5,7 @@
 #include "battle/PoolableObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/UI.h"
+#include "match/PlayerColors.h"
 #include "scenes/SceneKit.h"
 
 #include <algorithm>
@@ -19,78 +20,127 @@ using kit::kTau;
 // Shots ----------------------------------------------------------------------------------
 
 std::span<const ShotKind> ShotKinds() {
-    // Told apart by colour and size: cyan, lime, magenta, gold; each kind larger.
-    // A projectile is in use for 2.5 s (flight and hiding). Two players tapping six
-    // bullets and releasing short charges every 0.25 s keep at most ~30 basic shots
-    // out; reflections add mid, power and reflected shots one at a time.
+    // Told apart at a glance: a heat ramp from the basic shot's white through the mid
+    // shot's orange to the power shot's magenta, each one larger; the reflected shot
+    // gold with a pulsing white ring. The halo is what a player sees; the diameter
+    // (scale and collider) is what hits. A projectile is in use for 2.5 s (flight and
+    // hiding). Two players tapping six bullets and releasing short charges every
+    // 0.25 s keep at most ~30 basic shots out; reflections add mid, power and
+    // reflected shots one at a time.
     static const ShotKind kinds[] = {
-        {.poolTag = "Bullet", .projectileTag = "BasicShot", .bulletType = "Light", .damage = 2, .diameter = 0.26f,
-         .color = Color(0.2f, 0.9f, 1), .poolSize = 32},
-        {.poolTag = "MediumBullet", .projectileTag = "MidShot", .bulletType = "Medium", .damage = 4, .diameter = 0.36f,
-         .color = Color(0.45f, 1, 0.2f), .poolSize = 20},
-        {.poolTag = "HeavyBullet", .projectileTag = "PowerShot", .bulletType = "Large", .damage = 6, .diameter = 0.5f,
-         .color = Color(1, 0.15f, 0.55f), .poolSize = 20},
+        {.poolTag = "Bullet", .projectileTag = "BasicShot", .bulletType = "Light", .damage = 2, .diameter = 0.26f, .glowSize = 0.62f,
+         .color = Color(1, 0.97f, 0.85f), .poolSize = 32},
+        {.poolTag = "MediumBullet", .projectileTag = "MidShot", .bulletType = "Medium", .damage = 4, .diameter = 0.36f, .glowSize = 0.9f,
+         .color = Color(1, 0.35f, 0.05f), .poolSize = 20},
+        {.poolTag = "HeavyBullet", .projectileTag = "PowerShot", .bulletType = "Large", .damage = 6, .diameter = 0.5f, .glowSize = 1.25f,
+         .color = Color(1, 0.12f, 0.6f), .poolSize = 20},
         {.poolTag = "ReflectedBullet", .projectileTag = "ReflectedShot", .bulletType = "Max", .damage = 5, .diameter = 0.46f,
-         .color = Color(1, 0.8f, 0.15f), .poolSize = 12},
+         .glowSize = 1.1f, .color = Color(1, 0.8f, 0.1f), .poolSize = 12},
     };
     return kinds;
 }
 
+Color SideColor(const World& world, int playerNumber, bool againstComputer) {
+    if (playerNumber == 2 && againstComputer) return Color(0.72f, 0.74f, 0.82f);
+    return PlayerColors::Loadout(world, playerNumber);
+}
+
 Prefab ProjectilePrefab(const ShotKind& kind) {
-    return {kind.poolTag, [kind](GameObject& root) {
+    // Shared by every copy in the pool: one bright glowing ball of the kind's
+    // colour, whitened toward its heart (one mesh a shot: dozens fly at once).
+    auto halo = kit::Glow(std::string(kind.projectileTag) + " Halo", Lerp(kind.color, Color::White(), 0.3f));
+    return {kind.poolTag, [kind, halo](GameObject& root) {
                 World& w = root.world();
                 root.tag = kind.projectileTag;
                 auto& bullet = root.AddComponent<BulletScript>();
                 bullet.bulletType = kind.bulletType;
                 bullet.bulletDamage = kind.damage;
+                // What hits: the root's scale is the diameter, and the collider grows with it.
                 root.AddComponent<SphereCollider>().radius = kind.diameter * 0.5f;
-                kit::AddMesh(root, PrimitiveMesh::Sphere, kit::Glow(std::string(kind.projectileTag) + " Core", kind.color));
                 root.transform.localScale = Vec3(kind.diameter);
+                // What is seen: children are in the root's scale, so the halo is glowSize across.
+                float inRoot = kind.glowSize / kind.diameter;
+                kit::AddBody(w, root, "Halo", {.mesh = PrimitiveMesh::Sphere, .material = halo, .scale = Vec3(inRoot)});
                 // The trail: hidden with the projectile after a player hit.
                 GameObject& trail = w.CreateObject("Trail", &root.transform);
-                kit::AddParticles(trail, {.color = kind.color, .size = 0.35f, .speed = 0.3f, .lifetime = 0.3f, .rate = 40, .loop = true});
+                kit::AddParticles(trail, {.color = kind.color, .size = 0.35f, .speed = 0.3f, .lifetime = 0.3f, .rate = 40,
+                                          .loop = true, .radius = 0.2f * kind.glowSize});
                 bullet.impact = &trail;
-                // The reflected shot carries a ring so it reads apart from the power shot.
-                if (std::string_view(kind.bulletType) == "Max")
-                    kit::AddBody(w, root, "Ring",
-                                 {.mesh = PrimitiveMesh::Cylinder,
-                                  .material = kit::Glow("Reflected Ring", Color(1, 1, 0.7f), 0.7f),
-                                  .euler = {90, 0, 0},
-                                  .scale = {1.8f, 0.05f, 1.8f}});
+                // The reflected shot carries a pulsing ring so it reads apart from the power shot.
+                if (std::string_view(kind.bulletType) == "Max") {
+                    const Vec3 ring(1.5f * inRoot, 0.05f, 1.5f * inRoot);
+                    GameObject& r = kit::AddBody(w, root, "Ring",
+                                                 {.mesh = PrimitiveMesh::Cylinder, .material = kit::Glow("Reflected Ring", Color(1, 1, 0.85f), 0.8f),
+                                                  .euler = {90, 0, 0}, .scale = ring});
+                    kit::AddAnimator(r, kit::PulseController(ring, 0.18f, 0.25f));
+                }
             }};
 }
 
 // Pooled effects ------------------------------------------------------------------------------
 
+namespace {
+// Shows or hides the mesh of `t`: what has played out is not drawn at all, however
+// long its pooled object stays handed out.
+void Show(Transform* t, bool on) {
+    if (auto* mesh = t ? t->gameObject().GetComponent<MeshRenderer>() : nullptr) mesh->visible = on;
+}
+
+// A body of `root` named `name` that an animator on the root blooms: it swells to
+// `peak` (world units across) in the first `rise` of the state, then shrinks away.
+void Bloom(GameObject& root, const char* name, float n, float peak, float rise) {
+    Transform* t = root.transform.Find(name);
+    if (!t) return;
+    float s = n < rise ? peak * (n / rise) : peak * (1 - (n - rise) / (1 - rise));
+    t->localScale = Vec3(std::max(s, 0.001f));
+    Show(t, n < 1);
+}
+}  // namespace
+
 Prefab MuzzleFlashPrefab() {
     return {"MuzzleFlash", [](GameObject& root) {
                 root.AddComponent<PoolableObject>();
-                kit::AddParticles(root, {.color = Color(1, 0.95f, 0.7f), .size = 0.22f, .speed = 3.0f, .lifetime = 0.22f, .burst = 18,
+                kit::AddParticles(root, {.color = Color(1, 0.95f, 0.7f), .size = 0.26f, .speed = 3.5f, .lifetime = 0.25f, .burst = 24,
                                          .radius = 0.05f});
                 kit::AddBody(root.world(), root, "Flash",
-                             {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Muzzle Flash", Color(1, 0.9f, 0.6f), 0.8f),
-                              .scale = Vec3(0.5f)});
+                             {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Muzzle Flash", Color(1, 0.92f, 0.65f), 0.85f),
+                              .scale = Vec3(0.8f)});
                 // A quick bloom that shrinks away; restarted by each hand-out.
-                auto bloom = [](GameObject& g, float, float n) {
-                    if (Transform* flash = g.transform.Find("Flash")) flash->localScale = Vec3(0.55f * (1 - n) + 0.001f);
-                };
-                kit::AddAnimator(root, kit::MakeController("Bloom", {{.name = "Bloom", .length = 0.15f, .pose = bloom}}));
+                auto bloom = [](GameObject& g, float, float n) { Bloom(g, "Flash", n, 0.85f, 0.2f); };
+                kit::AddAnimator(root, kit::MakeController("Bloom", {{.name = "Bloom", .length = 0.18f, .pose = bloom}}));
             }};
 }
 
 Prefab ImpactPrefab() {
     return {"Impact", [](GameObject& root) {
                 root.AddComponent<PoolableObject>();
-                kit::AddParticles(root, {.color = Color(1, 0.55f, 0.15f), .size = 0.22f, .speed = 3.5f, .lifetime = 0.4f, .burst = 28,
+                kit::AddParticles(root, {.color = Color(1, 0.55f, 0.15f), .size = 0.26f, .speed = 3.8f, .lifetime = 0.45f, .burst = 32,
                                          .radius = 0.1f});
             }};
 }
 
 Prefab BlockFxPrefab() {
+    // Where a shot meets a raised shield: a white-blue flash and a shock ring that
+    // spread from the point of contact, and a spray of sparks.
     return {"BlockFX", [](GameObject& root) {
+                World& w = root.world();
                 root.AddComponent<PoolableObject>();
-                kit::AddParticles(root, {.color = Color(0.4f, 0.9f, 1), .size = 0.25f, .speed = 4, .lifetime = 0.45f, .burst = 36,
-                                         .radius = 0.3f});
+                kit::AddParticles(root, {.color = Color(0.6f, 0.95f, 1), .size = 0.3f, .speed = 5, .lifetime = 0.5f, .burst = 48,
+                                         .radius = 0.25f});
+                kit::AddBody(w, root, "Flash", {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Block Flash", Color(0.85f, 0.97f, 1), 0.75f),
+                                                .scale = Vec3(0.001f)});
+                kit::AddBody(w, root, "Shock Ring",
+                             {.mesh = PrimitiveMesh::Cylinder, .material = kit::Glow("Block Ring", kShieldColor, 0.7f), .euler = {90, 0, 0},
+                              .scale = Vec3(0.001f)});
+                auto flash = [](GameObject& g, float, float n) {
+                    Bloom(g, "Flash", n, 1.6f, 0.25f);
+                    if (Transform* ring = g.transform.Find("Shock Ring")) {
+                        float s = 0.4f + 2.4f * n;
+                        ring->localScale = Vec3(s, 0.04f, s);
+                        Show(ring, n < 1);
+                    }
+                };
+                kit::AddAnimator(root, kit::MakeController("Flash", {{.name = "Flash", .length = 0.35f, .pose = flash}}));
             }};
 }
 
@@ -109,35 +159,59 @@ Prefab FreezeFxPrefab() {
 // Charge effects and aura --------------------------------------------------------------------
 
 Prefab ChargeEffectPrefab(int playerNumber, int level) {
-    // Each level glows in the colour of the shot it releases, and grows.
-    static const float sizes[3] = {0.2f, 0.3f, 0.42f};
+    // Each level glows in the colour of the shot it releases and is clearly more
+    // than the one before: a larger, quicker orb, denser and bigger sparks, and one
+    // more ring round the barrel. Earlier levels stay inside the later ones.
+    struct Look {
+        float orb, pulse, period, sparkSize, sparkRate, ring;
+    };
+    static constexpr Look kLevels[3] = {
+        {.orb = 0.22f, .pulse = 0.15f, .period = 0.45f, .sparkSize = 0.08f, .sparkRate = 20, .ring = 0},
+        {.orb = 0.4f, .pulse = 0.2f, .period = 0.3f, .sparkSize = 0.13f, .sparkRate = 45, .ring = 0.62f},
+        {.orb = 0.6f, .pulse = 0.25f, .period = 0.18f, .sparkSize = 0.19f, .sparkRate = 80, .ring = 0.95f},
+    };
     int i = std::clamp(level, 0, 2);
     std::string tag = playerNumber == 1 ? "P1ChargeEffect" : "P2ChargeEffect";
     return {"Charge Effect " + std::to_string(i), [tag, i](GameObject& root) {
+                World& w = root.world();
                 root.tag = tag;
+                const Look& look = kLevels[i];
                 Color c = ShotKinds()[static_cast<size_t>(i)].color;
-                float s = sizes[i];
-                GameObject& orb = kit::AddBody(root.world(), root, "Orb",
-                                               {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Charge Orb", c, 0.85f), .scale = Vec3(s)});
-                kit::AddAnimator(orb, kit::PulseController(Vec3(s), 0.2f, 0.3f + 0.1f * static_cast<float>(i)));
-                kit::AddParticles(root, {.color = c, .size = 0.08f + 0.04f * static_cast<float>(i), .speed = 0.6f, .lifetime = 0.35f,
-                                         .rate = static_cast<float>(20 + 15 * i), .loop = true, .radius = s});
+                GameObject& orb = kit::AddBody(w, root, "Orb",
+                                               {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Charge Orb", c, 0.8f), .scale = Vec3(look.orb)});
+                kit::AddAnimator(orb, kit::PulseController(Vec3(look.orb), look.pulse, look.period));
+                if (look.ring > 0) {
+                    // Round the barrel, facing along it.
+                    const Vec3 ring(look.ring, 0.03f, look.ring);
+                    GameObject& r = kit::AddBody(w, root, "Level Ring",
+                                                 {.mesh = PrimitiveMesh::Cylinder, .material = kit::Glow("Charge Ring", c, 0.6f), .euler = {90, 0, 0},
+                                                  .scale = ring});
+                    kit::AddAnimator(r, kit::PulseController(ring, 0.12f, look.period * 2));
+                }
+                kit::AddParticles(root, {.color = c, .size = look.sparkSize, .speed = 0.7f + 0.3f * static_cast<float>(i), .lifetime = 0.35f,
+                                         .rate = look.sparkRate, .loop = true, .radius = look.orb});
             }};
 }
 
-Prefab ChargeAuraPrefab(int playerNumber) {
+Prefab ChargeAuraPrefab(int playerNumber, Color tint) {
     std::string tag = playerNumber == 1 ? "PlayerOneChargeAura" : "PlayerTwoChargeAura";
-    Color c = kit::PlayerColor(playerNumber);
-    return {"Charge Aura", [tag, c](GameObject& root) {
+    return {"Charge Aura", [tag, tint](GameObject& root) {
+                World& w = root.world();
                 root.tag = tag;
                 Color gold(1, 0.85f, 0.25f);
                 const Vec3 shellSize(1.5f, 2.0f, 1.5f);
-                GameObject& shell = kit::AddBody(root.world(), root, "Aura Shell",
-                                                 {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Aura", gold, 0.22f),
+                GameObject& shell = kit::AddBody(w, root, "Aura Shell",
+                                                 {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Aura", gold, 0.28f),
                                                   .position = {0, 0.9f, 0}, .scale = shellSize});
-                kit::AddAnimator(shell, kit::PulseController(shellSize, 0.06f, 0.6f));
-                kit::AddParticles(root, {.color = Lerp(gold, c, 0.3f), .size = 0.12f, .speed = 1.2f, .lifetime = 0.9f, .burst = 10,
-                                         .rate = 30, .loop = true, .radius = 0.7f, .gravity = 1.5f});
+                kit::AddAnimator(shell, kit::PulseController(shellSize, 0.08f, 0.5f));
+                // A bright ring on the floor: the banked power shot waits.
+                const Vec3 ringSize(1.6f, 0.01f, 1.6f);
+                GameObject& ring = kit::AddBody(w, root, "Aura Ring",
+                                                {.mesh = PrimitiveMesh::Cylinder, .material = kit::Glow("Aura Ring", gold, 0.8f),
+                                                 .position = {0, 0.04f, 0}, .scale = ringSize});
+                kit::AddAnimator(ring, kit::PulseController(ringSize, 0.1f, 0.5f));
+                kit::AddParticles(root, {.color = Lerp(gold, tint, 0.45f), .size = 0.14f, .speed = 1.3f, .lifetime = 0.9f, .burst = 12,
+                                         .rate = 40, .loop = true, .radius = 0.7f, .gravity = 1.5f});
             }};
 }
 
@@ -264,15 +338,28 @@ kit::ControllerPtr WristController() {
 kit::ControllerPtr ShieldController() {
     static const kit::ControllerPtr shared = [] {
         const Vec3 full(1.7f, 1.9f, 0.55f);
+        // The bubble and its plate, drawn only while the shield is up.
+        auto show = [](GameObject& bubble, bool on) {
+            Show(&bubble.transform, on);
+            for (Transform* part : bubble.transform.children()) Show(part, on);
+        };
         return kit::MakeController(
             "Down",
             {
-                {.name = "Down", .length = 1, .pose = [](GameObject& g, float, float) { g.transform.localScale = Vec3(0.001f); }},
-                // Snaps open in 0.06 s, then shimmers while it is up.
+                {.name = "Down", .length = 1,
+                 .pose = [show](GameObject& g, float, float) {
+                     g.transform.localScale = Vec3(0.001f);
+                     show(g, false);
+                 }},
+                // Snaps open in 0.06 s, overshooting a little, then shimmers for as long as
+                // it is up (0.7 s of game time), so the whole reflection window shows.
                 {.name = "Up", .length = 0.06f, .next = "Shimmer",
-                 .pose = [full](GameObject& g, float, float n) { g.transform.localScale = full * std::max(n, 0.05f); }},
-                {.name = "Shimmer", .length = 0.15f, .loop = true,
-                 .pose = [full](GameObject& g, float, float n) { g.transform.localScale = full * (1 + 0.04f * std::sin(kTau * n)); }},
+                 .pose = [full, show](GameObject& g, float, float n) {
+                     g.transform.localScale = full * std::max(1.12f * n, 0.05f);
+                     show(g, true);
+                 }},
+                {.name = "Shimmer", .length = 0.12f, .loop = true,
+                 .pose = [full](GameObject& g, float, float n) { g.transform.localScale = full * (1.04f + 0.06f * std::sin(kTau * n)); }},
             },
             {
                 {.from = "Down", .to = "Up", .flag = "ShieldUp"},

@@ -20,13 +20,18 @@ struct ShotKind {
     const char* projectileTag;
     const char* bulletType;     // the hit class the players' health reads
     float damage;
-    float diameter;             // world units
+    float diameter;             // world units: the projectile's scale (its collider grows with it)
+    float glowSize;             // world units across the halo drawn round it, the size a player sees
     Color color;
     int poolSize;               // most of this kind in use at once
 };
 
 // Basic, mid, power and reflected shot, in that order.
 std::span<const ShotKind> ShotKinds();
+
+// The colour a side wears in its arena and HUD: the loadout's colour of that
+// player; the computer opponent's side a neutral grey (its indicator cycles).
+Color SideColor(const World& world, int playerNumber, bool againstComputer);
 
 // Damage of a basic shot; a player has kMaxHealth.
 inline constexpr int kMaxHealth = 30;
@@ -39,10 +44,13 @@ Prefab MuzzleFlashPrefab();
 Prefab ImpactPrefab();
 Prefab BlockFxPrefab();
 Prefab FreezeFxPrefab();
-// Gun effects of charge levels 0 (and 3), 1 and 2, tagged "P1ChargeEffect" / "P2ChargeEffect".
+// Gun effects of charge levels 0 (and 3), 1 and 2, tagged "P1ChargeEffect" /
+// "P2ChargeEffect": each level larger, brighter and quicker than the last, in the
+// colour of the shot it releases; from level 1 on a ring round the barrel per level.
 Prefab ChargeEffectPrefab(int playerNumber, int level);
-// The aura from charge level 3, tagged "PlayerOneChargeAura" / "PlayerTwoChargeAura".
-Prefab ChargeAuraPrefab(int playerNumber);
+// The aura from charge level 3, tagged "PlayerOneChargeAura" / "PlayerTwoChargeAura",
+// gold with sparks of the player's colour `tint`.
+Prefab ChargeAuraPrefab(int playerNumber, Color tint);
 // Spawned three times where a player falls; removes itself.
 Prefab DeathParticlesPrefab();
 
@@ -53,6 +61,9 @@ std::vector<PoolManager::Pool> BattlePools();
 // that carries the animator.
 kit::ControllerPtr BodyController();
 kit::ControllerPtr GunController();
+// The glow a tap lights on the gun's barrel end: grows while the shot winds up
+// (see GunWindUp), as bright as a basic shot.
+inline constexpr const char* kWindUpGlowName = "Wind-up Glow";
 kit::ControllerPtr WristController();
 kit::ControllerPtr ShieldController();
 // A HUD flash overlay: its image pulses while the object is active.

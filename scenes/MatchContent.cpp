@@ -102,6 +102,8 @@ void AddMatchContent(World& world, bool againstComputer) {
     wc.playerTwoText = panels.cardTextP2;
     wc.playerHeader = panels.winnerHeader;
     wc.winnerPanel = panels.winnerPanel;
+    wc.winnerNames = panels.winnerNames;
+    wc.finalScores = panels.finalScores;
     if (hudP1) wc.playerPanels.emplace_back(&hudP1->gameObject());
     if (hudP2) wc.playerPanels.emplace_back(&hudP2->gameObject());
     wc.players = {playerOne, playerTwo};
@@ -121,16 +123,8 @@ void AddMatchContent(World& world, bool againstComputer) {
     wc.player2Movement = playerTwo->GetComponent<PlayerMovement>();
     wc.dialogAudioController = announcer;
 
-    // End-of-match menu.
+    // End-of-match menu: both rows lead to the same places.
     Ref<GameController> controller(&gc);
-    if (Button* b = panels.playAgainButton.get())
-        b->onClick.AddListener([controller] { if (controller) controller->PlayAgainButton(); });
-    if (Button* b = panels.mainMenuButton.get())
-        b->onClick.AddListener([controller] {
-            if (!controller) return;
-            controller->PlayPrimaryAudio();
-            controller->LoadLobby();
-        });
     // Quit, and leaving a paused match, ask once more.
     auto opens = [](const Ref<Button>& button, const Ref<GameObject>& prompt) {
         if (Button* b = button.get())
@@ -138,8 +132,17 @@ void AddMatchContent(World& world, bool againstComputer) {
                 if (GameObject* p = prompt.get()) p->SetActive(true);
             });
     };
-    opens(panels.quitButton, panels.quitPrompt);
-    if (Button* b = panels.quitYes.get()) b->onClick.AddListener([controller] { if (controller) controller->QuitGame(); });
+    for (const MatchPanels::MenuRow& row : panels.menuRows) {
+        if (Button* b = row.playAgain.get()) b->onClick.AddListener([controller] { if (controller) controller->PlayAgainButton(); });
+        if (Button* b = row.mainMenu.get())
+            b->onClick.AddListener([controller] {
+                if (!controller) return;
+                controller->PlayPrimaryAudio();
+                controller->LoadLobby();
+            });
+        opens(row.quit, row.quitPrompt);
+        if (Button* b = row.quitYes.get()) b->onClick.AddListener([controller] { if (controller) controller->QuitGame(); });
+    }
     opens(panels.pauseMenuButtonP1, panels.leavePromptP1);
     opens(panels.pauseMenuButtonP2, panels.leavePromptP2);
     for (const Ref<Button>& yes : {panels.leaveYesP1, panels.leaveYesP2})
@@ -177,6 +180,8 @@ void AddMatchContent(World& world, bool againstComputer) {
     ready.player2Text = panels.readyTextP2;
     ready.player1Label = panels.readyLabelP1;
     ready.player2Label = panels.readyLabelP2;
+    ready.countdownTextP1 = panels.countdownP1;
+    ready.countdownTextP2 = panels.countdownP2;
     ready.p1RightThumb = panels.readyPadP1;
     ready.p2RightThumb = panels.readyPadP2;
     ready.cam1 = staging.tourCams[0];

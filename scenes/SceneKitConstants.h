@@ -1,5 +1,6 @@
 // The numbers and colours every scene builder shares: turns, the UI's reference
-// screen, the players' colours and the game's neon accent.
+// screen and the game's neon accent. (The players' colours are the loadout's:
+// match/PlayerColors.h.)
 #pragma once
 
 #include "platform/core/Math.h"
@@ -18,12 +19,7 @@ inline constexpr float kTau = 2 * kPi;
 inline constexpr Vec2 kReferenceResolution{1080, 1920};
 inline constexpr float kMatchWidthOrHeight = 0.5f;
 
-// Player one is cyan, player two pink: bodies, target discs, HUD bars.
-inline constexpr Color kPlayerOneColor{0.15f, 0.85f, 1};
-inline constexpr Color kPlayerTwoColor{1, 0.3f, 0.75f};
-constexpr Color PlayerColor(int playerNumber) { return playerNumber == 1 ? kPlayerOneColor : kPlayerTwoColor; }
-
-// The neon cyan of titles, card edges and the dancer's glow.
+// The neon cyan of titles and the dancer's glow before it takes the winner's colour.
 inline constexpr Color kNeonCyan{0.12f, 0.99f, 0.99f, 1};
 
 }  // namespace td::kit

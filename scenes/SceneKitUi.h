@@ -39,6 +39,17 @@ struct Fill {
     static constexpr Fill Inset(float all) { return {.left = all, .bottom = all, .right = all, .top = all}; }
 };
 
+// The same rect turned half round (180 degrees) about its parent's centre: what
+// one player's piece becomes for the player across the table. Its corners land on
+// the first rect's corners turned, whatever the parent's size.
+constexpr Anchor Turned(const Anchor& a) {
+    return {.at = {1 - a.at.x, 1 - a.at.y}, .size = a.size, .offset = {-a.offset.x, -a.offset.y}, .pivot = a.pivot, .rotation = a.rotation + 180};
+}
+constexpr Fill Turned(const Fill& f) {
+    return {.left = f.right, .bottom = f.top, .right = f.left, .top = f.bottom,
+            .from = {1 - f.to.x, 1 - f.to.y}, .to = {1 - f.from.x, 1 - f.from.y}, .rotation = f.rotation + 180};
+}
+
 // Either of the two, as the RectTransform fields it sets.
 struct UiRect {
     Vec2 anchorMin, anchorMax, pivot, position, size;

@@ -125,6 +125,14 @@ struct MatchKit {
     }
     // From a point award to the end of the match decision: 3 + 1 + 1.5 s real time.
     void FinishRound() { StepReal(5.6); }
+    // A match that `winner` takes with a knock-out from 2 points: ready-up, the round
+    // card, the point and the decision; the winner's celebration has just begun.
+    void PlayToTheEnd(int winner) {
+        ReadyUpAndOpenRound();
+        (winner == 1 ? gm().p1Points : gm().p2Points) = 2;
+        KnockOut(winner == 1 ? 2 : 1);
+        FinishRound();
+    }
 
     int Posts(std::string_view event) { return sound().CountPosts(event); }
     int PostsOn(std::string_view event, std::string_view emitter) {

@@ -1,6 +1,8 @@
 // Shake to pause, pause on focus loss, the pause screen's pads and free camera.
 #include "tests/match/MatchKit.h"
 
+#include "match/PlayerColors.h"
+
 namespace td::test {
 
 namespace {
@@ -95,12 +97,12 @@ TEST(FreeCamController, ResumeNeedsBothPadsAndWaitsHalfASecond) {
     EXPECT_EQ(pause.player1Text->text, "-Pause-");
     EXPECT_EQ(pause.player2Text->text, "-Pause-");
 
-    // The second player first: their label clears and the pad turns blue; no resume.
+    // The second player first: their label clears and the pad takes their colour; no resume.
     k.Tap("P2 Pad Resume");
     EXPECT_TRUE(pause.isPlayerTwoTouching);
     EXPECT_EQ(pause.player2Text->text, "");
     EXPECT_EQ(pause.player1Text->text, "-Pause-");
-    EXPECT_EQ(pause.p2LeftThumb->color, Color(0, 0, 1, 1));
+    EXPECT_EQ(pause.p2LeftThumb->color, PlayerColors::OnScreen(k.world, 2));
     EXPECT_EQ(pause.p1LeftThumb->color, Color::White());
     EXPECT_EQ(k.Posts("ThumbsDown_1x"), sounds + 1);
     k.StepReal(2);

@@ -1,5 +1,9 @@
 #include "tests/match/MatchKit.h"
 
+#include "match/PlayerColors.h"
+
+#include <string>
+
 namespace td::test {
 
 TEST(ReadyUpController, PanelMusicAndFlashingPadsBeforeAnyoneIsReady) {
@@ -33,7 +37,8 @@ TEST(ReadyUpController, ReadyFlagsStickAndEachPadSoundsOnce) {
     EXPECT_TRUE(ready.isTouchInBottomRight);
     EXPECT_FALSE(ready.isTouchInTopRight);
     EXPECT_EQ(k.Posts("ThumbsDown_1x"), 1);
-    EXPECT_EQ(ready.p1RightThumb->color, Color(1, 0, 0, 1));
+    // Solid, in the colour the first player wears everywhere.
+    EXPECT_EQ(ready.p1RightThumb->color, PlayerColors::OnScreen(k.world, 1));
     // Lifting the thumb does not undo it; touching it again sounds nothing.
     k.StepGame(2);
     k.Tap("P1 Pad Ready");
@@ -45,7 +50,7 @@ TEST(ReadyUpController, ReadyFlagsStickAndEachPadSoundsOnce) {
     k.Tap("P2 Pad Ready");
     EXPECT_TRUE(ready.isTouchInTopRight);
     EXPECT_EQ(k.Posts("ThumbsDown_2x"), 1);
-    EXPECT_EQ(ready.p2RightThumb->color, Color(0, 0, 1, 1));
+    EXPECT_EQ(ready.p2RightThumb->color, PlayerColors::OnScreen(k.world, 2));
     EXPECT_TRUE(ready.countdownStarted);
 }
 
@@ -127,6 +132,35 @@ TEST(ReadyUpController, CountdownToursThreeCamerasWithABeepEach) {
     EXPECT_FALSE(k.Active("Tour Camera 3"));
     EXPECT_TRUE(k.Active("Main Camera"));
     EXPECT_EQ(k.Posts("Countdown_Beep"), 3);
+}
+
+TEST(ReadyUpController, TheCountdownShowsThreeTwoOneOnBothHalvesInStepWithItsBeeps) {
+    MatchKit k;
+    ReadyUpController& ready = k.ready();
+    EXPECT_FALSE(k.Active("P1 Countdown"));
+    EXPECT_FALSE(k.Active("P2 Countdown"));
+    k.Tap("P1 Pad Ready");
+    // One ready: the other's hint still asks them.
+    EXPECT_TRUE(k.Active("P2 Ready Text"));
+    EXPECT_FALSE(k.Active("P1 Countdown"));
+    k.Tap("P2 Pad Ready");
+    // Each beep comes with the next digit, on both halves; the hints have gone.
+    for (const char* digit : {"3", "2", "1"}) {
+        SCOPED_TRACE(digit);
+        EXPECT_EQ(k.Posts("Countdown_Beep"), 4 - std::stoi(digit));
+        EXPECT_EQ(ready.countdownTextP1->text, digit);
+        EXPECT_EQ(ready.countdownTextP2->text, digit);
+        EXPECT_TRUE(k.Active("P1 Countdown"));
+        EXPECT_TRUE(k.Active("P2 Countdown"));
+        EXPECT_FALSE(k.Active("P1 Ready Text"));
+        EXPECT_FALSE(k.Active("P2 Ready Text"));
+        // The names stay, and their words never change.
+        EXPECT_EQ(ready.player1Label->text, "PLAYER 1");
+        EXPECT_EQ(ready.player1Text->text, "Touch your pad when ready");
+        k.StepGame(1);
+    }
+    EXPECT_TRUE(ready.gameStarted);
+    EXPECT_FALSE(k.Active("Ready Up Panel"));
 }
 
 TEST(ReadyUpController, StoppingTheTourShowsTheBattleCameraAndTheBattleStillStarts) {

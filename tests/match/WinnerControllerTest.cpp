@@ -1,8 +1,11 @@
 #include "tests/match/MatchKit.h"
 
+#include "battle/RainbowColors.h"
 #include "battle/VFXController.h"
+#include "match/PlayerColors.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,14 +184,11 @@ TEST(WinnerController, BellsOpenRoundsOneToThreeOnly) {
 
 TEST(WinnerController, SecondPlayersCelebrationIsTurnedForThem) {
     MatchKit k;
-    k.ReadyUpAndOpenRound();
-    k.gm().p2Points = 2;
-    k.KnockOut(1);
-    k.FinishRound();
+    k.PlayToTheEnd(2);
     WinnerController& wc = k.wc();
     EXPECT_EQ(wc.playerHeader->text, "P2");
-    EXPECT_EQ(wc.playerHeader->color.b, 1);
-    EXPECT_EQ(wc.playerHeader->color.r, 0);
+    // In the colour the second player wears everywhere (the loadout's "Blue").
+    EXPECT_EQ(wc.playerHeader->color.WithAlpha(1), PlayerColors::OnScreen(k.world, 2));
     EXPECT_EQ(k.Object("Winner Panel").GetComponent<RectTransform>()->rotation, 180);
     EXPECT_TRUE(k.Active("P2 Win Camera"));
     EXPECT_FALSE(k.Active("P1 Win Camera"));
@@ -242,10 +242,7 @@ TEST(WinnerController, FirstPlayersCelebrationStagesTheDance) {
 
 TEST(WinnerController, HeaderFlashesInQuarterSeconds) {
     MatchKit k;
-    k.ReadyUpAndOpenRound();
-    k.gm().p1Points = 2;
-    k.KnockOut(2);
-    k.FinishRound();
+    k.PlayToTheEnd(1);
     Text& header = *k.wc().playerHeader;
     // Up over a quarter second, down over the next: a period of half a second.
     std::vector<float> alphas;
@@ -256,9 +253,8 @@ TEST(WinnerController, HeaderFlashesInQuarterSeconds) {
     EXPECT_GE(*std::max_element(alphas.begin(), alphas.end()), 0.95f);
     EXPECT_LE(*std::min_element(alphas.begin(), alphas.end()), 0.05f);
     for (size_t i = 0; i + 30 < alphas.size(); ++i) EXPECT_NEAR(alphas[i], alphas[i + 30], 0.07f) << i;
-    // Only the opacity changes.
-    EXPECT_EQ(header.color.r, 1);
-    EXPECT_EQ(header.color.g, 0);
+    // Only the opacity changes; the colour is the first player's.
+    EXPECT_EQ(header.color.WithAlpha(1), PlayerColors::OnScreen(k.world, 1));
 }
 
 TEST(WinnerController, ComputerWinsLevelOne) {
@@ -288,6 +284,32 @@ TEST(WinnerController, ComputerWinsLevelOne) {
     k.StepReal(1.0);
     EXPECT_EQ(k.Object("Match Menu").GetComponent<RectTransform>()->rotation, 0);
     EXPECT_EQ(MatchRecord::Instance(k.world)->winner, "AI");
+    // Only the person reads it; the computer's name wears its dancer's colour.
+    ASSERT_EQ(wc.winnerNames.size(), 1u);
+    EXPECT_EQ(wc.winnerNames[0]->text, "AI");
+    EXPECT_EQ(wc.winnerNames[0]->color, PlayerColors::Readable(wc.danceMaterial->GetColor("_EmissionColor")));
+}
+
+TEST(WinnerController, TheComputersDancerNeverWearsTheHumansColour) {
+    MatchKit k;
+    k.Step();
+    LoadOutManager::Instance(k.world)->p1ColorName = "Green";
+    k.world.scenes().LoadSceneNow("AIBattleScene");
+    ASSERT_TRUE(k.gm().isAIMode);
+    k.StepReal(3.05);
+    k.StepGame(0.55);
+    k.KnockOut(1);
+    k.StepReal(3.05);
+    WinnerController& wc = k.wc();
+    ASSERT_EQ(wc.playerHeader->text, "AI");
+    std::set<int> shown;
+    for (int i = 0; i < 30; ++i) {
+        shown.insert(wc.currentColorIndex);
+        EXPECT_FALSE(ReadsAs(wc.danceMaterial->GetColor("_EmissionColor"), k.health(1).setColor));
+        k.StepGame(0.2);
+    }
+    // Green (index 1) is skipped, and only it.
+    EXPECT_EQ(shown, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(WinnerController, ComputerBattleLevelWinLoadsTheNextLevel) {

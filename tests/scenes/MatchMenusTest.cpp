@@ -80,10 +80,7 @@ TEST(MatchMenus, EndOfMatchButtonsLeadToTheLobbyOrTheMainMenu) {
     for (const char* button : {"Play Again Button", "Main Menu Button"}) {
         SCOPED_TRACE(button);
         MatchKit k;
-        k.ReadyUpAndOpenRound();
-        k.gm().p1Points = 2;
-        k.KnockOut(2);
-        k.FinishRound();
+        k.PlayToTheEnd(1);
         k.StepReal(1.05);
         ASSERT_TRUE(k.Active("Match Menu"));
         k.Tap(button);
@@ -104,12 +101,26 @@ TEST(MatchMenus, EndOfMatchButtonsLeadToTheLobbyOrTheMainMenu) {
     }
 }
 
+TEST(MatchMenus, EitherPlayersRowOfButtonsLeadsOn) {
+    for (size_t row : {0u, 1u}) {
+        SCOPED_TRACE(row);
+        MatchKit k;
+        k.PlayToTheEnd(1);
+        k.StepReal(1.05);
+        Vec2 at = k.CentreOf(k.wc().menuPanel->transform.Find(row == 0 ? "Match Menu Buttons" : "Match Menu Buttons Turned")
+                                 ->Find("Play Again Button")->gameObject());
+        // The winner's own row along their edge, the other player's along theirs.
+        EXPECT_EQ(at.y < k.world.input().screenHeight / 2, row == 0);
+        k.StepReal(Button::kFreshSeconds);
+        k.TapAt(at);
+        k.StepReal(0.6);
+        EXPECT_EQ(k.world.scenes().ActiveSceneName(), "Play Menu");
+    }
+}
+
 TEST(MatchMenus, SecondPlayersMenuButtonsWorkTurnedRound) {
     MatchKit k;
-    k.ReadyUpAndOpenRound();
-    k.gm().p2Points = 2;
-    k.KnockOut(1);
-    k.FinishRound();
+    k.PlayToTheEnd(2);
     k.StepReal(1.05);
     // Turned half a turn, the menu's buttons sit in the second player's half.
     Vec2 at = k.CentreOf(k.Object("Play Again Button"));
