@@ -30,7 +30,7 @@ Vec2 GestureSynth::KeepInside(Vec2 p) const {
     float middle = static_cast<float>(height_ / 2);
     float bottom = half_ == ScreenHalf::Lower ? kMargin : middle + kMargin;
     float top = half_ == ScreenHalf::Lower ? middle - kMargin : h - kMargin;
-    return {std::clamp(p.x, w * leftEdge + kMargin, w - kMargin), std::clamp(p.y, bottom, top)};
+    return {std::clamp(p.x, w * leftEdge + kMargin, w * rightEdge - kMargin), std::clamp(p.y, bottom, top)};
 }
 
 int GestureSynth::NextId() {

@@ -37,6 +37,9 @@ public:
     // Moves stay to the right of this fraction of the screen's width (0: the whole
     // width), so a hand that should keep off pads on the left never slides onto them.
     float leftEdge = 0;
+    // And to the left of this fraction (1: the whole width): the top player's right
+    // hand is on the screen's left.
+    float rightEdge = 1;
     // Touches that buttons and lists ignore (keys and pads playing the battle).
     bool menuBlind = false;
 

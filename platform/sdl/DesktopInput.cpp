@@ -24,9 +24,11 @@ DesktopInput::DesktopInput(World& world)
     : world_(world), tracker_(world.touches()), state_(world.input()),
       hands_{GestureSynth(tracker_, ScreenHalf::Lower, kPlayerBase[0], kPlayerIds),
              GestureSynth(tracker_, ScreenHalf::Upper, kPlayerBase[1], kPlayerIds)} {
+    // Clear of the left-thumb pads, as the gestures' spots are: player one's on the
+    // screen's left, player two's (turned half round) on its right.
+    hands_[0].leftEdge = 0.5f;
+    hands_[1].rightEdge = 0.5f;
     for (GestureSynth& hand : hands_) {
-        // Clear of the pads on the left half, as the gestures' spots are.
-        hand.leftEdge = 0.5f;
         // Battle gestures: a shoot key never presses a menu button under its spot.
         hand.menuBlind = true;
         hand.SetScreen(seating_.screenWidth, seating_.screenHeight);

@@ -16,9 +16,10 @@
 //              A tap or hold, both shoulders shield, X the left-thumb pad, Start back
 //              (pause), Back a shake; vibration requests rumble every pad.
 //   sensor     a real accelerometer, where there is one.
-// Keyboard and pad gestures land at a fixed spot on the right half of the player's
-// screen half (player one below the middle, player two above), so they never touch
-// the left-half pads; the left-thumb key taps the left half on purpose.
+// Keyboard and pad gestures land at a fixed spot at the player's right hand on their
+// screen half (player one below the middle at the screen's right, player two above
+// at its left: their pads are player one's turned half round), so they never touch
+// the left-thumb pads; the left-thumb key taps that pad on purpose.
 //
 // Player two's keys are meant for the person at the top edge, who sees the screen
 // (and the upper half's picture, which the flipped camera turns half a turn) from
@@ -48,10 +49,12 @@ class DesktopInput final : public InputSource {
 public:
     // Where synthesised gestures land, as fractions of the screen (y from the bottom).
     struct Layout {
+        // Each player's pads are player one's turned half round: player two, at the
+        // top edge, has their right hand on the screen's left.
         Vec2 playerOneSpot{0.75f, 0.25f};
-        Vec2 playerTwoSpot{0.75f, 0.75f};
+        Vec2 playerTwoSpot{0.25f, 0.75f};
         Vec2 playerOneLeftSpot{0.25f, 0.25f};
-        Vec2 playerTwoLeftSpot{0.25f, 0.75f};
+        Vec2 playerTwoLeftSpot{0.75f, 0.75f};
         float swipeStep = 30;        // pixels a swipe moves per frame
         int swipeFrames = 3;         // frames from a swipe's touch going down to its lift
         float chargingStep = 24;     // pixels a held touch slides per direction key
@@ -130,7 +133,7 @@ private:
     bool mouseLeft_ = false, mouseRight_ = false;
     Vec2 mousePosition_{0};
     std::array<Player, 2> players_{};
-    // Each player's keyboard and pad gestures, on the right half of their screen half.
+    // Each player's keyboard and pad gestures, at their right hand on their screen half.
     std::array<GestureSynth, 2> hands_;
     std::array<Pad, 4> pads_{};
     struct FingerSlot {

@@ -95,7 +95,9 @@ void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
     SDL_PushEvent(&e);
 }
 
-bool OnRightHalf(const Touch& t) { return t.position.x >= kW / 2.0f; }
+// A player's right hand: the screen's right for player one, its left for player
+// two, who sits at the top edge (their pads are player one's turned half round).
+bool OnRightHand(const Touch& t, int half) { return half == 1 ? t.position.x >= kW / 2.0f : t.position.x < kW / 2.0f; }
 // The game's halves: player one below H/2, player two at or above it.
 int HalfOf(const Touch& t) { return t.position.y < static_cast<float>(kH / 2) ? 1 : 2; }
 
@@ -108,7 +110,7 @@ std::vector<TouchPhase> PhasesOf(const std::vector<Seen>& seen, int fingerId) {
 
 }  // namespace
 
-TEST(DesktopInput, KeyboardSwipesLandOnEachPlayersRightHalf) {
+TEST(DesktopInput, KeyboardSwipesLandOnEachPlayersRightHand) {
     // Player two's arrows are turned half a turn (they sit at the top edge): Up
     // swipes toward the screen's bottom edge, Left toward its right edge; player
     // one's W toward the top edge, A toward the left.
@@ -141,7 +143,7 @@ TEST(DesktopInput, KeyboardSwipesLandOnEachPlayersRightHalf) {
         EXPECT_LT(std::abs(glm::dot(travel, Vec2(c.direction.y, -c.direction.x))), 1.0f);
         for (auto& t : seen) {
             EXPECT_EQ(HalfOf(t.touch), c.half) << SDL_GetScancodeName(c.key);
-            EXPECT_TRUE(OnRightHalf(t.touch)) << SDL_GetScancodeName(c.key);
+            EXPECT_TRUE(OnRightHand(t.touch, c.half)) << SDL_GetScancodeName(c.key);
         }
     }
 }
@@ -297,7 +299,7 @@ TEST(DesktopInput, VirtualGamepadPlaysForPlayerOne) {
     seen = s.Take();
     ASSERT_FALSE(seen.empty());
     EXPECT_GT(seen.back().touch.position.y - seen.front().touch.position.y, 10.0f);
-    EXPECT_TRUE(OnRightHalf(seen.front().touch));
+    EXPECT_TRUE(OnRightHand(seen.front().touch, 1));
 
     // Vibration requests become rumble (accepted without error on a virtual pad).
     s.world.input().Vibrate();
@@ -378,8 +380,8 @@ TEST(DesktopInput, SideBySideTheRightHalfTouchesTheUpperHalfTurned) {
         EXPECT_EQ(seen.front().touch.position, c.want) << c.what;
     }
 
-    // Keys land on the right half of each player's half of the game's screen.
-    for (auto [key, spot] : {std::pair{SDL_SCANCODE_W, Vec2(240, 240)}, {SDL_SCANCODE_UP, Vec2(240, 720)}}) {
+    // Keys land at each player's right hand on their half of the game's screen.
+    for (auto [key, spot] : {std::pair{SDL_SCANCODE_W, Vec2(240, 240)}, {SDL_SCANCODE_UP, Vec2(80, 720)}}) {
         PushKey(key, true);
         PushKey(key, false);
         s.Steps(6);
