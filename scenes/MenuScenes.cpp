@@ -88,7 +88,8 @@ GameObject& BuildMenu(World& world, const char* title, const char* subtitle, con
         kit::AddLabel(world, canvas, name, kit::Anchor{.at = {0.5f, y}, .size = {1000, size * 1.4f}}, text,
                       {.size = size, .color = color, .bold = true});
     };
-    label("Title", title, 0.8f, 150, Color::White());
+    // Sized to fit a narrow phone (9:16) whole.
+    label("Title", title, 0.8f, 126, Color::White());
     label("Subtitle", subtitle, 0.71f, 54, kit::kNeonCyan);
 
     Ref<StandInMenu> self(&menu);
