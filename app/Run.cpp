@@ -16,10 +16,14 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 namespace td {
 
@@ -28,6 +32,27 @@ std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/thumbduel";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/thumbduel";
     return ".thumbduel";
+}
+
+// Whether a file can be written at `path` before the run starts (so a long run is
+// never lost to a typo); `why` says what is wrong otherwise.
+bool Writable(const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file(path);
+    auto status = fs::status(file, ec);
+    if (fs::exists(status)) {
+        if (fs::is_directory(status)) return why = "it is a folder", false;
+        if (access(path.c_str(), W_OK) != 0) return why = std::string("it cannot be written: ") + std::strerror(errno), false;
+        return true;
+    }
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    auto folderStatus = fs::status(folder, ec);
+    if (!fs::exists(folderStatus)) return why = "its folder '" + folder.string() + "' does not exist", false;
+    if (!fs::is_directory(folderStatus)) return why = "'" + folder.string() + "' is not a folder", false;
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return why = "its folder '" + folder.string() + "' cannot be written: " + std::strerror(errno), false;
+    return true;
 }
 
 std::string Join(const std::vector<std::string>& names) {
@@ -48,6 +73,15 @@ int RunThumbDuel(const Options& options) {
     if (!world.scenes().IsRegistered(scene)) {
         std::cerr << "thumbduel: unknown scene '" << scene << "'. Scenes: " << Join(world.scenes().RegisteredNames()) << "\n";
         return 2;
+    }
+
+    // Every output is checked before the run: a run is never played for nothing.
+    for (auto [flag, path] : {std::pair{"--report", options.report}, {"--screenshot", options.screenshot}}) {
+        if (path.empty() || path == "-") continue;
+        if (std::string why; !Writable(path, why)) {
+            std::cerr << "thumbduel: " << flag << ": cannot write '" << path << "': " << why << "\n";
+            return 2;
+        }
     }
 
     ScriptedInput script;
@@ -132,11 +166,13 @@ int RunThumbDuel(const Options& options) {
             std::cout << text << "\n";
         } else {
             std::ofstream out(options.report);
-            if (!out) {
-                std::cerr << "thumbduel: cannot write the report to '" << options.report << "'\n";
-                return 2;
-            }
             out << text << "\n";
+            out.close();
+            // The run happened but its report is lost (a full disk, a vanished folder).
+            if (!out) {
+                std::cerr << "thumbduel: the report could not be written to '" << options.report << "'\n";
+                return 1;
+            }
         }
     }
     return stopSignals.ExitCode(exitCode);

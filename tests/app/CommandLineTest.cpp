@@ -87,3 +87,21 @@ TEST(CommandLine, NonFiniteOrOutOfRangeNumbersAndEmptyValuesAreRefused) {
     // The largest seed is still a seed.
     EXPECT_EQ(RunProgram("--headless --frames 2 --seed 18446744073709551615").code, 0);
 }
+
+TEST(CommandLine, OutputsAreCheckedBeforeTheRunAndAFailedWriteIsNoSuccess) {
+    struct Case {
+        std::string args;
+        std::string expect;
+    };
+    for (const Case& c : {Case{"--report /nonexistent/run.json", "its folder '/nonexistent' does not exist"},
+                          Case{"--report " + std::filesystem::temp_directory_path().string(), "it is a folder"},
+                          Case{"--screenshot /nonexistent/last.png", "--screenshot: cannot write"}}) {
+        Result r = RunProgram("--headless --frames 600 " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // A write that fails after the run (a full device) says so and is no success.
+    Result full = RunProgram("--headless --frames 2 --report /dev/full");
+    EXPECT_EQ(full.code, 1) << full.out;
+    EXPECT_NE(full.out.find("the report could not be written"), std::string::npos) << full.out;
+}
