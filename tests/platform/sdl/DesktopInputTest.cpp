@@ -465,3 +465,34 @@ TEST(DesktopSession, OnlyAScreenTwoPlayersShareSitsSideBySide) {
     EXPECT_EQ(s.session.seating().layout, SeatingLayout::Across);
     EXPECT_EQ(s.world.input().screenHeight, kH);
 }
+
+TEST(DesktopInput, KeyGesturesAreForTheBattleAndMenusGetTheirOwnKeys) {
+    InputSession s;
+    ASSERT_TRUE(s.opened);
+    s.Steps(2);
+    s.Take();
+    // Space: player one's tap, which no menu button takes, and a menu press.
+    PushKey(SDL_SCANCODE_SPACE, true);
+    s.Step();
+    EXPECT_TRUE(s.world.input().navigation.submit);
+    PushKey(SDL_SCANCODE_SPACE, false);
+    s.Steps(3);
+    auto seen = s.Take();
+    ASSERT_FALSE(seen.empty());
+    for (const Seen& t : seen) EXPECT_TRUE(t.touch.menuBlind) << "a key's tap could press a button";
+    // An arrow steps the focus, read upright whoever presses it.
+    PushKey(SDL_SCANCODE_UP, true);
+    s.Step();
+    EXPECT_EQ(s.world.input().navigation.moveY, 1);
+    PushKey(SDL_SCANCODE_UP, false);
+    s.Steps(6);
+    s.Take();
+    // The mouse points at buttons as a finger does.
+    PushMouseButton(SDL_BUTTON_LEFT, true, 100, 400);
+    s.Step();
+    PushMouseButton(SDL_BUTTON_LEFT, false, 100, 400);
+    s.Steps(2);
+    seen = s.Take();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(seen.front().touch.menuBlind);
+}
