@@ -56,12 +56,7 @@ void PlayerMovement::OnEnable() {
     // A disabled controller sees no touch end: whatever it followed is gone, and a
     // charge it held must not grow on by itself.
     activeTouchId = -1;
-    if (isCharging) {
-        StopChargeUpHighSound();
-        isCharging = false;
-        hasCharged = false;
-        SetBodyFlag("Charging", false);
-    }
+    DropCharge();
 }
 
 bool PlayerMovement::AgainstComputerAsPlayerTwo() const { return playerId == PlayerId::PlayerTwo && InAIMode(world()); }
@@ -153,11 +148,14 @@ void PlayerMovement::WatchHeldTouch() {
     AbandonGesture();
 }
 
+void PlayerMovement::DropCharge() {
+    if (!isCharging) return;
+    StopChargeUpHighSound();
+    HasBeenHit();
+}
+
 void PlayerMovement::AbandonGesture() {
-    if (isCharging) {
-        StopChargeUpHighSound();
-        HasBeenHit();
-    }
+    DropCharge();
     // A lifted thumb lets the next two land as a shield, as any touch end does.
     canBlock = true;
     ResetGestures();

@@ -155,6 +155,8 @@ private:
     // Lets go of the followed touch without a tap or release; a charge under way is
     // dropped as a hit drops it, so it neither fires nor banks by itself.
     void AbandonGesture();
+    // A charge under way ends unfired and unbanked, as a hit ends it (nothing when none runs).
+    void DropCharge();
     bool InOwnHalf(const Touch& touch) const;
     void BlockingInput(bool lowerHalf);
     Vec3 SwipeToWorldDirection(Vec2 swipe) const;

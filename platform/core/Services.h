@@ -38,13 +38,6 @@ public:
     void Set(T& service) {
         Entry<T>() = &service;
     }
-    // `service` gives T up (nothing happens when another holds it).
-    template <class T>
-    void Release(const T& service) {
-        size_t slot = Slot<T>();
-        if (slot < entries_.size() && entries_[slot].get() == &service) entries_[slot] = nullptr;
-    }
-
     // The world's own T, made on first use and kept as long as the world.
     template <class T>
     T& Shared() {

@@ -1,5 +1,6 @@
 #include "platform/headless/ScriptedInput.h"
 
+#include "platform/core/Files.h"
 #include "platform/core/GameTime.h"
 
 #include <nlohmann/json.hpp>
@@ -8,8 +9,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 namespace td {
 
@@ -69,30 +68,11 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error) {
 }
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        error = "cannot read the input file '" + path + "'";
+    std::string text;
+    if (std::string why; !ReadRegularFile(path, kMaxFileBytes, text, why)) {
+        error = "the input file '" + path + "' " + why;
         return false;
     }
-    // A pipe or a device could block or never end: only regular files are read.
-    if (!std::filesystem::is_regular_file(status)) {
-        error = "the input file '" + path + "' is not a regular file";
-        return false;
-    }
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        error = "the input file '" + path + "' is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the input file '" + path + "'";
-        return false;
-    }
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<size_t>(in.gcount()));
     if (!Parse(text, error)) {
         error = path + ": " + error;
         return false;

@@ -29,7 +29,7 @@ public:
     // Parses the script; on a malformed script returns false with a message that
     // names the entry and what is wrong.
     bool Parse(std::string_view json, std::string& error);
-    // Reads a regular file of at most kMaxFileBytes, then parses it.
+    // Reads a regular file of at most kMaxFileBytes (ReadRegularFile), then parses it.
     bool LoadFile(const std::string& path, std::string& error);
     void Feed(TouchTracker& tracker, InputState& state, const GameTime& time) override;
     const std::vector<ScriptedTouch>& events() const { return events_; }

@@ -2,14 +2,10 @@
 // files only, size-limited), and the name lookup the engines use.
 #include "platform/sound/SoundBank.h"
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/sound/SoundBankParser.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace td {
 
@@ -20,66 +16,11 @@ namespace fs = std::filesystem;
 // A CMake cache is a few hundred kilobytes at most.
 constexpr size_t kMaxCacheBytes = size_t{4} << 20;
 
-std::string SizeText(size_t bytes) {
-    if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " bytes";
-}
-
-const char* KindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a plain file";
-}
-
-// Reads a regular file of at most `maxBytes` into `text`. Anything else is refused
-// before a byte is read: opening does not wait for a FIFO's writer, and a device
-// that never ends is never read. On failure `error` says why.
-bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::string("could not be read: ") + std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    bool ok = false;
-    if (::fstat(fd, &info) != 0) {
-        error = std::string("could not be read: ") + std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        error = std::string("is not a regular file (") + KindOf(info.st_mode) + ")";
-    } else if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
-        error = "is larger than " + SizeText(maxBytes);
-    } else {
-        // The file may grow while it is read: one byte past the limit tells.
-        text.assign(maxBytes + 1, '\0');
-        size_t got = 0;
-        ok = true;
-        while (got < text.size()) {
-            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = std::string("could not be read: ") + std::strerror(errno);
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            got += static_cast<size_t>(n);
-        }
-        if (ok && got > maxBytes) {
-            error = "is larger than " + SizeText(maxBytes);
-            ok = false;
-        }
-        text.resize(ok ? got : 0);
-    }
-    ::close(fd);
-    return ok;
-}
 
 // True when `dir` is the top of a CMake build folder configured from `sourceDir`.
 bool IsBuildFolderOf(const fs::path& dir, const fs::path& sourceDir) {
     std::string cache, error;
-    if (!ReadSmallFile((dir / "CMakeCache.txt").string(), kMaxCacheBytes, cache, error)) return false;
+    if (!ReadRegularFile((dir / "CMakeCache.txt").string(), kMaxCacheBytes, cache, error)) return false;
     constexpr std::string_view kKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
     size_t at = cache.find(kKey);
     if (at == std::string::npos || (at > 0 && cache[at - 1] != '\n')) return false;
@@ -115,7 +56,7 @@ std::shared_ptr<SoundBank> SoundBank::FromJson(std::string_view text, LogBook& l
 std::shared_ptr<SoundBank> SoundBank::Load(const std::string& path, LogBook& log) {
     std::string text, error;
     std::string origin = "The sound bank '" + path + "'";
-    if (!ReadSmallFile(path, SoundLimits::kMaxFileBytes, text, error)) {
+    if (!ReadRegularFile(path, SoundLimits::kMaxFileBytes, text, error)) {
         log.Error(origin + " " + error + "; no sounds will play.");
         return Failed();
     }

@@ -97,7 +97,6 @@ void UiSystem::DispatchNavigation() {
         for (Button* b : candidates)
             if (b->cancel && !IsFresh(*b)) {
                 nav.backTaken = true;
-                Ref<Button> pressed = b;
                 b->onClick.Invoke();
                 return;
             }
@@ -114,7 +113,6 @@ void UiSystem::DispatchNavigation() {
             focused_ = next;
         }
     } else if (nav.submit && !IsFresh(*focused)) {
-        Ref<Button> pressed = focused;
         focused->onClick.Invoke();
     }
     if (Button* b = focused_.get(); b && focusShown_ && b->state_ == ButtonState::Normal) b->state_ = ButtonState::Highlighted;

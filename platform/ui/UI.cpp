@@ -13,7 +13,7 @@ namespace td {
 float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {
     float lw = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
-    return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+    return std::min(std::exp2(lw + (lh - lw) * matchWidthOrHeight), std::exp2(lw));
 }
 
 void Canvas::Awake() { world().ui().Register(*this); }

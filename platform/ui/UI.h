@@ -30,7 +30,10 @@ class ScrollView;
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};
-    // 0 matches the width, 1 the height, in between blends (logarithmically).
+    // 0 matches the width, 1 the height, in between blends (logarithmically). On a
+    // screen narrower than the reference's shape the reference width still fits
+    // whole (a tall phone, a half seated side by side), so nothing laid out across
+    // it is cut at the edges.
     float matchWidthOrHeight = 0.5f;
     // Canvases draw and hit-test in ascending order; higher is on top.
     int sortOrder = 0;

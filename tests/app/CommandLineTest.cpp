@@ -44,7 +44,7 @@ TEST(CommandLine, BadInputExitsWithTwoAndSaysWhy) {
                           Case{"--headless --frames many", "--frames"},
                           Case{"--no-such-flag", "--no-such-flag"},
                           Case{"--seating sideways", "--seating: sideways not in {auto,side,across}"},
-                          Case{"--headless --input /nonexistent/x.json", "cannot read the input file"},
+                          Case{"--headless --input /nonexistent/x.json", "the input file '/nonexistent/x.json' could not be read"},
                           Case{"--headless --input " + badJson, "not valid JSON"},
                           Case{"--headless --input " + badPhase, "unknown phase \"pressed\""},
                           Case{"--headless --input " + noY, "touch entry 0: is missing \"y\""}}) {

@@ -1,6 +1,8 @@
 // The stand-in menus and the end-of-match menu: every button leads somewhere real.
 #include "tests/match/MatchKit.h"
 
+#include "scenes/SceneKit.h"
+
 namespace td::test {
 
 TEST(MatchMenus, TheGameOpensOnTheMainMenu) {
@@ -129,6 +131,39 @@ TEST(MatchMenus, SecondPlayersMenuButtonsWorkTurnedRound) {
     k.TapAt(at);
     k.StepReal(0.6);
     EXPECT_EQ(k.world.scenes().ActiveSceneName(), "Play Menu");
+}
+
+}  // namespace td::test
+
+namespace td::test {
+
+TEST(MatchMenus, QuitOnEachSideOfTheEndOfMatchAsksOnThatSide) {
+    struct Side {
+        const char* row;
+        const char* prompt;
+        bool upperHalf;
+    };
+    for (const Side& side : {Side{"Match Menu Buttons", "Quit Prompt", false}, Side{"Match Menu Buttons Turned", "Quit Prompt Turned", true}}) {
+        SCOPED_TRACE(side.row);
+        MatchKit k;
+        k.PlayToTheEnd(1);
+        k.StepReal(1.05 + Button::kFreshSeconds);
+        GameObject* quit = nullptr;
+        for (GameObject* go : k.world.objects())
+            if (go->name == side.row && !go->isDestroying()) quit = &kit::FindPath(&go->transform, "Quit Button")->gameObject();
+        ASSERT_NE(quit, nullptr);
+        Vec2 at = k.CentreOf(*quit);
+        EXPECT_EQ(at.y > k.world.input().screenHeight / 2, side.upperHalf);
+        k.TapAt(at);
+        EXPECT_FALSE(k.world.app().quitRequested()) << "Quit asks once more";
+        ASSERT_TRUE(k.Active(side.prompt));
+        // The question sits on the asker's side.
+        Vec2 box = k.CentreOf(k.Object(std::string(side.prompt) + " Box"));
+        EXPECT_EQ(box.y > k.world.input().screenHeight / 2, side.upperHalf);
+        k.StepReal(Button::kFreshSeconds);
+        k.Tap(std::string(side.prompt) + " Yes");
+        EXPECT_TRUE(k.world.app().quitRequested());
+    }
 }
 
 }  // namespace td::test

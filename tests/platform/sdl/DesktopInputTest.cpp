@@ -496,3 +496,37 @@ TEST(DesktopInput, KeyGesturesAreForTheBattleAndMenusGetTheirOwnKeys) {
     ASSERT_FALSE(seen.empty());
     EXPECT_FALSE(seen.front().touch.menuBlind);
 }
+
+TEST(DesktopSession, TheHelpCardHoldsTheGameStillAndTakesNoInput) {
+    InputSession s;
+    ASSERT_TRUE(s.opened);
+    s.Steps(2);
+    s.Take();
+    PushKey(SDL_SCANCODE_F1, true);
+    PushKey(SDL_SCANCODE_F1, false);
+    s.Step();
+    ASSERT_TRUE(s.session.showHelp);
+    int64_t frame = s.world.time().frameCount;
+    double time = s.world.time().time;
+    // Keys and clicks under the card reach nothing, and nothing steps.
+    PushKey(SDL_SCANCODE_SPACE, true);
+    PushKey(SDL_SCANCODE_SPACE, false);
+    PushMouseButton(SDL_BUTTON_LEFT, true, 100, 400);
+    PushMouseButton(SDL_BUTTON_LEFT, false, 100, 400);
+    s.Steps(5);
+    EXPECT_EQ(s.world.time().frameCount, frame);
+    EXPECT_EQ(s.world.time().time, time);
+    EXPECT_TRUE(s.Take().empty());
+    // Escape closes it (and is no pause); the game goes on and keys act again.
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    s.Step();
+    EXPECT_FALSE(s.session.showHelp);
+    EXPECT_FALSE(s.world.input().navigation.back);
+    s.Steps(6);
+    EXPECT_GT(s.world.time().frameCount, frame);
+    EXPECT_TRUE(s.Take().empty()) << "a key or click from under the card played afterwards";
+    PushKey(SDL_SCANCODE_SPACE, true);
+    PushKey(SDL_SCANCODE_SPACE, false);
+    s.Steps(4);
+    EXPECT_FALSE(s.Take().empty());
+}

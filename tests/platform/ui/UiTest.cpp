@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace td;
 
 namespace {
@@ -149,4 +151,20 @@ TEST(CameraTest, RayThroughTheScreenCentreLooksForwardAndFlipKeepsIt) {
     cam.SetProjectionMatrix(cam.projectionMatrix(cam.Aspect(1080, 1920)) * glm::scale(Mat4(1), Vec3(1, -1, 1)));
     Vec3 up = cam.WorldToScreenPoint({0, 8, 0}, 1080, 1920);
     EXPECT_LT(up.y, 960) << "the flipped camera draws the world upside down";
+}
+
+TEST(Canvas, TheReferenceWidthFitsOnNarrowScreensAndWideOnesKeepTheBlend) {
+    World world;
+    auto& canvas = world.CreateObject("Canvas").AddComponent<Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.matchWidthOrHeight = 0.5f;
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    // A tall phone or a half seated side by side (640 x 1440) fits the reference width;
+    // the reference shape and wide screens keep the halfway blend.
+    for (Case c : {Case{640, 1440, 640.0f / 1080}, Case{1080, 2400, 1}, Case{1080, 1920, 1}, Case{720, 1280, 720.0f / 1080},
+                   Case{1920, 1080, std::sqrt(1920.0f / 1080 * 1080.0f / 1920)}})
+        EXPECT_NEAR(canvas.ScaleFactor(c.w, c.h), c.scale, 1e-4) << c.w << "x" << c.h;
 }
