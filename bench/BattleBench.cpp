@@ -1,9 +1,14 @@
 // Cost of one frame of the battle's game logic: the arena with both players
-// played by the touch bots, and a barrage that keeps about 20 projectiles in
-// flight; the headless backend draws nothing, so a frame step is game logic plus
-// the engine's bookkeeping. Also counts heap allocations per frame, by kind of
-// frame: a frame that starts no routine, makes no object and sees no new touch
-// must allocate nothing; and checks that the pools never grow.
+// played by the touch bots, and a barrage that keeps projectiles in flight; the
+// headless backend draws nothing, so a frame step is game logic plus the engine's
+// bookkeeping.
+//   BM_BattleFrame        about 20 shots in flight; counts heap allocations per
+//                         frame by kind of frame (a frame that starts no routine,
+//                         makes no object and sees no new touch must allocate
+//                         nothing) and checks that the pools never grow
+//   BM_BattleFrameByShots the frame's median at about 20, 50, 100 and 200 shots in
+//                         flight, side by side, with the cost of each extra shot
+//                         and how the cost grows (1 is linear in the shots)
 #include "app/TouchBot.h"
 #include "bench/AllocationCounter.h"
 #include "battle/PlayerHealth.h"
@@ -39,23 +44,25 @@ private:
     PlayingId next_ = 0;
 };
 
-// Fires a basic shot from alternate players every `interval` game seconds, on top
-// of what the bots fire: eight a second, 2.5 seconds each in use, about 20 in flight.
+// Fires basic shots from alternate players, `perSecond` of them every game second,
+// on top of what the bots fire: at eight a second, 2.5 seconds each in use, about
+// 20 are in flight.
 class Barrage : public Component {
 public:
-    float interval = 0.125f;
-    float timer = 0;
+    float perSecond = 8;
+    float owed = 0;
     bool playerOne = true;
     void Update() override {
-        timer += Time().deltaTime;
-        if (timer < interval) return;
-        timer = 0;
-        GameObject* shooter = Find(playerOne ? "PlayerOne" : "PlayerTwo");
-        playerOne = !playerOne;
-        if (!shooter) return;
-        auto* vfx = shooter->GetComponent<VFXController>();
-        auto* pm = shooter->GetComponent<PlayerMovement>();
-        if (vfx && pm) vfx->StartCoroutine(vfx->FireBulletCoroutine(pm->IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
+        owed += Time().deltaTime * perSecond;
+        for (; owed >= 1; owed -= 1) {
+            GameObject* shooter = Find(playerOne ? "PlayerOne" : "PlayerTwo");
+            playerOne = !playerOne;
+            if (!shooter) return;
+            auto* vfx = shooter->GetComponent<VFXController>();
+            auto* pm = shooter->GetComponent<PlayerMovement>();
+            if (vfx && pm)
+                vfx->StartCoroutine(vfx->FireBulletCoroutine(pm->IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
+        }
     }
 };
 
@@ -88,16 +95,22 @@ struct Battle {
     Probe* probe = nullptr;
     uint64_t lastProbeId = 0;
 
-    Battle() {
+    // `shotsPerSecond` of the barrage; the basic shots' pool is made big enough
+    // that none goes out again while still in flight.
+    explicit Battle(float shotsPerSecond = 8) {
         world.log().echo = false;
         world.SetSoundEngine(std::make_unique<SilentSoundEngine>());
-        world.scenes().Register("BenchBattle", [](World& w) {
+        world.scenes().Register("BenchBattle", [shotsPerSecond](World& w) {
             AddPersistentObjects(w);
             BuildBattleArena(w, false);
             for (auto* pm : w.FindObjectsOfType<PlayerMovement>(true)) pm->SetEnabled(true);
             // Nobody falls: the battle stays a battle for every measured frame.
             for (auto* h : w.FindObjectsOfType<PlayerHealth>(true)) h->isInvinsible = true;
-            w.CreateObject("Barrage").AddComponent<Barrage>();
+            // Pools fill at their Start: sized here, before the first frame.
+            if (auto* pools = w.FindObjectOfType<PoolManager>(true))
+                for (auto& pool : pools->pools)
+                    pool.size = std::max(pool.size, static_cast<int>(shotsPerSecond * 3.5f));
+            w.CreateObject("Barrage").AddComponent<Barrage>().perSecond = shotsPerSecond;
             w.CreateObject("Probe").AddComponent<Probe>();
         });
         world.scenes().LoadSceneNow("BenchBattle");
@@ -168,5 +181,61 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["poolGrowth"] = static_cast<double>(PoolObjects(*pools)) - static_cast<double>(poolSizeBefore);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(5)->ReportAggregatesOnly(false);
+
+// Median frame and average shots in flight of `frames` frames of a battle.
+struct Load {
+    double medianUs = 0, inFlight = 0;
+};
+Load MeasureLoad(Battle& battle, int frames) {
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(frames));
+    int64_t inFlightSum = 0;
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        battle.world.Step(kDt);
+        auto t1 = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        inFlightSum += InFlight(battle.world);
+    }
+    std::sort(micros.begin(), micros.end());
+    return {micros[micros.size() / 2], static_cast<double>(inFlightSum) / frames};
+}
+
+// Four battles at rising barrages, measured in turns of 500 frames so that the
+// machine's load falls on all of them alike.
+void BM_BattleFrameByShots(benchmark::State& state) {
+    const float rates[] = {4.5f, 10.5f, 21, 42};
+    std::vector<std::unique_ptr<Battle>> battles;
+    for (float r : rates) battles.push_back(std::make_unique<Battle>(r));
+    std::vector<std::vector<double>> medians(battles.size()), inFlight(battles.size());
+    for (auto _ : state) {
+        for (int turn = 0; turn < 8; ++turn)
+            for (size_t b = 0; b < battles.size(); ++b) {
+                Load load = MeasureLoad(*battles[b], 500);
+                medians[b].push_back(load.medianUs);
+                inFlight[b].push_back(load.inFlight);
+            }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const char* names[] = {"20", "50", "100", "200"};
+    std::vector<double> us, shots;
+    for (size_t b = 0; b < battles.size(); ++b) {
+        us.push_back(median(medians[b]));
+        shots.push_back(median(inFlight[b]));
+        state.counters[std::string("us_at_") + names[b]] = us.back();
+        state.counters[std::string("shots_at_") + names[b]] = shots.back();
+    }
+    // What each shot beyond the lightest load adds, from 20 to 100 and from 100 to 200:
+    // equal when the cost is linear in the shots, the second larger when it grows faster.
+    double perShotLow = (us[2] - us[0]) / (shots[2] - shots[0]);
+    double perShotHigh = (us[3] - us[2]) / (shots[3] - shots[2]);
+    state.counters["us_per_shot_20_to_100"] = perShotLow;
+    state.counters["us_per_shot_100_to_200"] = perShotHigh;
+    state.counters["growth_high_over_low"] = perShotHigh / perShotLow;
+}
+BENCHMARK(BM_BattleFrameByShots)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

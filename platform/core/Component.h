@@ -96,13 +96,20 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend class RoutineScheduler;
     GameObject* owner_ = nullptr;
+    // Routines this component owns that have not ended: deactivating an object with
+    // none of them costs no look through the scheduler.
+    int liveRoutines_ = 0;
     uint64_t serial_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool destroying_ = false;
+    // Engine kinds with run lists of their own, found once at registration.
+    bool isTicker_ = false;
+    bool isCollider_ = false;
 };
 
 }  // namespace td

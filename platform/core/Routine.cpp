@@ -36,6 +36,7 @@ void RoutineHandle::await_suspend(Routine::Handle h) const noexcept {
     w.kind = WaitKind::Routine;
     w.routineId = id;
     w.frame = h.promise().world->time().frameCount;
+    h.promise().world->routines().NoteWaiter(id, h.promise().id);
 }
 
 namespace {
@@ -81,7 +82,32 @@ RoutineScheduler::~RoutineScheduler() { DestroyAll(); }
 void RoutineScheduler::DestroyAll() {
     for (auto& r : records_)
         if (r.handle) { r.handle.destroy(); r.handle = {}; }
+    for (auto& r : records_)
+        if (!r.done) MarkDone(r);
     records_.clear();
+    routineWaits_.clear();
+}
+
+void RoutineScheduler::MarkDone(Record& r) {
+    r.done = true;
+    --const_cast<Component*>(r.owner)->liveRoutines_;
+}
+
+RoutineScheduler::Record* RoutineScheduler::Find(uint64_t id) {
+    auto at = std::lower_bound(records_.begin(), records_.end(), id, [](const Record& r, uint64_t i) { return r.id < i; });
+    return at != records_.end() && at->id == id ? &*at : nullptr;
+}
+
+const RoutineScheduler::Record* RoutineScheduler::Find(uint64_t id) const {
+    return const_cast<RoutineScheduler*>(this)->Find(id);
+}
+
+void RoutineScheduler::TakeWaitersOf(uint64_t awaited, std::vector<uint64_t>& out) {
+    out.clear();
+    for (const auto& [a, waiter] : routineWaits_)
+        if (a == awaited) out.push_back(waiter);
+    std::erase_if(routineWaits_, [awaited](const auto& e) { return e.first == awaited; });
+    std::sort(out.begin(), out.end());
 }
 
 RoutineHandle RoutineScheduler::Start(Component& starter, Routine routine) {
@@ -108,6 +134,7 @@ RoutineHandle RoutineScheduler::Start(Component& starter, Routine routine) {
     h.promise().world = &world_;
     h.promise().id = id;
     records_.push_back({h, &owner, id});
+    ++owner.liveRoutines_;
     Resume(records_.size() - 1);
     return {id, &world_};
 }
@@ -128,7 +155,7 @@ void RoutineScheduler::Resume(size_t index) {
     } else if (r.dropped) {
         h.destroy();
         r.handle = {};
-        r.done = true;
+        MarkDone(r);
         WakeWaitersOf(id);
     }
 }
@@ -138,51 +165,64 @@ void RoutineScheduler::Finish(size_t index) {
     uint64_t id = r.id;
     r.handle.destroy();
     r.handle = {};
-    r.done = true;
+    MarkDone(r);
     WakeWaitersOf(id);
 }
 
 void RoutineScheduler::WakeWaitersOf(uint64_t id) {
-    for (size_t j = 0; j < records_.size(); ++j) {
-        Record& w = records_[j];
-        if (w.done || w.dropped || w.running || !w.handle) continue;
-        const RoutineWait& wait = WaitOf(w.handle);
-        if (wait.kind == WaitKind::Routine && wait.routineId == id) Resume(j);
+    if (routineWaits_.empty()) return;
+    // Waking may end more routines and wake their waiters: a list of its own each time.
+    std::vector<uint64_t> waiters;
+    waiters.swap(wakeScratch_);
+    TakeWaitersOf(id, waiters);
+    for (uint64_t waiterId : waiters) {
+        // Records do not move while a routine runs (only compaction moves them), but
+        // the vector may grow: find the waiter afresh each time.
+        Record* w = Find(waiterId);
+        if (!w || w->done || w->dropped || w->running || !w->handle) continue;
+        const RoutineWait& wait = WaitOf(w->handle);
+        if (wait.kind == WaitKind::Routine && wait.routineId == id) Resume(static_cast<size_t>(w - records_.data()));
     }
+    waiters.clear();
+    if (wakeScratch_.capacity() < waiters.capacity()) wakeScratch_.swap(waiters);
 }
 
 void RoutineScheduler::Stop(uint64_t id) {
-    for (size_t i = 0; i < records_.size(); ++i) {
-        Record& r = records_[i];
-        if (r.id != id || r.done) continue;
-        r.dropped = true;
-        // A routine cannot be destroyed while it runs; whoever resumed it does that.
-        if (r.running) return;
-        r.handle.destroy();
-        r.handle = {};
-        r.done = true;
-        // Routines that waited for it carry on at the next resume point.
-        for (auto& w : records_) {
-            if (w.done || !w.handle) continue;
-            RoutineWait& wait = WaitOf(w.handle);
-            if (wait.kind == WaitKind::Routine && wait.routineId == id) {
-                wait.kind = WaitKind::NextFrame;
-                wait.frame = world_.time().frameCount - 1;
-            }
+    Record* r = Find(id);
+    if (!r || r->done) return;
+    r->dropped = true;
+    // A routine cannot be destroyed while it runs; whoever resumed it does that.
+    if (r->running) return;
+    r->handle.destroy();
+    r->handle = {};
+    MarkDone(*r);
+    // Routines that waited for it carry on at the next resume point.
+    if (routineWaits_.empty()) return;
+    std::vector<uint64_t> waiters;
+    waiters.swap(wakeScratch_);
+    TakeWaitersOf(id, waiters);
+    for (uint64_t waiterId : waiters) {
+        Record* w = Find(waiterId);
+        if (!w || w->done || !w->handle) continue;
+        RoutineWait& wait = WaitOf(w->handle);
+        if (wait.kind == WaitKind::Routine && wait.routineId == id) {
+            wait.kind = WaitKind::NextFrame;
+            wait.frame = world_.time().frameCount - 1;
         }
-        return;
     }
+    waiters.clear();
+    if (wakeScratch_.capacity() < waiters.capacity()) wakeScratch_.swap(waiters);
 }
 
 void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
-    for (size_t i = 0; i < records_.size(); ++i)
+    if (!owner || owner->liveRoutines_ == 0) return;
+    for (size_t i = 0; i < records_.size() && owner->liveRoutines_ > 0; ++i)
         if (records_[i].owner == owner && !records_[i].done) Stop(records_[i].id);
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
-    for (auto& r : records_)
-        if (r.id == id) return !r.done && !r.dropped;
-    return false;
+    const Record* r = Find(id);
+    return r && !r->done && !r->dropped;
 }
 
 size_t RoutineScheduler::LiveCount() const {

@@ -180,12 +180,26 @@ private:
     };
     void Resume(size_t index);
     void Finish(size_t index);
+    // Marks a record ended (its frame already destroyed).
+    void MarkDone(Record& r);
     void WakeWaitersOf(uint64_t id);
-    bool IsDue(const Record& r) const;
+    // A routine began waiting for another to end.
+    void NoteWaiter(uint64_t awaited, uint64_t waiter) { routineWaits_.push_back({awaited, waiter}); }
+    // The records waiting for `awaited`, by id, forgotten here: that routine has ended.
+    void TakeWaitersOf(uint64_t awaited, std::vector<uint64_t>& out);
+    Record* Find(uint64_t id);
+    const Record* Find(uint64_t id) const;
     void Compact();
 
+    friend struct RoutineHandle;
     World& world_;
+    // Ordered by id: ids only grow and compaction keeps the order, so a routine is
+    // found by a binary search.
     std::vector<Record> records_;
+    // (routine waited for, waiting routine), in the order the waits began; an entry
+    // whose waiter has moved on is ignored when the awaited routine ends.
+    std::vector<std::pair<uint64_t, uint64_t>> routineWaits_;
+    std::vector<uint64_t> wakeScratch_;
     uint64_t lastId_ = 0;
     uint64_t endOfFramePass_ = 0;
     int depth_ = 0;

@@ -50,28 +50,27 @@ void World::Step(double dt) {
     tracker_.Commit(input_, time_.unscaledTime);
     ui_->DispatchPointerEvents();
 
-    // 2. Start, over the snapshot that steps 3 and 5 also walk.
-    snapshot_.clear();
-    for (Component* c : components_)
-        if (c) snapshot_.push_back(c);
-    for (Component* c : snapshot_) {
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        c->Start();
-    }
+    // 2. Start. What is made from here on first updates on the next frame.
+    frameSerialLimit_ = nextSerial_;
+    WalkRunning([](Component& c) {
+        if (c.started_) return;
+        c.started_ = true;
+        c.Start();
+    });
 
     // 3. Update.
-    for (Component* c : snapshot_)
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    WalkRunning([](Component& c) {
+        if (c.started_) c.Update();
+    });
 
-    // 4. Routines, then animators and other engine tickers.
+    // 4. Routines, then animators and other engine tickers (also those made by the routines).
     routines_.ResumeDue();
-    for (size_t i = 0; i < tickers_.size(); ++i)
-        if (Ticker* t = tickers_[i]; t && t->isActiveAndEnabled()) t->Tick(time_);
+    runningTickers_.WalkAll([this](Ticker& t) { t.Tick(time_); });
 
     // 5. LateUpdate, then contacts.
-    for (Component* c : snapshot_)
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    WalkRunning([](Component& c) {
+        if (c.started_) c.LateUpdate();
+    });
     physics_->DetectContacts();
 
     // 6. Render.
@@ -83,18 +82,22 @@ void World::Step(double dt) {
     scenes_.ProcessPending();
     if (componentsDirty_) {
         std::erase(components_, nullptr);
-        std::erase(tickers_, nullptr);
         componentsDirty_ = false;
     }
     stepping_ = false;
 }
 
 template <class Fn>
+void World::WalkRunning(Fn&& visit) {
+    running_.Walk(frameSerialLimit_, visit);
+}
+
+template <class Fn>
 void World::NotifyActiveComponents(Fn&& notify) {
     // A snapshot: a handler may add, remove or deactivate components.
     std::vector<Component*> targets;
-    for (Component* c : components_)
-        if (c && c->isActiveAndEnabled()) targets.push_back(c);
+    targets.reserve(running_.size());
+    for (const auto& e : running_.entries()) targets.push_back(e.item);
     for (Component* c : targets)
         if (c->isActiveAndEnabled()) notify(*c);
 }
@@ -174,7 +177,8 @@ void World::DontDestroyOnLoad(GameObject& target) {
 void World::RegisterComponent(Component& c) {
     c.serial_ = nextSerial_++;
     components_.push_back(&c);
-    if (auto* ticker = dynamic_cast<Ticker*>(&c)) tickers_.push_back(ticker);
+    c.isTicker_ = dynamic_cast<Ticker*>(&c) != nullptr;
+    c.isCollider_ = dynamic_cast<Collider*>(&c) != nullptr;
     if (buildDepth_ > 0) pendingWake_.push_back(&c);
     else WakeComponent(c);
 }
@@ -191,12 +195,23 @@ void World::WakeComponent(Component& c) {
 void World::ApplyEnabledState(Component& c) {
     bool want = c.enabled_ && c.awoken_ && !c.destroying_ && c.gameObject().activeInHierarchy();
     if (want && !c.enabledCalled_) {
-        c.enabledCalled_ = true;
+        SetRunning(c, true);
         c.OnEnable();
     } else if (!want && c.enabledCalled_) {
-        c.enabledCalled_ = false;
+        SetRunning(c, false);
         c.OnDisable();
     }
+}
+
+void World::SetRunning(Component& c, bool running) {
+    c.enabledCalled_ = running;
+    if (running) running_.Join(c, c.serial_);
+    else running_.Leave(c.serial_);
+    if (c.isTicker_) {
+        if (running) runningTickers_.Join(static_cast<Ticker&>(c), c.serial_);
+        else runningTickers_.Leave(c.serial_);
+    }
+    if (c.isCollider_) physics_->SetRunning(static_cast<Collider&>(c), running);
 }
 
 void World::SetEnabled(Component& c, bool on) {
@@ -253,15 +268,13 @@ void World::DestroyComponentNow(Component& c) {
     if (c.destroying_) return;
     routines_.StopAllOwnedBy(&c);
     if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
+        SetRunning(c, false);
         c.OnDisable();
     }
     c.destroying_ = true;
     if (c.awoken_) c.OnDestroy();
     for (auto& slot : components_)
         if (slot == &c) { slot = nullptr; componentsDirty_ = true; }
-    for (auto& slot : tickers_)
-        if (slot == &c) slot = nullptr;
 }
 
 void World::ProcessDestroys() {
@@ -311,7 +324,6 @@ void World::CompactObjects() {
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->removed_; });
     std::erase(components_, nullptr);
-    std::erase(tickers_, nullptr);
     componentsDirty_ = false;
 }
 

@@ -13,8 +13,15 @@
 //   6. the backend renders
 //   7. end-of-frame routines resume; destroys are carried out; a requested scene
 //      load happens (its objects wake, then the scene-loaded notification)
-// Steps 2, 3 and 5 walk a snapshot taken when step 2 begins: what is made during a
-// frame first updates on the next one.
+// Steps 2, 3 and 5 walk the components that existed when step 2 began, in creation
+// order, taking each as it stands when its turn comes: what is made during a frame
+// first updates on the next one; what is switched off before its turn is skipped,
+// and what is switched on ahead of the walk joins it.
+//
+// Only enabled components of active objects cost a frame: the world keeps them in a
+// run list (and the tickers in their own), ordered by creation, updated the moment
+// a component is enabled or disabled, its object activated or deactivated, or it is
+// destroyed. Components on inactive pooled objects are never visited.
 #pragma once
 
 #include "platform/core/Application.h"
@@ -25,6 +32,7 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RunList.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Services.h"
 #include "platform/input/Input.h"
@@ -180,6 +188,11 @@ private:
     void MarkSubtreeRemoved(GameObject& go);
     void CompactObjects();
     void DestroyComponentNow(Component& c);
+    // Run lists: joined when OnEnable is due, left when OnDisable is (see RunList).
+    void SetRunning(Component& c, bool running);
+    // Steps 2, 3 and 5: `visit` for each running component made before the frame began.
+    template <class Fn>
+    void WalkRunning(Fn&& visit);
 
     GameTime time_;
     InputState input_;
@@ -202,8 +215,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;    // creation order; nulls until compacted
-    std::vector<Component*> snapshot_;      // reused every frame
-    std::vector<Ticker*> tickers_;
+    RunList<Component> running_;            // enabled and active, creation order
+    RunList<Ticker> runningTickers_;
+    uint64_t frameSerialLimit_ = 0;         // serials from here were made during this frame
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Component*> pendingWake_;

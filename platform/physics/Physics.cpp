@@ -48,13 +48,20 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.registeredIn_) return;
     c.registeredIn_ = &world_;
     c.id_ = nextId_++;
-    colliders_.push_back(&c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
-    std::erase(colliders_, &c);
-    std::erase(active_, &c);
+    if (c.running_) running_.Leave(c.id_);
+    c.running_ = false;
     c.registeredIn_ = nullptr;
+}
+
+void PhysicsWorld::SetRunning(Collider& c, bool running) {
+    // A collider whose Awake never registered it takes no part.
+    if (!c.registeredIn_ || c.running_ == running) return;
+    c.running_ = running;
+    if (running) running_.Join(c, c.id_);
+    else running_.Leave(c.id_);
 }
 
 namespace {
@@ -71,6 +78,9 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(a) << 32) | b;
 }
+// The broad phase's bounds are widened a little so that rounding never drops a
+// pair the exact test would keep (sizes are arena units, about a metre).
+constexpr float kBroadPhaseMargin = 1e-3f;
 }  // namespace
 
 bool PhysicsWorld::Overlap(const Collider& a, const Collider& b) {
@@ -84,32 +94,89 @@ bool PhysicsWorld::Overlap(const Collider& a, const Collider& b) {
     return BoxBox(a.WorldBounds(), b.WorldBounds());
 }
 
-void PhysicsWorld::DetectContacts() {
-    active_.clear();
-    for (Collider* c : colliders_)
-        if (c->isActiveAndEnabled()) active_.push_back(c);
+// The same tests as above, on shapes computed once this frame.
+bool PhysicsWorld::Overlap(const Proxy& a, const Proxy& b) {
+    if (a.sphere && b.sphere) {
+        Vec3 d = a.center - b.center;
+        float r = a.radius + b.radius;
+        return glm::dot(d, d) <= r * r;
+    }
+    if (a.sphere) return SphereBox(a.center, a.radius, b.bounds);
+    if (b.sphere) return SphereBox(b.center, b.radius, a.bounds);
+    return BoxBox(a.bounds, b.bounds);
+}
 
-    nowTouching_.clear();
-    entered_.clear();
-    for (size_t i = 0; i < active_.size(); ++i) {
-        for (size_t j = i + 1; j < active_.size(); ++j) {
-            Collider* a = active_[i];
-            Collider* b = active_[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (&a->gameObject() == &b->gameObject()) continue;
-            if (!Overlap(*a, *b)) continue;
-            uint64_t key = PairKey(a->id_, b->id_);
+void PhysicsWorld::BuildProxies() {
+    proxies_.clear();
+    for (const auto& e : running_.entries()) {
+        Collider& c = *e.item;
+        Proxy p{&c, &c.gameObject(), Vec3(0), 0, {}, c.IsSphere(), c.isTrigger};
+        if (p.sphere) {
+            p.center = c.WorldCenter();
+            p.radius = c.WorldRadius();
+            p.bounds = {p.center - Vec3(p.radius), p.center + Vec3(p.radius)};
+        } else {
+            p.bounds = c.WorldBounds();
+        }
+        proxies_.push_back(p);
+    }
+}
+
+void PhysicsWorld::FindPairs() {
+    // Sweep along the axis the colliders' centres spread most on: shots in one lane
+    // share x, but not their distance down the arena.
+    Vec3 sum(0), sumSq(0);
+    for (const Proxy& p : proxies_) {
+        Vec3 mid = (p.bounds.min + p.bounds.max) * 0.5f;
+        sum += mid;
+        sumSq += mid * mid;
+    }
+    float n = static_cast<float>(std::max<size_t>(proxies_.size(), 1));
+    Vec3 spread = sumSq / n - (sum / n) * (sum / n);
+    int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+
+    sweepOrder_.clear();
+    for (uint32_t i = 0; i < proxies_.size(); ++i) sweepOrder_.push_back(i);
+    std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](uint32_t a, uint32_t b) {
+        return proxies_[a].bounds.min[axis] < proxies_[b].bounds.min[axis];
+    });
+
+    for (size_t s = 0; s < sweepOrder_.size(); ++s) {
+        const Proxy& a = proxies_[sweepOrder_[s]];
+        float reach = a.bounds.max[axis] + 2 * kBroadPhaseMargin;
+        for (size_t t = s + 1; t < sweepOrder_.size(); ++t) {
+            const Proxy& b = proxies_[sweepOrder_[t]];
+            if (b.bounds.min[axis] > reach) break;
+            if (!a.trigger && !b.trigger) continue;
+            if (a.owner == b.owner) continue;
+            // The other two axes, widened as the sweep's.
+            bool apart = false;
+            for (int k = 0; k < 3 && !apart; ++k)
+                apart = k != axis && (a.bounds.min[k] > b.bounds.max[k] + 2 * kBroadPhaseMargin ||
+                                      b.bounds.min[k] > a.bounds.max[k] + 2 * kBroadPhaseMargin);
+            if (apart || !Overlap(a, b)) continue;
+            uint64_t key = PairKey(a.collider->id_, b.collider->id_);
             nowTouching_.push_back(key);
-            if (!std::binary_search(touching_.begin(), touching_.end(), key)) entered_.push_back({a, b});
+            if (!std::binary_search(touching_.begin(), touching_.end(), key))
+                entered_.push_back(std::minmax(sweepOrder_[s], sweepOrder_[t]));
         }
     }
+}
+
+void PhysicsWorld::DetectContacts() {
+    nowTouching_.clear();
+    entered_.clear();
+    BuildProxies();
+    FindPairs();
     std::sort(nowTouching_.begin(), nowTouching_.end());
     touching_.swap(nowTouching_);
+    // Reported in registration order, lower collider first.
+    std::sort(entered_.begin(), entered_.end());
 
     // Dispatch after detection; a handler may deactivate or destroy either side.
     for (size_t k = 0; k < entered_.size(); ++k) {
-        Ref<Collider> a = entered_[k].first;
-        Ref<Collider> b = entered_[k].second;
+        Ref<Collider> a = proxies_[entered_[k].first].collider;
+        Ref<Collider> b = proxies_[entered_[k].second].collider;
         auto notify = [](Ref<Collider>& self, Ref<Collider>& other) {
             if (!self || !other || !self->isActiveAndEnabled()) return;
             GameObject& go = self->gameObject();
@@ -127,8 +194,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
     Vec3 dir = NormalizedOrZero(ray.direction);
     bool found = false;
     float best = maxDistance;
-    for (Collider* c : colliders_) {
-        if (!c->isActiveAndEnabled()) continue;
+    for (const auto& e : running_.entries()) {
+        Collider* c = e.item;
         float t;
         if (c->IsSphere()) {
             Vec3 oc = ray.origin - c->WorldCenter();

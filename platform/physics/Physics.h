@@ -2,10 +2,17 @@
 // physics is overlap. A contact is reported once, when two enabled colliders of
 // active objects start to overlap and at least one of them is a trigger;
 // OnTriggerEnter then runs on every component of both objects.
+//
+// Contacts of a frame: each running collider's world shape is computed once, a
+// sort-and-sweep along the axis the colliders spread most on finds the pairs whose
+// bounds overlap, and only those are tested exactly. New contacts are reported in
+// the order of the colliders' registration (the lower one first), as an all-pairs
+// walk would meet them.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/RunList.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,6 +48,7 @@ private:
     friend class PhysicsWorld;
     World* registeredIn_ = nullptr;
     uint32_t id_ = 0;
+    bool running_ = false;
 };
 
 class SphereCollider : public Collider {
@@ -70,6 +78,9 @@ public:
 
     void Register(Collider& c);
     void Unregister(Collider& c);
+    // The world's run list tells when a collider starts and stops taking part
+    // (enabled on an active object, or not).
+    void SetRunning(Collider& c, bool running);
 
     // Step 5 of the frame.
     void DetectContacts();
@@ -79,12 +90,28 @@ public:
     static bool Overlap(const Collider& a, const Collider& b);
 
 private:
+    // A running collider's world shape this frame.
+    struct Proxy {
+        Collider* collider;
+        GameObject* owner;
+        Vec3 center;
+        float radius;
+        Bounds bounds;  // the box, or the sphere's bounding box
+        bool sphere;
+        bool trigger;
+    };
+    void BuildProxies();
+    void FindPairs();
+    static bool Overlap(const Proxy& a, const Proxy& b);
+
     World& world_;
-    std::vector<Collider*> colliders_;
-    std::vector<Collider*> active_;      // reused every frame
-    std::vector<uint64_t> touching_;     // sorted pair keys overlapping last frame
-    std::vector<uint64_t> nowTouching_;  // reused every frame
-    std::vector<std::pair<Collider*, Collider*>> entered_;
+    RunList<Collider> running_;  // ordered by registration (collider id)
+    // Reused every frame: nothing here allocates once the arena's sizes are reached.
+    std::vector<Proxy> proxies_;           // in registration order
+    std::vector<uint32_t> sweepOrder_;     // proxy indices by their low end on the sweep axis
+    std::vector<uint64_t> touching_;       // sorted pair keys overlapping last frame
+    std::vector<uint64_t> nowTouching_;
+    std::vector<std::pair<uint32_t, uint32_t>> entered_;  // proxy indices, lower first
     uint32_t nextId_ = 1;
 };
 
