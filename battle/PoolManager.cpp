@@ -3,6 +3,10 @@
 #include "battle/IPoolable.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 namespace td {
 
 PoolManager* PoolManager::Instance(const World& world) { return world.services().Get<PoolManager>(); }
@@ -49,9 +53,30 @@ void PoolManager::Start() {
             GameObject& copy = Instantiate(pool.prefab, Vec3(0), Quat(1, 0, 0, 0));
             copy.SetActive(false);
             queue.Enqueue(&copy);
-            handOuts_.emplace(&copy, 0);
         }
         poolDictionary.emplace(pool.tag, std::move(queue));
+    }
+    size_t objects = 0;
+    for (const auto& [tag, queue] : poolDictionary) objects += queue.size();
+    handOuts_.assign(std::bit_ceil(std::max<size_t>(objects * 2, 16)), {nullptr, 0});
+    for (const auto& [tag, queue] : poolDictionary)
+        for (const Ref<GameObject>& obj : queue.objects) {
+            size_t i = HandOutHome(obj.get());
+            while (handOuts_[i].first) i = (i + 1) & (handOuts_.size() - 1);
+            handOuts_[i].first = obj.get();
+        }
+}
+
+size_t PoolManager::HandOutHome(const GameObject* obj) const {
+    auto bits = reinterpret_cast<uintptr_t>(obj);
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (handOuts_.size() - 1);
+}
+
+uint32_t* PoolManager::HandOutSlot(const GameObject& obj) {
+    if (handOuts_.empty()) return nullptr;
+    for (size_t i = HandOutHome(&obj);; i = (i + 1) & (handOuts_.size() - 1)) {
+        if (handOuts_[i].first == &obj) return &handOuts_[i].second;
+        if (!handOuts_[i].first) return nullptr;
     }
 }
 
@@ -71,14 +96,14 @@ GameObject* PoolManager::SpawnFromPool(std::string_view tag, Vec3 position, Quat
     go.transform.SetPosition(position);
     go.transform.SetRotation(rotation);
     if (auto* poolable = go.GetComponent<IPoolable>()) poolable->ResetObject();
-    if (auto count = handOuts_.find(&go); count != handOuts_.end()) ++count->second;
+    if (uint32_t* count = HandOutSlot(go)) ++*count;
     queue.Enqueue(obj);
     return &go;
 }
 
 uint32_t PoolManager::HandOutCount(const GameObject& obj) const {
-    auto count = handOuts_.find(&obj);
-    return count == handOuts_.end() ? 0 : count->second;
+    const uint32_t* count = const_cast<PoolManager*>(this)->HandOutSlot(obj);
+    return count ? *count : 0;
 }
 
 Routine PoolManager::DeactivateAfterDelay(Ref<GameObject> obj, float delay) { return HideLater(this, std::move(obj), delay); }

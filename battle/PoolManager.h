@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace td {
@@ -61,9 +60,13 @@ public:
 
 private:
     static Routine HideLater(Ref<PoolManager> pools, Ref<GameObject> obj, float delay);
-    // Filled with every pooled object when the pools are built, so a hand-out only
-    // updates a count and never allocates.
-    std::unordered_map<const GameObject*, uint32_t> handOuts_;
+    // Every pooled object with its hand-out count, in an open-addressing table by
+    // address (at most half full), filled when the pools are built: a hand-out only
+    // updates a count and never allocates, and a flight's per-frame check is a probe
+    // or two.
+    std::vector<std::pair<const GameObject*, uint32_t>> handOuts_;
+    size_t HandOutHome(const GameObject* obj) const;
+    uint32_t* HandOutSlot(const GameObject& obj);
 };
 
 }  // namespace td

@@ -14,6 +14,7 @@
 #include "battle/PlayerHealth.h"
 #include "battle/PlayerMovement.h"
 #include "battle/PoolManager.h"
+#include "battle/ShotKind.h"
 #include "battle/VFXController.h"
 #include "platform/core/World.h"
 #include "platform/sound/SoundEngine.h"
@@ -73,12 +74,15 @@ public:
     Routine Nothing() { co_return; }
 };
 
+// Shots in flight: the active objects of the projectile pools.
 int InFlight(const World& world) {
+    const PoolManager* pools = PoolManager::Instance(world);
+    if (!pools) return 0;
     int n = 0;
-    for (GameObject* go : world.objects()) {
-        if (!go->activeInHierarchy()) continue;
-        const std::string& t = go->tag;
-        n += t == "BasicShot" || t == "MidShot" || t == "PowerShot" || t == "ReflectedShot";
+    for (const ShotKindNames& kind : kShotKinds) {
+        auto queue = pools->poolDictionary.find(kind.poolTag);
+        if (queue == pools->poolDictionary.end()) continue;
+        for (const Ref<GameObject>& go : queue->second.objects) n += go && go->activeInHierarchy();
     }
     return n;
 }

@@ -12,6 +12,16 @@ void Component::SetEnabled(bool on) {
     world().SetEnabled(*this, on);
 }
 
+void Component::Update() {
+    hasUpdate_ = false;
+    world().updating_.Remove(slot_);
+}
+
+void Component::LateUpdate() {
+    hasLateUpdate_ = false;
+    world().lateUpdating_.Remove(slot_);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && awoken_ && !destroying_ && owner_->activeInHierarchy();
 }

@@ -52,8 +52,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions note that the component has none of its own, and the frame's
+    // passes stop visiting it (overrides never call them).
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -102,14 +104,18 @@ private:
     // none of them costs no look through the scheduler.
     int liveRoutines_ = 0;
     uint64_t serial_ = 0;
+    size_t slot_ = 0;  // index in the world's creation-order list
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool destroying_ = false;
-    // Engine kinds with run lists of their own, found once at registration.
+    // Engine kinds with run sets of their own, found once at registration.
     bool isTicker_ = false;
     bool isCollider_ = false;
+    // Cleared the first time the base Update or LateUpdate runs.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
 };
 
 }  // namespace td

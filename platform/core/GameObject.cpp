@@ -22,9 +22,14 @@ int Transform::GetSiblingIndex() const {
 }
 
 Mat4 Transform::LocalMatrix() const {
-    Mat4 m = glm::translate(Mat4(1), localPosition);
-    m = m * glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    // Translation * rotation * scale, written out: the rotation's columns scaled,
+    // the position as the last column.
+    Mat4 m = glm::mat4_cast(localRotation);
+    m[0] *= localScale.x;
+    m[1] *= localScale.y;
+    m[2] *= localScale.z;
+    m[3] = Vec4(localPosition, 1);
+    return m;
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {

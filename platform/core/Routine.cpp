@@ -66,6 +66,7 @@ void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
     // The pass it registered in: a routine that waits again during an end-of-frame
     // pass resumes in the next frame's pass, not twice in one.
     w.routineId = world->routines().EndOfFramePass();
+    ++world->routines().endOfFrameWaits_;
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
@@ -90,6 +91,12 @@ void RoutineScheduler::DestroyAll() {
 
 void RoutineScheduler::MarkDone(Record& r) {
     r.done = true;
+    Retire(r);
+}
+
+void RoutineScheduler::Retire(Record& r) {
+    if (r.retired) return;
+    r.retired = true;
     --const_cast<Component*>(r.owner)->liveRoutines_;
 }
 
@@ -102,12 +109,18 @@ const RoutineScheduler::Record* RoutineScheduler::Find(uint64_t id) const {
     return const_cast<RoutineScheduler*>(this)->Find(id);
 }
 
+void RoutineScheduler::NoteWaiter(uint64_t awaited, uint64_t waiter) {
+    std::pair<uint64_t, uint64_t> entry{awaited, waiter};
+    auto at = std::lower_bound(routineWaits_.begin(), routineWaits_.end(), entry);
+    if (at == routineWaits_.end() || *at != entry) routineWaits_.insert(at, entry);
+}
+
 void RoutineScheduler::TakeWaitersOf(uint64_t awaited, std::vector<uint64_t>& out) {
     out.clear();
-    for (const auto& [a, waiter] : routineWaits_)
-        if (a == awaited) out.push_back(waiter);
-    std::erase_if(routineWaits_, [awaited](const auto& e) { return e.first == awaited; });
-    std::sort(out.begin(), out.end());
+    auto first = std::lower_bound(routineWaits_.begin(), routineWaits_.end(), std::pair<uint64_t, uint64_t>{awaited, 0});
+    auto last = first;
+    for (; last != routineWaits_.end() && last->first == awaited; ++last) out.push_back(last->second);
+    routineWaits_.erase(first, last);
 }
 
 RoutineHandle RoutineScheduler::Start(Component& starter, Routine routine) {
@@ -191,6 +204,7 @@ void RoutineScheduler::Stop(uint64_t id) {
     Record* r = Find(id);
     if (!r || r->done) return;
     r->dropped = true;
+    Retire(*r);
     // A routine cannot be destroyed while it runs; whoever resumed it does that.
     if (r->running) return;
     r->handle.destroy();
@@ -216,8 +230,16 @@ void RoutineScheduler::Stop(uint64_t id) {
 
 void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
     if (!owner || owner->liveRoutines_ == 0) return;
-    for (size_t i = 0; i < records_.size() && owner->liveRoutines_ > 0; ++i)
-        if (records_[i].owner == owner && !records_[i].done) Stop(records_[i].id);
+    // Looked for newest first (what a pooled object runs started lately), stopped
+    // oldest first. Stopping runs no game code, so the scratch list is not reentered.
+    std::vector<uint64_t>& ids = stopScratch_;
+    ids.clear();
+    size_t want = static_cast<size_t>(owner->liveRoutines_);
+    for (size_t i = records_.size(); i-- > 0 && ids.size() < want;) {
+        const Record& r = records_[i];
+        if (r.owner == owner && !r.done && !r.dropped) ids.push_back(r.id);
+    }
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) Stop(*id);
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
@@ -262,6 +284,12 @@ void RoutineScheduler::ResumeDue() {
 
 void RoutineScheduler::ResumeEndOfFrame() {
     uint64_t pass = ++endOfFramePass_;
+    if (endOfFrameWaits_ == 0) {
+        if (depth_ == 0) Compact();
+        return;
+    }
+    // Those that wait again during this pass count toward the next one.
+    endOfFrameWaits_ = 0;
     size_t count = records_.size();
     for (size_t i = 0; i < count; ++i) {
         Record& r = records_[i];

@@ -177,14 +177,17 @@ private:
         bool running = false;
         bool done = false;
         bool dropped = false;
+        bool retired = false;  // no longer counted in its owner's live routines
     };
     void Resume(size_t index);
     void Finish(size_t index);
     // Marks a record ended (its frame already destroyed).
     void MarkDone(Record& r);
+    // Its owner stops counting it (dropped or ended).
+    void Retire(Record& r);
     void WakeWaitersOf(uint64_t id);
     // A routine began waiting for another to end.
-    void NoteWaiter(uint64_t awaited, uint64_t waiter) { routineWaits_.push_back({awaited, waiter}); }
+    void NoteWaiter(uint64_t awaited, uint64_t waiter);
     // The records waiting for `awaited`, by id, forgotten here: that routine has ended.
     void TakeWaitersOf(uint64_t awaited, std::vector<uint64_t>& out);
     Record* Find(uint64_t id);
@@ -196,10 +199,15 @@ private:
     // Ordered by id: ids only grow and compaction keeps the order, so a routine is
     // found by a binary search.
     std::vector<Record> records_;
-    // (routine waited for, waiting routine), in the order the waits began; an entry
-    // whose waiter has moved on is ignored when the awaited routine ends.
+    // (routine waited for, waiting routine), ordered; an entry whose waiter has moved
+    // on is ignored when the awaited routine ends.
     std::vector<std::pair<uint64_t, uint64_t>> routineWaits_;
     std::vector<uint64_t> wakeScratch_;
+    std::vector<uint64_t> stopScratch_;
+    // Routines that began an end-of-frame wait since the last pass (dropped ones
+    // included): a pass with none to resume looks at no record.
+    size_t endOfFrameWaits_ = 0;
+    friend struct EndOfFrame;
     uint64_t lastId_ = 0;
     uint64_t endOfFramePass_ = 0;
     int depth_ = 0;

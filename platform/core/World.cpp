@@ -51,27 +51,29 @@ void World::Step(double dt) {
     ui_->DispatchPointerEvents();
 
     // 2. Start. What is made from here on first updates on the next frame.
-    frameSerialLimit_ = nextSerial_;
-    WalkRunning([](Component& c) {
-        if (c.started_) return;
+    frameSlotLimit_ = components_.size();
+    inPasses_ = true;
+    WalkComponents(unstarted_, [this](Component& c) {
         c.started_ = true;
+        unstarted_.Remove(c.slot_);
         c.Start();
     });
 
     // 3. Update.
-    WalkRunning([](Component& c) {
+    WalkComponents(updating_, [](Component& c) {
         if (c.started_) c.Update();
     });
 
     // 4. Routines, then animators and other engine tickers (also those made by the routines).
     routines_.ResumeDue();
-    runningTickers_.WalkAll([this](Ticker& t) { t.Tick(time_); });
+    runningTickers_.Walk(RunSet::kNone, [this](size_t slot) { static_cast<Ticker*>(components_[slot])->Tick(time_); });
 
     // 5. LateUpdate, then contacts.
-    WalkRunning([](Component& c) {
+    WalkComponents(lateUpdating_, [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
     physics_->DetectContacts();
+    inPasses_ = false;
 
     // 6. Render.
     if (renderer_) renderer_->Render(*this);
@@ -80,24 +82,32 @@ void World::Step(double dt) {
     routines_.ResumeEndOfFrame();
     ProcessDestroys();
     scenes_.ProcessPending();
-    if (componentsDirty_) {
-        std::erase(components_, nullptr);
-        componentsDirty_ = false;
-    }
+    if (componentsDirty_) CompactComponents();
     stepping_ = false;
 }
 
 template <class Fn>
-void World::WalkRunning(Fn&& visit) {
-    running_.Walk(frameSerialLimit_, visit);
+void World::WalkComponents(const RunSet& set, Fn&& visit) {
+    set.Walk(frameSlotLimit_, [&](size_t slot) { visit(*components_[slot]); });
+}
+
+void World::CompactComponents() {
+    if (inPasses_) return;
+    std::erase(components_, nullptr);
+    for (RunSet* set : {&running_, &unstarted_, &updating_, &lateUpdating_, &runningTickers_}) set->Clear();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        c.slot_ = i;
+        if (c.enabledCalled_) JoinSets(c);
+    }
+    componentsDirty_ = false;
 }
 
 template <class Fn>
 void World::NotifyActiveComponents(Fn&& notify) {
     // A snapshot: a handler may add, remove or deactivate components.
     std::vector<Component*> targets;
-    targets.reserve(running_.size());
-    for (const auto& e : running_.entries()) targets.push_back(e.item);
+    running_.Walk(RunSet::kNone, [&](size_t slot) { targets.push_back(components_[slot]); });
     for (Component* c : targets)
         if (c->isActiveAndEnabled()) notify(*c);
 }
@@ -176,6 +186,7 @@ void World::DontDestroyOnLoad(GameObject& target) {
 
 void World::RegisterComponent(Component& c) {
     c.serial_ = nextSerial_++;
+    c.slot_ = components_.size();
     components_.push_back(&c);
     c.isTicker_ = dynamic_cast<Ticker*>(&c) != nullptr;
     c.isCollider_ = dynamic_cast<Collider*>(&c) != nullptr;
@@ -203,13 +214,20 @@ void World::ApplyEnabledState(Component& c) {
     }
 }
 
+void World::JoinSets(Component& c) {
+    running_.Add(c.slot_);
+    if (!c.started_) unstarted_.Add(c.slot_);
+    if (c.hasUpdate_) updating_.Add(c.slot_);
+    if (c.hasLateUpdate_) lateUpdating_.Add(c.slot_);
+    if (c.isTicker_) runningTickers_.Add(c.slot_);
+}
+
 void World::SetRunning(Component& c, bool running) {
     c.enabledCalled_ = running;
-    if (running) running_.Join(c, c.serial_);
-    else running_.Leave(c.serial_);
-    if (c.isTicker_) {
-        if (running) runningTickers_.Join(static_cast<Ticker&>(c), c.serial_);
-        else runningTickers_.Leave(c.serial_);
+    if (running) {
+        JoinSets(c);
+    } else {
+        for (RunSet* set : {&running_, &unstarted_, &updating_, &lateUpdating_, &runningTickers_}) set->Remove(c.slot_);
     }
     if (c.isCollider_) physics_->SetRunning(static_cast<Collider&>(c), running);
 }
@@ -273,8 +291,10 @@ void World::DestroyComponentNow(Component& c) {
     }
     c.destroying_ = true;
     if (c.awoken_) c.OnDestroy();
-    for (auto& slot : components_)
-        if (slot == &c) { slot = nullptr; componentsDirty_ = true; }
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        componentsDirty_ = true;
+    }
 }
 
 void World::ProcessDestroys() {
@@ -323,8 +343,7 @@ void World::CompactObjects() {
         if (parent && !parent->gameObject().removed_) std::erase(parent->children_, &go->transform);
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->removed_; });
-    std::erase(components_, nullptr);
-    componentsDirty_ = false;
+    CompactComponents();
 }
 
 // Queries ------------------------------------------------------------------------

@@ -18,10 +18,11 @@
 // first updates on the next one; what is switched off before its turn is skipped,
 // and what is switched on ahead of the walk joins it.
 //
-// Only enabled components of active objects cost a frame: the world keeps them in a
-// run list (and the tickers in their own), ordered by creation, updated the moment
-// a component is enabled or disabled, its object activated or deactivated, or it is
-// destroyed. Components on inactive pooled objects are never visited.
+// Only enabled components of active objects cost a frame: the world marks them in a
+// run set over the components' creation order (and the tickers in their own),
+// updated the moment a component is enabled or disabled, its object activated or
+// deactivated, or it is destroyed. Components on inactive pooled objects are never
+// visited.
 #pragma once
 
 #include "platform/core/Application.h"
@@ -32,7 +33,7 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
-#include "platform/core/RunList.h"
+#include "platform/core/RunSet.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Services.h"
 #include "platform/input/Input.h"
@@ -188,11 +189,15 @@ private:
     void MarkSubtreeRemoved(GameObject& go);
     void CompactObjects();
     void DestroyComponentNow(Component& c);
-    // Run lists: joined when OnEnable is due, left when OnDisable is (see RunList).
+    // Run sets: joined when OnEnable is due, left when OnDisable is (see RunSet).
     void SetRunning(Component& c, bool running);
-    // Steps 2, 3 and 5: `visit` for each running component made before the frame began.
+    void JoinSets(Component& c);
+    // Steps 2, 3 and 5: `visit` for each component of `set` made before the frame began.
     template <class Fn>
-    void WalkRunning(Fn&& visit);
+    void WalkComponents(const RunSet& set, Fn&& visit);
+    // Drops destroyed components from the creation-order list and renumbers the
+    // slots; never while the frame's passes walk them.
+    void CompactComponents();
 
     GameTime time_;
     InputState input_;
@@ -214,10 +219,14 @@ private:
     std::vector<InputSource*> inputSources_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;    // creation order; nulls until compacted
-    RunList<Component> running_;            // enabled and active, creation order
-    RunList<Ticker> runningTickers_;
-    uint64_t frameSerialLimit_ = 0;         // serials from here were made during this frame
+    std::vector<Component*> components_;    // creation order (a component's slot); nulls until compacted
+    RunSet running_;                        // slots of enabled components of active objects
+    RunSet unstarted_;                      // ... whose Start has not run
+    RunSet updating_;                       // ... that have an Update of their own
+    RunSet lateUpdating_;                   // ... that have a LateUpdate of their own
+    RunSet runningTickers_;                 // the tickers among them
+    size_t frameSlotLimit_ = 0;             // slots from here were made during this frame
+    bool inPasses_ = false;                 // steps 2 to 5: slots must not move
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Component*> pendingWake_;

@@ -48,11 +48,17 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.registeredIn_) return;
     c.registeredIn_ = &world_;
     c.id_ = nextId_++;
+    c.slot_ = colliders_.size();
+    colliders_.push_back(&c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
-    if (c.running_) running_.Leave(c.id_);
+    running_.Remove(c.slot_);
     c.running_ = false;
+    if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) {
+        colliders_[c.slot_] = nullptr;
+        collidersDirty_ = true;
+    }
     c.registeredIn_ = nullptr;
 }
 
@@ -60,8 +66,8 @@ void PhysicsWorld::SetRunning(Collider& c, bool running) {
     // A collider whose Awake never registered it takes no part.
     if (!c.registeredIn_ || c.running_ == running) return;
     c.running_ = running;
-    if (running) running_.Join(c, c.id_);
-    else running_.Leave(c.id_);
+    if (running) running_.Add(c.slot_);
+    else running_.Remove(c.slot_);
 }
 
 namespace {
@@ -107,9 +113,18 @@ bool PhysicsWorld::Overlap(const Proxy& a, const Proxy& b) {
 }
 
 void PhysicsWorld::BuildProxies() {
+    if (collidersDirty_) {
+        std::erase(colliders_, nullptr);
+        running_.Clear();
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            colliders_[i]->slot_ = i;
+            if (colliders_[i]->running_) running_.Add(i);
+        }
+        collidersDirty_ = false;
+    }
     proxies_.clear();
-    for (const auto& e : running_.entries()) {
-        Collider& c = *e.item;
+    for (size_t slot = running_.Next(0); slot != RunSet::kNone; slot = running_.Next(slot + 1)) {
+        Collider& c = *colliders_[slot];
         Proxy p{&c, &c.gameObject(), Vec3(0), 0, {}, c.IsSphere(), c.isTrigger};
         if (p.sphere) {
             p.center = c.WorldCenter();
@@ -156,20 +171,19 @@ void PhysicsWorld::FindPairs() {
                                       b.bounds.min[k] > a.bounds.max[k] + 2 * kBroadPhaseMargin);
             if (apart || !Overlap(a, b)) continue;
             uint64_t key = PairKey(a.collider->id_, b.collider->id_);
-            nowTouching_.push_back(key);
-            if (!std::binary_search(touching_.begin(), touching_.end(), key))
+            nowTouching_.Insert(key);
+            if (!touching_.Contains(key))
                 entered_.push_back(std::minmax(sweepOrder_[s], sweepOrder_[t]));
         }
     }
 }
 
 void PhysicsWorld::DetectContacts() {
-    nowTouching_.clear();
+    nowTouching_.Clear();
     entered_.clear();
     BuildProxies();
     FindPairs();
-    std::sort(nowTouching_.begin(), nowTouching_.end());
-    touching_.swap(nowTouching_);
+    touching_.Swap(nowTouching_);
     // Reported in registration order, lower collider first.
     std::sort(entered_.begin(), entered_.end());
 
@@ -194,8 +208,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
     Vec3 dir = NormalizedOrZero(ray.direction);
     bool found = false;
     float best = maxDistance;
-    for (const auto& e : running_.entries()) {
-        Collider* c = e.item;
+    for (size_t slot = running_.Next(0); slot != RunSet::kNone; slot = running_.Next(slot + 1)) {
+        Collider* c = colliders_[slot];
         float t;
         if (c->IsSphere()) {
             Vec3 oc = ray.origin - c->WorldCenter();

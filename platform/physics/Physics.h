@@ -12,7 +12,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/RunList.h"
+#include "platform/core/RunSet.h"
+#include "platform/physics/PairSet.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +49,7 @@ private:
     friend class PhysicsWorld;
     World* registeredIn_ = nullptr;
     uint32_t id_ = 0;
+    size_t slot_ = 0;  // index in the physics world's registration-order list
     bool running_ = false;
 };
 
@@ -105,12 +107,14 @@ private:
     static bool Overlap(const Proxy& a, const Proxy& b);
 
     World& world_;
-    RunList<Collider> running_;  // ordered by registration (collider id)
+    std::vector<Collider*> colliders_;  // registration order (a collider's slot); nulls until compacted
+    RunSet running_;                    // slots of enabled colliders of active objects
+    bool collidersDirty_ = false;
     // Reused every frame: nothing here allocates once the arena's sizes are reached.
     std::vector<Proxy> proxies_;           // in registration order
     std::vector<uint32_t> sweepOrder_;     // proxy indices by their low end on the sweep axis
-    std::vector<uint64_t> touching_;       // sorted pair keys overlapping last frame
-    std::vector<uint64_t> nowTouching_;
+    PairSet touching_;                     // pairs overlapping last frame
+    PairSet nowTouching_;
     std::vector<std::pair<uint32_t, uint32_t>> entered_;  // proxy indices, lower first
     uint32_t nextId_ = 1;
 };

@@ -70,7 +70,7 @@ inline MaterialPtr MakeMaterial(std::string name, Color base = Color::White(), S
     return std::make_shared<Material>(std::move(name), base, shader);
 }
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     // Shared between renderers until `material()` is asked for, which gives this
@@ -150,7 +150,7 @@ struct RenderSettings {
 
 // A simple particle effect: glowing billboards emitted from a point or a sphere.
 // The engine only keeps the play state; the renderer simulates what is drawn.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
 public:
     Color startColor = Color::White();
     float startSize = 0.2f;
@@ -208,7 +208,7 @@ struct AnimatorController {
     const AnimatorState* FindState(std::string_view name) const;
 };
 
-class Animator : public Ticker {
+class Animator final : public Ticker {
 public:
     std::shared_ptr<const AnimatorController> controller;
     // Advance with unscaled time (UI cards that must move during slow motion).

@@ -27,7 +27,7 @@ class World;
 class RectTransform;
 class ScrollView;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};
     // 0 matches the width, 1 the height, in between blends (logarithmically). On a
@@ -47,7 +47,7 @@ private:
     World* registeredIn_ = nullptr;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -87,7 +87,7 @@ public:
 enum class ImageShape { Rect, Rounded, Circle };
 enum class FillDirection { None, Horizontal, Vertical };
 
-class Image : public Component {
+class Image final : public Component {
 public:
     Color color = Color::White();
     ImageShape shape = ImageShape::Rect;
@@ -108,7 +108,7 @@ struct TextRun {
     Color color;
 };
 
-class Text : public Component {
+class Text final : public Component {
 public:
     std::string text;
     float fontSize = 48;          // reference pixels
@@ -156,7 +156,7 @@ private:
 
 enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
 
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     // This screen's way back: Escape (a pad's east button) presses it.
@@ -183,7 +183,7 @@ private:
 // smaller than the view sits at the start (top, left). Distances and speeds are
 // in the view's own units (reference units of its canvas). UiSystem moves it at
 // step 1 of the frame, on unscaled time, so menus scroll at any time scale.
-class ScrollView : public Component {
+class ScrollView final : public Component {
 public:
     Ref<RectTransform> content;
     bool horizontal = false;
