@@ -18,6 +18,10 @@ void BulletScript::ResetObject() {
     parts_.Restart(gameObject());
 }
 
+void BulletScript::LetProjectilesPassEachOther(World& world) {
+    world.physics().SetLayersCollide(kProjectileLayer, kProjectileLayer, false);
+}
+
 void BulletScript::OnTriggerEnter(Collider& other) {
     GameObject& touched = other.gameObject();
     if (touched.CompareTag("Player")) {

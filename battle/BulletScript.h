@@ -15,6 +15,12 @@ class Collider;
 
 class BulletScript : public Component, public IPoolable {
 public:
+    // Projectiles pass through one another and react to nothing but players and
+    // targets: their colliders share a layer that does not meet itself, so the
+    // contacts search never looks at shot against shot (dozens fly at once).
+    static constexpr int kProjectileLayer = 1;
+    static void LetProjectilesPassEachOther(World& world);
+
     // Hit class: "Light", "Medium", "Large" or "Max".
     std::string bulletType = "Light";
     float bulletDamage = 10;

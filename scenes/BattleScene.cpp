@@ -31,6 +31,7 @@
 #include "battle/CameraFlip.h"
 #include "battle/PlayerHealth.h"
 #include "battle/PlayerMovement.h"
+#include "battle/BulletScript.h"
 #include "battle/PoolManager.h"
 #include "battle/UIController.h"
 #include "battle/VFXController.h"
@@ -217,6 +218,7 @@ void BuildBattleArena(World& world, bool againstComputer) {
 
     GameObject& pools = world.CreateObject("Pool Manager");
     pools.AddComponent<PoolManager>().pools = BattlePools();
+    BulletScript::LetProjectilesPassEachOther(world);
 
     // Players before the HUDs: each HUD reads its player's health when it starts.
     // Against the computer PlayerTwo has the same body: its controller reads no

@@ -56,7 +56,9 @@ Prefab ProjectilePrefab(const ShotKind& kind) {
                 bullet.bulletType = kind.bulletType;
                 bullet.bulletDamage = kind.damage;
                 // What hits: the root's scale is the diameter, and the collider grows with it.
-                root.AddComponent<SphereCollider>().radius = kind.diameter * 0.5f;
+                auto& body = root.AddComponent<SphereCollider>();
+                body.radius = kind.diameter * 0.5f;
+                body.layer = BulletScript::kProjectileLayer;
                 root.transform.localScale = Vec3(kind.diameter);
                 // What is seen: children are in the root's scale, so the halo is glowSize across.
                 float inRoot = kind.glowSize / kind.diameter;

@@ -87,10 +87,12 @@ void RoutineScheduler::DestroyAll() {
         if (!r.done) MarkDone(r);
     records_.clear();
     routineWaits_.clear();
+    doneCount_ = 0;
 }
 
 void RoutineScheduler::MarkDone(Record& r) {
     r.done = true;
+    ++doneCount_;
     Retire(r);
 }
 
@@ -156,7 +158,13 @@ void RoutineScheduler::Resume(size_t index) {
     Routine::Handle h = records_[index].handle;
     uint64_t id = records_[index].id;
     records_[index].running = true;
-    WaitOf(h) = RoutineWait{};
+    // Cleared field by field: the predicate's std::function is only touched when set.
+    RoutineWait& wait = WaitOf(h);
+    wait.kind = WaitKind::None;
+    wait.until = 0;
+    wait.frame = 0;
+    wait.routineId = 0;
+    if (wait.predicate) wait.predicate = nullptr;
     ++depth_;
     h.resume();
     --depth_;
@@ -301,7 +309,11 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::Compact() {
+    // Ended records cost a glance each per pass: dropped once they are an eighth of
+    // the list, so a frame pays for them in proportion, not for every end.
+    if (doneCount_ == 0 || doneCount_ * 8 < records_.size()) return;
     std::erase_if(records_, [](const Record& r) { return r.done; });
+    doneCount_ = 0;
 }
 
 }  // namespace td

@@ -207,6 +207,7 @@ private:
     // Routines that began an end-of-frame wait since the last pass (dropped ones
     // included): a pass with none to resume looks at no record.
     size_t endOfFrameWaits_ = 0;
+    size_t doneCount_ = 0;  // ended records not yet compacted away
     friend struct EndOfFrame;
     uint64_t lastId_ = 0;
     uint64_t endOfFramePass_ = 0;

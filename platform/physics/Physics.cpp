@@ -54,6 +54,7 @@ void PhysicsWorld::Register(Collider& c) {
 
 void PhysicsWorld::Unregister(Collider& c) {
     running_.Remove(c.slot_);
+    std::erase(sweepColliders_, &c);
     c.running_ = false;
     if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) {
         colliders_[c.slot_] = nullptr;
@@ -123,9 +124,12 @@ void PhysicsWorld::BuildProxies() {
         collidersDirty_ = false;
     }
     proxies_.clear();
+    ++frame_;
     for (size_t slot = running_.Next(0); slot != RunSet::kNone; slot = running_.Next(slot + 1)) {
         Collider& c = *colliders_[slot];
-        Proxy p{&c, &c.gameObject(), Vec3(0), 0, {}, c.IsSphere(), c.isTrigger};
+        c.proxy_ = static_cast<uint32_t>(proxies_.size());
+        c.proxyFrame_ = frame_;
+        Proxy p{&c, &c.gameObject(), Vec3(0), 0, {}, c.IsSphere(), c.isTrigger, static_cast<uint8_t>(c.layer & 31)};
         if (p.sphere) {
             p.center = c.WorldCenter();
             p.radius = c.WorldRadius();
@@ -150,11 +154,25 @@ void PhysicsWorld::FindPairs() {
     Vec3 spread = sumSq / n - (sum / n) * (sum / n);
     int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
 
+    // Last frame's order of those still running, then the ones that joined, then an
+    // insertion sort: near linear when little moved.
     sweepOrder_.clear();
-    for (uint32_t i = 0; i < proxies_.size(); ++i) sweepOrder_.push_back(i);
-    std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](uint32_t a, uint32_t b) {
-        return proxies_[a].bounds.min[axis] < proxies_[b].bounds.min[axis];
-    });
+    for (Collider* c : sweepColliders_)
+        if (c->proxyFrame_ == frame_) {
+            sweepOrder_.push_back(c->proxy_);
+            c->proxyFrame_ = 0;  // taken
+        }
+    for (uint32_t i = 0; i < proxies_.size(); ++i)
+        if (proxies_[i].collider->proxyFrame_ == frame_) sweepOrder_.push_back(i);
+    for (size_t i = 1; i < sweepOrder_.size(); ++i) {
+        uint32_t moving = sweepOrder_[i];
+        float key = proxies_[moving].bounds.min[axis];
+        size_t j = i;
+        for (; j > 0 && proxies_[sweepOrder_[j - 1]].bounds.min[axis] > key; --j) sweepOrder_[j] = sweepOrder_[j - 1];
+        sweepOrder_[j] = moving;
+    }
+    sweepColliders_.clear();
+    for (uint32_t i : sweepOrder_) sweepColliders_.push_back(proxies_[i].collider);
 
     for (size_t s = 0; s < sweepOrder_.size(); ++s) {
         const Proxy& a = proxies_[sweepOrder_[s]];
@@ -162,6 +180,7 @@ void PhysicsWorld::FindPairs() {
         for (size_t t = s + 1; t < sweepOrder_.size(); ++t) {
             const Proxy& b = proxies_[sweepOrder_[t]];
             if (b.bounds.min[axis] > reach) break;
+            if (!((layerMasks_[a.layer] >> b.layer) & 1u)) continue;
             if (!a.trigger && !b.trigger) continue;
             if (a.owner == b.owner) continue;
             // The other two axes, widened as the sweep's.
@@ -201,6 +220,18 @@ void PhysicsWorld::DetectContacts() {
         };
         notify(a, b);
         notify(b, a);
+    }
+}
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    a &= 31;
+    b &= 31;
+    if (collide) {
+        layerMasks_[a] |= 1u << b;
+        layerMasks_[b] |= 1u << a;
+    } else {
+        layerMasks_[a] &= ~(1u << b);
+        layerMasks_[b] &= ~(1u << a);
     }
 }
 

@@ -36,6 +36,8 @@ public:
     ~Collider() override;
     bool isTrigger = true;
     Vec3 center{0};
+    // One of 32 layers; which layers meet is the physics world's table (all do by default).
+    uint8_t layer = 0;
 
     void Awake() override;
     // World-space shape: sphere (centre, radius) or box (axis-aligned bounds).
@@ -51,6 +53,9 @@ private:
     uint32_t id_ = 0;
     size_t slot_ = 0;  // index in the physics world's registration-order list
     bool running_ = false;
+    // This frame's proxy, valid when proxyFrame_ is the physics world's frame.
+    uint32_t proxy_ = 0;
+    uint64_t proxyFrame_ = 0;
 };
 
 class SphereCollider : public Collider {
@@ -76,7 +81,9 @@ struct RaycastHit {
 
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(World& world) : world_(world) {}
+    explicit PhysicsWorld(World& world) : world_(world) {
+        for (uint32_t& mask : layerMasks_) mask = ~0u;
+    }
 
     void Register(Collider& c);
     void Unregister(Collider& c);
@@ -86,6 +93,10 @@ public:
 
     // Step 5 of the frame.
     void DetectContacts();
+    // Whether colliders of layers `a` and `b` (0..31) touch at all: a game leaves out
+    // the pairs it never reacts to, and the contacts search does not look for them.
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const { return (layerMasks_[a & 31] >> (b & 31)) & 1u; }
     // Nearest collider (triggers included) along the ray within maxDistance.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1000.0f) const;
 
@@ -101,6 +112,7 @@ private:
         Bounds bounds;  // the box, or the sphere's bounding box
         bool sphere;
         bool trigger;
+        uint8_t layer;
     };
     void BuildProxies();
     void FindPairs();
@@ -113,10 +125,15 @@ private:
     // Reused every frame: nothing here allocates once the arena's sizes are reached.
     std::vector<Proxy> proxies_;           // in registration order
     std::vector<uint32_t> sweepOrder_;     // proxy indices by their low end on the sweep axis
+    // Last frame's sweep order: shapes move little between frames, so starting from
+    // it the order is sorted again in about one pass.
+    std::vector<Collider*> sweepColliders_;
+    uint64_t frame_ = 0;
     PairSet touching_;                     // pairs overlapping last frame
     PairSet nowTouching_;
     std::vector<std::pair<uint32_t, uint32_t>> entered_;  // proxy indices, lower first
     uint32_t nextId_ = 1;
+    uint32_t layerMasks_[32];  // bit b of entry a: layers a and b touch
 };
 
 }  // namespace td
