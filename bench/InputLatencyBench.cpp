@@ -6,11 +6,8 @@
 // of a tap (its bullet spent) and the step of a swipe (the swipe read as a drag).
 // A finger on the same spot is the yardstick. Frames are whole and the same every
 // run: one iteration each.
-#include "battle/PlayerMovement.h"
-#include "platform/core/World.h"
 #include "platform/sdl/DesktopInput.h"
-#include "scenes/BattleScene.h"
-#include "scenes/Persistent.h"
+#include "tests/battle/BattleKit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,13 +19,11 @@ using namespace td;
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
 constexpr int kFrames = 30;
 
-struct Rig {
-    World world;
+struct Rig : td::test::BattleKit {
     DesktopInput input{world};
-    PlayerMovement* players[2] = {nullptr, nullptr};
+    PlayerMovement* players[2] = {p1, p2};
     int frame = 0;
     // Frame of each touch's Began, whether it ever moved, and of each player's first shot and step.
     std::map<int, int> began;
@@ -36,24 +31,17 @@ struct Rig {
     int shot[2] = {-1, -1}, step[2] = {-1, -1};
 
     Rig() {
-        world.log().echo = false;
-        world.scenes().Register("LatencyBattle", [](World& w) {
-            AddPersistentObjects(w);
-            BuildBattleArena(w, false);
-            for (auto* pm : w.FindObjectsOfType<PlayerMovement>(true)) pm->SetEnabled(true);
-        });
-        world.scenes().LoadSceneNow("LatencyBattle");
-        players[0] = world.Find("PlayerOne")->GetComponent<PlayerMovement>();
-        players[1] = world.Find("PlayerTwo")->GetComponent<PlayerMovement>();
         const InputState& in = world.input();
         input.SetScreen(Seating::Make(SeatingLayout::Across, in.screenWidth, in.screenHeight), in.screenWidth, in.screenHeight);
         world.AddInputSource(&input);
-        for (int i = 0; i < 10; ++i) world.Step(kDt);
+        BattleKit::Step(10);
         // As once any touch has ended: two touches beginning together would raise the
         // shield (and spend no bullet), so a gesture misread as one shows.
         for (PlayerMovement* pm : players) pm->canBlock = true;
     }
     ~Rig() { world.RemoveInputSource(&input); }
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
 
     void Key(SDL_Scancode code, bool down) {
         SDL_Event e{};
@@ -69,7 +57,7 @@ struct Rig {
     // One frame: the game steps, then what it saw is noted against frame numbers.
     void Step() {
         int bullets[2] = {players[0]->bulletCount, players[1]->bulletCount};
-        world.Step(kDt);
+        world.Step(td::test::kDt);
         for (const Touch& t : world.input().touches()) {
             if (t.phase == TouchPhase::Began && !began.count(t.fingerId)) began[t.fingerId] = frame;
             if (t.phase == TouchPhase::Moved) moved[t.fingerId] = true;
