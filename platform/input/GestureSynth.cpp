@@ -83,17 +83,26 @@ void GestureSynth::Slide(Vec2 delta) {
     }
 }
 
+void GestureSynth::Lifted() {
+    if (!busy()) return;
+    // Thumbs that went down this very frame are seen to begin first, and to end in the next.
+    listedFor_ = frame_ == 0 ? 2 : 1;
+    thumbCount_ = 0;
+}
+
 void GestureSynth::Release() {
     for (int i = 0; i < thumbCount_; ++i) tracker_.Up(thumbs_[static_cast<size_t>(i)].id, thumbs_[static_cast<size_t>(i)].position);
-    thumbCount_ = 0;
+    Lifted();
 }
 
 void GestureSynth::Cancel() {
     for (int i = 0; i < thumbCount_; ++i) tracker_.Cancel(thumbs_[static_cast<size_t>(i)].id);
-    thumbCount_ = 0;
+    Lifted();
 }
 
 bool GestureSynth::Advance() {
+    // The commit since the last call listed the lifted thumbs once more.
+    if (listedFor_ > 0) --listedFor_;
     if (!busy()) return false;
     ++frame_;
     if (frames_ == kUntilReleased) return false;

@@ -7,7 +7,9 @@
 // Frames count from the one in which the gesture starts (frame 0: the first
 // touch goes down). Each later frame the owner calls Advance once, before the
 // touches are committed; a gesture "lifted in frame N" sends its Up in the Nth
-// Advance. Only one gesture runs at a time.
+// Advance. Only one gesture runs at a time; clear() and ending() tell an owner that
+// plays one gesture right after another when the next may begin so that the game,
+// which follows one touch per half, reads each as a gesture of its own.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -65,6 +67,18 @@ public:
     bool Advance();
 
     bool busy() const { return thumbCount_ > 0; }
+    // The gesture in progress stays down until Release (a press or shield of kUntilReleased).
+    bool held() const { return busy() && frames_ == kUntilReleased; }
+    // The game has been shown what makes the gesture in progress what it is: its
+    // touch-down, and for a swipe its first move. Lifting it now only shortens it.
+    bool seen() const { return busy() && frame_ >= (swipeStep_ != Vec2(0) ? 2 : 1); }
+    // No touch of this hand is in this frame's list: a gesture begun now is the only
+    // touch of the hand the game sees.
+    bool clear() const { return !busy() && listedFor_ == 0; }
+    // The last gesture's touches are listed this frame for the last time, as ended: a
+    // touch that goes down now comes after them in the list, and the one before it
+    // has already let go when the game reads it.
+    bool ending() const { return !busy() && listedFor_ == 1; }
     // Frames since the gesture in progress started (0 in its first frame).
     int frame() const { return frame_; }
     // Where the first thumb is now.
@@ -80,6 +94,8 @@ private:
     };
     void Start(int frames);
     void Land(Vec2 at);
+    // Forgets the thumbs just lifted or cancelled, noting how long the list still shows them.
+    void Lifted();
     int NextId();
 
     TouchTracker& tracker_;
@@ -92,6 +108,9 @@ private:
     int frames_ = 0;
     // A swipe's move per frame; zero for presses and shields.
     Vec2 swipeStep_{0};
+    // Commits still to list the last lifted thumbs: 2 when they went down and up in
+    // one frame (Began now, Ended in the next), 1 when they are listed as ended now.
+    int listedFor_ = 0;
 };
 
 }  // namespace td

@@ -1,6 +1,6 @@
 // Desktop devices to touches: mouse and fingers at once, keyboard and pad gestures
-// queued and handed to each player's gesture synthesiser in Feed (once a frame),
-// the shake jolt, rumble.
+// queued and handed to each player's gesture synthesisers in Feed (once a frame) as
+// soon as the game can read them, the shake jolt, rumble.
 #include "platform/sdl/DesktopInput.h"
 
 #include "platform/core/World.h"
@@ -22,8 +22,10 @@ const Vec3 kJolt{2.5f, 0, -1};
 
 DesktopInput::DesktopInput(World& world)
     : world_(world), tracker_(world.touches()), state_(world.input()),
-      hands_{GestureSynth(tracker_, ScreenHalf::Lower, kPlayerBase[0], kPlayerIds),
-             GestureSynth(tracker_, ScreenHalf::Upper, kPlayerBase[1], kPlayerIds)} {
+      hands_{GestureSynth(tracker_, ScreenHalf::Lower, kPlayerBase[0], kPlayerIds - kLeftThumbIds),
+             GestureSynth(tracker_, ScreenHalf::Upper, kPlayerBase[1], kPlayerIds - kLeftThumbIds)},
+      leftThumbs_{GestureSynth(tracker_, ScreenHalf::Lower, kPlayerBase[0] + kPlayerIds - kLeftThumbIds, kLeftThumbIds),
+                  GestureSynth(tracker_, ScreenHalf::Upper, kPlayerBase[1] + kPlayerIds - kLeftThumbIds, kLeftThumbIds)} {
     // Clear of the left-thumb pads, as the gestures' spots are: player one's on the
     // screen's left, player two's (turned half round) on its right.
     hands_[0].leftEdge = 0.5f;
@@ -32,6 +34,10 @@ DesktopInput::DesktopInput(World& world)
         // Battle gestures: a shoot key never presses a menu button under its spot.
         hand.menuBlind = true;
         hand.SetScreen(seating_.screenWidth, seating_.screenHeight);
+    }
+    for (GestureSynth& thumb : leftThumbs_) {
+        thumb.menuBlind = true;
+        thumb.SetScreen(seating_.screenWidth, seating_.screenHeight);
     }
 }
 
@@ -46,6 +52,7 @@ void DesktopInput::SetScreen(const Seating& seating, int ww, int wh) {
     mouseScaleX_ = ww > 0 ? static_cast<float>(seating.windowWidth) / static_cast<float>(ww) : 1.0f;
     mouseScaleY_ = wh > 0 ? static_cast<float>(seating.windowHeight) / static_cast<float>(wh) : 1.0f;
     for (GestureSynth& hand : hands_) hand.SetScreen(seating.screenWidth, seating.screenHeight);
+    for (GestureSynth& thumb : leftThumbs_) thumb.SetScreen(seating.screenWidth, seating.screenHeight);
 }
 
 void DesktopInput::OpenDevices() {
@@ -78,65 +85,73 @@ Vec2 DesktopInput::Spot(int player, bool left) const {
 
 void DesktopInput::Queue(int player, PadAction action, Vec2 direction) {
     Player& p = players_[static_cast<size_t>(player)];
-    if (p.count == static_cast<int>(p.actions.size())) return;  // a full queue drops the newest
-    int slot = (p.head + p.count) % static_cast<int>(p.actions.size());
-    p.actions[static_cast<size_t>(slot)] = action;
-    p.directions[static_cast<size_t>(slot)] = direction;
-    ++p.count;
+    if (action == PadAction::LeftTap) {
+        p.leftTap = true;
+        return;
+    }
+    if (p.count == static_cast<int>(p.requests.size())) return;  // a full queue drops the newest
+    p.requests[static_cast<size_t>(p.count++)] = {action, direction};
+}
+
+void DesktopInput::Pop(Player& p) {
+    std::move(p.requests.begin() + 1, p.requests.begin() + p.count, p.requests.begin());
+    --p.count;
 }
 
 void DesktopInput::Advance(int index) {
     Player& p = players_[static_cast<size_t>(index)];
     GestureSynth& hand = hands_[static_cast<size_t>(index)];
-    // A swipe, shield or pad tap in progress takes its next step; one gesture step per frame.
-    if (hand.Advance()) return;
+    GestureSynth& thumb = leftThumbs_[static_cast<size_t>(index)];
+    // The gestures in progress take this frame's step.
+    hand.Advance();
+    thumb.Advance();
+    if (p.leftTap) {
+        p.leftTap = false;
+        // Tapped again while still down: that touch lifts as the new one lands.
+        thumb.Release();
+        thumb.Press(Spot(index, true), layout.leftTapFrames);
+    }
     while (p.count > 0) {
-        PadAction a = p.actions[static_cast<size_t>(p.head)];
-        Vec2 dir = p.directions[static_cast<size_t>(p.head)];
-        auto pop = [&] {
-            p.head = (p.head + 1) % static_cast<int>(p.actions.size());
-            --p.count;
-        };
+        const Request r = p.requests[0];
+        if (hand.held()) {
+            // Holding: a direction key slides the thumb (the game reads a step while
+            // charging), the key coming up lifts it, a second press is the same thumb;
+            // two thumbs cannot land while one is down, so a shield waits for the lift.
+            if (r.action == PadAction::Shield) return;
+            if (r.action == PadAction::Swipe) hand.Slide(r.direction * layout.chargingStep);
+            if (r.action == PadAction::Release) hand.Release();
+            Pop(p);
+            continue;
+        }
+        // A release whose press never began (dropped, or made while another held).
+        if (r.action == PadAction::Release) {
+            Pop(p);
+            continue;
+        }
         if (hand.busy()) {
-            // Holding: the only gesture that waits for its key to come up.
-            if (a == PadAction::Swipe) {
-                // A held touch slides: the game reads that as a step while charging.
-                hand.Slide(dir * layout.chargingStep);
-                pop();
-                continue;
-            }
-            if (a == PadAction::Release) {
-                hand.Release();
-                pop();
-                return;
-            }
-            if (a == PadAction::Press) {
-                pop();
-                continue;
-            }
-            return;  // shield and pad taps wait until the thumb is lifted
+            // What is left of a swipe or shield the game has seen changes nothing it
+            // reads: lift it so the waiting gesture need not sit out its length.
+            if (!hand.seen()) return;
+            hand.Release();
         }
-        // Free: start the next gesture.
-        Vec2 spot = Spot(index, a == PadAction::LeftTap);
-        switch (a) {
-            case PadAction::Swipe:
-                hand.Swipe(spot, dir, layout.swipeStep, layout.swipeFrames);
-                pop();
-                return;
-            case PadAction::Press:
-                hand.Press(spot, GestureSynth::kUntilReleased);
-                pop();
-                continue;  // a release queued in the same frame makes a tap
-            case PadAction::Release: pop(); continue;
-            case PadAction::Shield:
-                hand.Shield(spot - kThumbSpread, spot + kThumbSpread, layout.shieldFrames);
-                pop();
-                return;
-            case PadAction::LeftTap:
-                hand.Press(spot, layout.leftTapFrames);
-                pop();
-                return;
+        // A whole tap behind a swipe goes first: the swipe can begin in the tap's ended
+        // frame, while a tap must wait for a frame without the swipe's touch.
+        bool tapBehind = p.count >= 3 && p.requests[1].action == PadAction::Press && p.requests[2].action == PadAction::Release;
+        if (r.action == PadAction::Swipe && tapBehind && hand.clear()) {
+            std::rotate(p.requests.begin(), p.requests.begin() + 1, p.requests.begin() + 3);
+            continue;
         }
+        if (!hand.clear() && !(r.action == PadAction::Swipe && hand.ending())) return;
+        Vec2 spot = Spot(index, false);
+        switch (r.action) {
+            case PadAction::Swipe: hand.Swipe(spot, r.direction, layout.swipeStep, layout.swipeFrames); break;
+            // A release queued in the same frame makes a tap.
+            case PadAction::Press: hand.Press(spot, GestureSynth::kUntilReleased); break;
+            case PadAction::Shield: hand.Shield(spot - kThumbSpread, spot + kThumbSpread, layout.shieldFrames); break;
+            case PadAction::Release:
+            case PadAction::LeftTap: break;
+        }
+        Pop(p);
     }
 }
 
@@ -164,8 +179,10 @@ void DesktopInput::Feed(TouchTracker&, InputState& state, const GameTime&) {
 void DesktopInput::ReleaseAll() {
     tracker_.CancelAll();
     for (GestureSynth& hand : hands_) hand.Cancel();
+    for (GestureSynth& thumb : leftThumbs_) thumb.Cancel();
     for (Player& p : players_) {
         p.count = 0;
+        p.leftTap = false;
         p.holdKey = p.holdPad = false;
     }
     for (Pad& pad : pads_) pad.leftShoulder = pad.rightShoulder = pad.stickLatched = false;

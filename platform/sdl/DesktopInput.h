@@ -19,7 +19,20 @@
 // Keyboard and pad gestures land at a fixed spot at the player's right hand on their
 // screen half (player one below the middle at the screen's right, player two above
 // at its left: their pads are player one's turned half round), so they never touch
-// the left-thumb pads; the left-thumb key taps that pad on purpose.
+// the left-thumb pads; the left-thumb key taps that pad on purpose, with a thumb of
+// its own that never waits for the right hand.
+//
+// Timing. A gesture begins in the frame its keys arrive whenever the game can read
+// it there. The game follows one touch per half and reads a tap only from a touch
+// that begins alone in it (two that begin together are the shield), so the right
+// hand plays its gestures one after another, each as soon as that reading allows:
+// a swipe begins even in the frame the touch before it is listed as ended (it comes
+// after it in the list); a tap, hold or shield in the frame after; a swipe or shield
+// under way lifts as soon as the game has seen it (its touch-down, and a swipe's
+// first move) when another gesture waits; a whole tap (pressed and released by the
+// time of the frame) that arrives with a swipe not yet begun goes first, and the
+// swipe follows it a frame later. While a thumb is held, direction keys slide it (a
+// step while charging) and a shield waits for it to lift.
 //
 // Player two's keys are meant for the person at the top edge, who sees the screen
 // (and the upper half's picture, which the flipped camera turns half a turn) from
@@ -90,17 +103,23 @@ public:
     static constexpr int kMouseTouch = 1;
     static constexpr int kMouseShieldTouch = 2;  // and 3
     static constexpr int kFingerBase = 100;
-    // Keyboard and pad gestures: 200-299 for player one, 300-399 for player two.
+    // Keyboard and pad gestures: 200-299 for player one, 300-399 for player two; the
+    // last ten of each block are the left thumb's.
     static constexpr int kPlayerBase[2] = {200, 300};
     static constexpr int kPlayerIds = 100;
+    static constexpr int kLeftThumbIds = 10;
 
 private:
-    // Gesture requests wait here until the player's hand is free: keys arrive between
-    // frames, gestures take one step a frame.
+    struct Request {
+        PadAction action = PadAction::Swipe;
+        Vec2 direction{0};
+    };
+    // Gesture requests wait here until the game can read them (see Timing above):
+    // keys arrive between frames, gestures take one step a frame.
     struct Player {
-        std::array<PadAction, 16> actions{};
-        std::array<Vec2, 16> directions{};
-        int head = 0, count = 0;
+        std::array<Request, 16> requests{};
+        int count = 0;
+        bool leftTap = false;  // the left-thumb pad is tapped in the next frame
         bool holdKey = false, holdPad = false;
     };
     struct Pad {
@@ -113,6 +132,7 @@ private:
     };
 
     void Queue(int player, PadAction action, Vec2 direction = Vec2(0));
+    static void Pop(Player& p);
     void Advance(int player);
     Vec2 Spot(int player, bool left) const;
     bool HandleKey(const SDL_KeyboardEvent& key, bool down);
@@ -133,8 +153,10 @@ private:
     bool mouseLeft_ = false, mouseRight_ = false;
     Vec2 mousePosition_{0};
     std::array<Player, 2> players_{};
-    // Each player's keyboard and pad gestures, at their right hand on their screen half.
+    // Each player's keyboard and pad gestures, at their right hand on their screen half,
+    // and their left thumb on its pad.
     std::array<GestureSynth, 2> hands_;
+    std::array<GestureSynth, 2> leftThumbs_;
     std::array<Pad, 4> pads_{};
     struct FingerSlot {
         SDL_TouchID touch = 0;

@@ -208,3 +208,79 @@ TEST(GestureSynth, MovesStayInsideTheHandsAreaWhilePressesLandWhereAsked) {
         EXPECT_EQ(hand.KeepInside({-1, 1e6f}), Vec2(c.low.x, c.high.y));
     }
 }
+
+TEST(GestureSynth, ClearEndingAndSeenTellWhatTheCommitsShow) {
+    // Each frame the hand steps, seen() is read, the case may lift the gesture, then
+    // clear() and ending() are read, the case may start one, and the commit follows.
+    // clear() must mean the commit lists no touch of the hand but one begun after it
+    // was read, ending() that it lists only ended ones (then those), and seen() that
+    // earlier commits showed the gesture's Began and, for a swipe, a move.
+    enum class Started { Nothing, Press, Swipe };
+    const Vec2 at{800, 500};
+    struct Case {
+        const char* name;
+        std::function<void(GestureSynth&, int frame)> lift;
+        std::function<Started(GestureSynth&, int frame)> start;
+    };
+    auto none = [](GestureSynth&, int) {};
+    auto once = [](std::function<void(GestureSynth&)> begin, Started kind) {
+        return [begin, kind](GestureSynth& h, int f) {
+            if (f != 1) return Started::Nothing;
+            begin(h);
+            return kind;
+        };
+    };
+    const Case cases[] = {
+        {"a tap lifted in its first frame", none, once([&](GestureSynth& h) { h.Press(at, 0); }, Started::Press)},
+        {"a timed tap", none, once([&](GestureSynth& h) { h.Press(at, 2); }, Started::Press)},
+        {"a swipe", none, once([&](GestureSynth& h) { h.Swipe(at, {0, 1}, 30, 3); }, Started::Swipe)},
+        {"a swipe lifted once seen", [](GestureSynth& h, int) { if (h.seen()) h.Release(); },
+         once([&](GestureSynth& h) { h.Swipe(at, {0, 1}, 30, 6); }, Started::Swipe)},
+        {"a hold released", [](GestureSynth& h, int f) { if (f == 5) h.Release(); },
+         once([&](GestureSynth& h) { h.Press(at, GestureSynth::kUntilReleased); }, Started::Press)},
+        {"a shield cancelled", [](GestureSynth& h, int f) { if (f == 3) h.Cancel(); },
+         once([&](GestureSynth& h) { h.Shield(at, at - Vec2(300, 0), GestureSynth::kUntilReleased); }, Started::Press)},
+        {"taps and swipes back to back", none, [&](GestureSynth& h, int) {
+             if (h.clear()) {
+                 h.Press(at, 0);
+                 return Started::Press;
+             }
+             if (!h.ending()) return Started::Nothing;
+             h.Swipe(at, {1, 0}, 30, 2);
+             return Started::Swipe;
+         }},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        Started gesture = Started::Nothing;
+        bool shownBegan = false, shownMove = false;
+        for (int f = 0; f < 14; ++f) {
+            ++rig.frame;
+            rig.hand.Advance();
+            EXPECT_EQ(rig.hand.seen(), rig.hand.busy() && shownBegan && (gesture != Started::Swipe || shownMove)) << c.name << ", frame " << f;
+            c.lift(rig.hand, f);
+            bool clear = rig.hand.clear(), ending = rig.hand.ending();
+            Started now = c.start(rig.hand, f);
+            rig.Commit();
+            // The touches listed but those begun after the queries.
+            int others = 0, ended = 0;
+            for (const Touch& t : rig.state.touches()) {
+                if (now != Started::Nothing && t.phase == B) continue;
+                ++others;
+                ended += t.phase == E || t.phase == TouchPhase::Canceled;
+            }
+            EXPECT_EQ(clear, others == 0) << c.name << ", frame " << f;
+            EXPECT_EQ(ending, others > 0 && ended == others) << c.name << ", frame " << f;
+            if (now != Started::Nothing) {
+                gesture = now;
+                shownBegan = shownMove = false;
+            }
+            // What this commit showed of the gesture in progress (its touches are listed last).
+            if (rig.hand.busy()) {
+                const Touch& last = rig.state.GetTouch(rig.state.touchCount() - 1);
+                shownBegan = shownBegan || last.phase == B;
+                shownMove = shownMove || last.phase == M;
+            }
+        }
+    }
+}
