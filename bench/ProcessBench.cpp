@@ -144,22 +144,15 @@ void HeadlessMatchProcess(benchmark::State& state, const std::string& scene, con
 }
 #endif
 
-void BM_ProcessHeadlessBattleScene(benchmark::State& state) {
+void BM_ProcessHeadless(benchmark::State& state, const char* scene, const char* bots) {
 #ifdef TD_THUMBDUEL
-    HeadlessMatchProcess(state, "BattleScene", "p1,p2");
+    HeadlessMatchProcess(state, scene, bots);
 #else
+    (void)scene, (void)bots;
     state.SkipWithError("built without the thumbduel program");
 #endif
 }
-BENCHMARK(BM_ProcessHeadlessBattleScene)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_ProcessHeadlessAIBattleScene(benchmark::State& state) {
-#ifdef TD_THUMBDUEL
-    HeadlessMatchProcess(state, "AIBattleScene", "p1");
-#else
-    state.SkipWithError("built without the thumbduel program");
-#endif
-}
-BENCHMARK(BM_ProcessHeadlessAIBattleScene)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ProcessHeadless, BattleScene, "BattleScene", "p1,p2")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ProcessHeadless, AIBattleScene, "AIBattleScene", "p1")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
