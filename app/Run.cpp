@@ -11,8 +11,8 @@
 #include "platform/store/SqliteStore.h"
 #include "scenes/Scenes.h"
 
-#ifdef TD_HAVE_SDL
-#include "platform/sdl/DesktopApp.h"
+#ifdef TD_DESKTOP_MODULE
+#include "app/DesktopLoader.h"
 #endif
 
 #include <algorithm>
@@ -136,7 +136,13 @@ int RunThumbDuel(const Options& options) {
         if (!options.screenshot.empty())
             std::cerr << "thumbduel: --screenshot needs a window; nothing is drawn with --headless\n";
     } else {
-#ifdef TD_HAVE_SDL
+#ifdef TD_DESKTOP_MODULE
+        std::string loadError;
+        RunDesktopModuleEntry runDesktop = LoadDesktopModule(loadError);
+        if (!runDesktop) {
+            std::cerr << "thumbduel: " << loadError << "; run with --headless\n";
+            return 2;
+        }
         DesktopOptions d;
         d.width = options.width;
         d.height = options.height;
@@ -148,8 +154,7 @@ int RunThumbDuel(const Options& options) {
         d.bank = bank;
         // The store keeps the seating F2 chose; the command line's choice holds for this run.
         d.rememberSeating = true;
-        if (SeatingChoice given; ParseSeating(options.seating, given)) d.seating = given;
-        exitCode = RunDesktop(world, d);
+        exitCode = runDesktop(world, d, options.seating.c_str());
         record.frames = world.time().frameCount;
 #else
         std::cerr << "thumbduel: this build has no window support; run with --headless\n";

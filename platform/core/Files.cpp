@@ -1,5 +1,6 @@
 #include "platform/core/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -39,11 +40,14 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text
     } else if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
         error = "is larger than " + SizeText(maxBytes);
     } else {
-        // The file may grow while it is read: one byte past the limit tells.
-        text.assign(maxBytes + 1, '\0');
+        // The file may grow while it is read: one byte past the limit tells. Room
+        // for its size now and that byte, grown as more arrives (never past the
+        // limit and its byte), so a small file never costs the limit in memory.
+        text.assign(static_cast<size_t>(info.st_size) + 1, '\0');
         size_t got = 0;
         ok = true;
-        while (got < text.size()) {
+        while (got <= maxBytes) {
+            if (got == text.size()) text.resize(std::min(text.size() * 2, maxBytes + 1), '\0');
             ssize_t n = ::read(fd, text.data() + got, text.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {

@@ -1,4 +1,5 @@
-// RunDesktop: one desktop session, frame after frame, until it says stop.
+// RunDesktop: one desktop session, frame after frame, until it says stop; and the
+// desktop module's entry the program looks up by name.
 #include "platform/sdl/DesktopApp.h"
 
 #include "platform/sdl/DesktopSession.h"
@@ -14,3 +15,9 @@ int RunDesktop(World& world, const DesktopOptions& options) {
 }
 
 }  // namespace td
+
+extern "C" int ThumbDuelRunDesktop(td::World& world, const td::DesktopOptions& options, const char* seating) {
+    td::DesktopOptions chosen = options;
+    if (td::SeatingChoice given; seating && td::ParseSeating(seating, given)) chosen.seating = given;
+    return td::RunDesktop(world, chosen);
+}

@@ -34,4 +34,13 @@ struct DesktopOptions {
 // Returns the process exit code.
 int RunDesktop(World& world, const DesktopOptions& options);
 
+// The program opens the desktop backend as a module of its own (so a headless run
+// never loads a window, GL, audio or font library) and finds this one entry by name.
+// `seating` is the command line's seating name ("auto", "side", "across"), or empty
+// for none: it is read here, beside the names, into `options.seating`.
+using RunDesktopModuleEntry = int (*)(World& world, const DesktopOptions& options, const char* seating);
+inline constexpr const char* kRunDesktopModuleSymbol = "ThumbDuelRunDesktop";
+
 }  // namespace td
+
+extern "C" int ThumbDuelRunDesktop(td::World& world, const td::DesktopOptions& options, const char* seating);

@@ -63,14 +63,22 @@ inline std::string ReadText(const fs::path& file) {
 // Where an installed program keeps its sound bank, relative to the install prefix.
 inline fs::path InstalledBankPath(const fs::path& prefix) { return prefix / "share/thumbduel/assets/soundbank.json"; }
 
-// Puts the built program at prefix/bin/thumbduel (a hard link when the folders
-// share a file system, else a copy) and returns its path.
+// Puts a built file at `to` (a hard link when the folders share a file system,
+// else a copy).
+inline void PlaceFile(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    std::error_code ec;
+    fs::create_hard_link(from, to, ec);
+    if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+// Puts the built program at prefix/bin/thumbduel, and its window backend, when the
+// build has one, at prefix/lib/thumbduel/; returns the program's path.
 inline fs::path PlaceProgram(const fs::path& prefix) {
     fs::path program = prefix / "bin" / "thumbduel";
-    fs::create_directories(program.parent_path());
-    std::error_code ec;
-    fs::create_hard_link(TD_BINARY, program, ec);
-    if (ec) fs::copy_file(TD_BINARY, program, fs::copy_options::overwrite_existing);
+    PlaceFile(TD_BINARY, program);
+    fs::path module = fs::path(TD_BINARY).parent_path() / "libthumbduel-desktop.so";
+    if (fs::exists(module)) PlaceFile(module, prefix / "lib/thumbduel" / module.filename());
     return program;
 }
 
