@@ -87,6 +87,13 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Create(LogBook& log, std::sh
                      [](const Sound* a, const Sound* b) { return RecipeLength(*a->recipe) < RecipeLength(*b->recipe); });
     e->worker_ = std::thread([raw = e.get(), order] {
         for (Sound* sound : order) {
+            // The music's loudness waits for the device (the first frame is shown by
+            // then), so the cold start is left the effects alone; a track the game
+            // already wants is found at once.
+            while (sound->isMusic && !raw->stopping_ && !raw->musicTurn_) {
+                raw->WaitToBeWoken();
+                if (Sound* wanted = raw->wanted_.exchange(nullptr)) raw->TryBuild(*wanted);
+            }
             if (raw->stopping_) break;
             // A sound the game is already waiting for jumps the queue.
             if (Sound* wanted = raw->wanted_.exchange(nullptr)) raw->TryBuild(*wanted);
@@ -120,8 +127,20 @@ bool MixerSoundEngine::OpenDevice() {
         },
         mixer_.get());
     deviceOpen_ = true;
+    musicTurn_ = true;
+    Wake();
     Update();
     return true;
+}
+
+void MixerSoundEngine::Wake() {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    wake_.notify_all();
+}
+
+void MixerSoundEngine::WaitToBeWoken() {
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    wake_.wait(lock, [this] { return stopping_ || musicTurn_ || wanted_.load() != nullptr; });
 }
 
 std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shared_ptr<const SoundBank> bank) {
@@ -133,6 +152,7 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shar
 MixerSoundEngine::~MixerSoundEngine() {
     // The worker stops within a block of samples (SynthesizeRecipe checks the flag).
     stopping_ = true;
+    Wake();
     if (worker_.joinable()) worker_.join();
     if (!deviceOpen_) return;
     // Unhooking waits for a block being mixed: after it nothing reads our sounds.
@@ -244,7 +264,10 @@ PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) 
     Sound& sound = *e->sound;
     if (!deviceOpen_ || (sound.state.load() != kReady && !(RecipeLength(r) < 1.5 && TryBuild(sound)))) {
         deferred_.push_back({id, e});
-        if (sound.state.load() == kPending) wanted_.store(&sound);
+        if (sound.state.load() == kPending) {
+            wanted_.store(&sound);
+            Wake();
+        }
         return id;
     }
     StartOnChannel(id, *e);

@@ -1,9 +1,9 @@
 // The desktop sound engine: the sound bank's recipes played through SDL2_mixer's
 // device, mixed by our own SoundMixer in its music hook. A worker thread makes the
 // effects at start-up, short ones first, each mono at its own rate, and events of
-// the same recipe share one copy; then it finds each music track's loudness (one
-// pass over its loop, nothing kept). Music is synthesised as it plays, on the audio
-// thread. An effect posted before its turn is synthesised on the spot (a few
+// the same recipe share one copy; once the device is open (after the first frame)
+// it finds each music track's loudness (one pass over its loop, nothing kept).
+// Music is synthesised as it plays, on the audio thread. An effect posted before its turn is synthesised on the spot (a few
 // milliseconds); a music track posted before it is ready gets its playing id at
 // once and starts as soon as the worker has it (Update, once a frame), so start-up
 // never waits for music.
@@ -24,7 +24,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <string>
@@ -110,6 +112,9 @@ private:
     void Stop(size_t channel);
     // The queue to the audio thread was full: what was asked is dropped, said once.
     void Dropped();
+    // The worker sleeps here until it may find the music's loudness, is wanted, or stops.
+    void WaitToBeWoken();
+    void Wake();
 
     LogBook& log_;
     std::shared_ptr<const SoundBank> bank_;
@@ -124,6 +129,9 @@ private:
     std::set<std::string, std::less<>> warned_;
     std::thread worker_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> musicTurn_{false};  // the device is open: the worker goes on to the music
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
     std::atomic<int> synthesised_{0};
     std::atomic<Sound*> wanted_{nullptr};  // posted and waiting: synthesised next
     PlayingId nextId_ = 1;
