@@ -90,10 +90,12 @@ Clock::duration AsTheEngineDoes(const SoundBank& bank, Clock::duration& music) {
 
 // Bytes held after start-up and the synthesis before the bank is ready, the whole
 // layout and the engine's taking turns in each iteration; medians over the turns.
+// The whole layout's resident growth is measured too (it is page-sized and fresh);
+// the engine's small effects reuse freed heap, so its figure is the bytes it holds.
 void BM_SoundStartUp(benchmark::State& state) {
     LogBook log;
     auto bank = ShippedBank(log);
-    std::vector<double> wholeEffectsMs, wholeMusicMs, effectsMs, musicMs, wholeRss, engineRss;
+    std::vector<double> wholeEffectsMs, wholeMusicMs, effectsMs, musicMs, wholeRss;
     double wholeBytes = 0, engineBytes = 0;
     for (auto _ : state) {
         auto start = Clock::now();
@@ -110,10 +112,8 @@ void BM_SoundStartUp(benchmark::State& state) {
         effectsMs.push_back(Milliseconds(AsTheEngineDoes(*bank, music)));
         musicMs.push_back(Milliseconds(music));
 
-        rssBefore = TrimmedResidentBytes();
         auto engine = MixerSoundEngine::Create(log, bank);
         engine->WaitForSynthesis();
-        engineRss.push_back(ResidentBytes() - rssBefore);
         engineBytes = static_cast<double>(engine->bytesHeld());
         engine.reset();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -122,7 +122,6 @@ void BM_SoundStartUp(benchmark::State& state) {
     state.counters["held_bytes"] = engineBytes;
     state.counters["bytes_ratio"] = engineBytes / wholeBytes;
     state.counters["whole_rss_bytes"] = Median(wholeRss);
-    state.counters["engine_rss_bytes"] = Median(engineRss);
     state.counters["whole_effects_ms"] = Median(wholeEffectsMs);
     state.counters["whole_music_ms"] = Median(wholeMusicMs);
     state.counters["effects_ms"] = Median(effectsMs);
