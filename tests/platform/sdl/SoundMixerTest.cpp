@@ -25,6 +25,14 @@ SoundRecipe Tune(int seed) {
     return r;
 }
 
+EffectSamples Effect(const char* kind, float frequency, float duration) {
+    SoundRecipe r;
+    r.recipe = kind;
+    r.frequency = frequency;
+    r.duration = duration;
+    return SynthesizeEffect(r, kRate);
+}
+
 // `frames` stereo frames mixed in blocks of `block`; the left channel (both are the same).
 std::vector<int16_t> MixFor(SoundMixer& mixer, size_t frames, size_t block = 1024) {
     std::vector<int16_t> out(frames * 2), left;
@@ -71,11 +79,7 @@ TEST(SoundMixer, MusicStartsStopsAndStartsAgainFromTheTop) {
 // A sound that does not loop ends by itself: the voice says so once its last
 // sample has been mixed, and what follows is silence.
 TEST(SoundMixer, SoundsThatDoNotLoopEndAfterTheirLength) {
-    SoundRecipe chord;
-    chord.recipe = "chord";
-    chord.frequency = 392;
-    chord.duration = 0.3f;
-    EffectSamples effect = SynthesizeEffect(chord, kRate);
+    EffectSamples effect = Effect("chord", 392, 0.3f);
     ASSERT_GT(effect.divisor, 1) << "meant to check an effect kept at a lower rate";
     MusicTrack track = MakeMusicTrack(Tune(4), kRate);
     ASSERT_TRUE(FindGain(track));
@@ -106,13 +110,7 @@ TEST(SoundMixer, SoundsThatDoNotLoopEndAfterTheirLength) {
 // Voices add up, each with its own gain; a gain changed while a sound plays
 // takes effect from the next block.
 TEST(SoundMixer, VoicesAddUpWithTheirOwnGains) {
-    SoundRecipe bell;
-    bell.recipe = "bell";
-    bell.frequency = 880;
-    bell.duration = 1;
-    EffectSamples a = SynthesizeEffect(bell, kRate);
-    bell.frequency = 440;
-    EffectSamples b = SynthesizeEffect(bell, kRate);
+    EffectSamples a = Effect("bell", 880, 1), b = Effect("bell", 440, 1);
     SoundMixer mixer(2);
     mixer.PlayEffect(0, 1, a, 0.25f, false);
     mixer.PlayEffect(9, 2, b, 0.5f, false);
