@@ -1,5 +1,5 @@
 // The mixer-backed sound engine: device start-up with fallback, synthesis worker,
-// playing ids on mixer channels, deferred starts, stops and volumes.
+// shared sounds, playing ids on mixer voices, deferred starts, stops and volumes.
 #include "platform/sdl/MixerSoundEngine.h"
 
 #include "platform/core/Log.h"
@@ -10,13 +10,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <dlfcn.h>
 
 namespace td {
 
 namespace {
-constexpr int kMixChannels = 32;
-
 // ALSA prints its own errors to stderr while SDL probes for a device (on a machine
 // without a sound card, a screenful). SDL loads libasound by name; loading it first
 // and giving it a silent error handler keeps the terminal clean. The failure itself
@@ -35,9 +34,10 @@ void QuietAlsa() {
     // The library stays loaded for SDL to use.
 }
 
-// The mixer is asked for exactly this format (no changes allowed: SDL converts for
-// the hardware), so sounds can be synthesised before the device is open.
+// The device is asked for exactly this format (no changes allowed: SDL converts for
+// the hardware), so sounds can be synthesised before it is open.
 constexpr int kRate = 44100, kChannels = 2;
+constexpr float kVolumeSteps = MIX_MAX_VOLUME;
 
 bool TryOpen(LogBook& log) {
     QuietAlsa();
@@ -60,26 +60,44 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Create(LogBook& log, std::sh
     std::unique_ptr<MixerSoundEngine> e(new MixerSoundEngine(log, std::move(bank)));
     e->rate_ = kRate;
     e->channels_ = kChannels;
-    e->mixChannels_.resize(kMixChannels);
+    e->mixChannels_.resize(SoundMixer::kVoices);
+    e->mixer_ = std::make_unique<SoundMixer>(kChannels);
+    // Events of one recipe share its sound: it is made once.
+    std::map<SoundKey, Sound*> byKey;
     if (e->bank_)
         for (auto& [name, recipe] : e->bank_->all()) {
             auto entry = std::make_unique<Entry>();
             entry->recipe = &recipe;
+            Sound*& sound = byKey[KeyOf(recipe)];
+            if (!sound) {
+                e->sounds_.push_back(std::make_unique<Sound>());
+                sound = e->sounds_.back().get();
+                sound->recipe = &recipe;
+                sound->isMusic = recipe.recipe == "music";
+            }
+            entry->sound = sound;
             e->byName_.emplace(name, entry.get());
             e->entries_.push_back(std::move(entry));
         }
     // Synthesis happens off the main thread, shortest sounds first: start-up does
     // not wait for it, and effects are ready long before the music.
-    std::vector<Entry*> order;
-    for (auto& entry : e->entries_) order.push_back(entry.get());
+    std::vector<Sound*> order;
+    for (auto& sound : e->sounds_) order.push_back(sound.get());
     std::stable_sort(order.begin(), order.end(),
-                     [](const Entry* a, const Entry* b) { return RecipeLength(*a->recipe) < RecipeLength(*b->recipe); });
+                     [](const Sound* a, const Sound* b) { return RecipeLength(*a->recipe) < RecipeLength(*b->recipe); });
     e->worker_ = std::thread([raw = e.get(), order] {
-        for (Entry* entry : order) {
+        for (Sound* sound : order) {
+            // The music's loudness waits for the device (the first frame is shown by
+            // then), so the cold start is left the effects alone; a track the game
+            // already wants is found at once.
+            while (sound->isMusic && !raw->stopping_ && !raw->musicTurn_) {
+                raw->WaitToBeWoken();
+                if (Sound* wanted = raw->wanted_.exchange(nullptr)) raw->TryBuild(*wanted);
+            }
             if (raw->stopping_) break;
             // A sound the game is already waiting for jumps the queue.
-            if (Entry* wanted = raw->wanted_.exchange(nullptr)) raw->TryBuild(*wanted);
-            raw->TryBuild(*entry);
+            if (Sound* wanted = raw->wanted_.exchange(nullptr)) raw->TryBuild(*wanted);
+            raw->TryBuild(*sound);
         }
     });
     return e;
@@ -100,10 +118,29 @@ bool MixerSoundEngine::OpenDevice() {
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
-    Mix_AllocateChannels(kMixChannels);
+    // Every sound is mixed by our own mixer, in the hook SDL_mixer gives music: it
+    // fills each block before the (unused) mixer channels would be added.
+    Mix_HookMusic(
+        [](void* mixer, Uint8* stream, int bytes) {
+            static_cast<SoundMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
+                                                 static_cast<size_t>(bytes) / (sizeof(int16_t) * kChannels));
+        },
+        mixer_.get());
     deviceOpen_ = true;
+    musicTurn_ = true;
+    Wake();
     Update();
     return true;
+}
+
+void MixerSoundEngine::Wake() {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    wake_.notify_all();
+}
+
+void MixerSoundEngine::WaitToBeWoken() {
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    wake_.wait(lock, [this] { return stopping_ || musicTurn_ || wanted_.load() != nullptr; });
 }
 
 std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shared_ptr<const SoundBank> bank) {
@@ -115,40 +152,56 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shar
 MixerSoundEngine::~MixerSoundEngine() {
     // The worker stops within a block of samples (SynthesizeRecipe checks the flag).
     stopping_ = true;
+    Wake();
     if (worker_.joinable()) worker_.join();
     if (!deviceOpen_) return;
-    Mix_HaltChannel(-1);
-    // Chunks made by Mix_QuickLoad_RAW point into our samples: free them first.
-    for (auto& e : entries_)
-        if (e->chunk) Mix_FreeChunk(e->chunk);
-    entries_.clear();
+    // Unhooking waits for a block being mixed: after it nothing reads our sounds.
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool MixerSoundEngine::TryBuild(Entry& e) {
+bool MixerSoundEngine::TryBuild(Sound& s) {
     int expected = kPending;
-    if (!e.state.compare_exchange_strong(expected, kBuilding)) return expected == kReady;
+    if (!s.state.compare_exchange_strong(expected, kBuilding)) return expected == kReady;
     // Closing the engine cancels a synthesis under way: it never waits for a whole sound.
-    e.pcm = SynthesizeRecipe(*e.recipe, rate_, channels_, &stopping_);
-    e.state.store(kReady);
+    if (s.isMusic) {
+        s.music = MakeMusicTrack(*s.recipe, rate_);
+        FindGain(s.music, &stopping_);
+    } else {
+        s.effect = SynthesizeEffect(*s.recipe, rate_, &stopping_);
+    }
+    s.state.store(kReady);
     synthesised_.fetch_add(1);
     return true;
 }
 
 void MixerSoundEngine::WaitForSynthesis() {
-    for (auto& e : entries_) TryBuild(*e);
-    // Entries the worker is still building: wait for it.
-    for (auto& e : entries_)
-        while (e->state.load() != kReady) std::this_thread::yield();
+    for (auto& s : sounds_) TryBuild(*s);
+    // Sounds the worker is still building: wait for it.
+    for (auto& s : sounds_)
+        while (s->state.load() != kReady) std::this_thread::yield();
     Update();
+}
+
+size_t MixerSoundEngine::bytesHeld() const {
+    size_t bytes = sizeof(SoundMixer) + sounds_.size() * sizeof(Sound) + entries_.size() * sizeof(Entry);
+    for (auto& s : sounds_)
+        if (s->state.load() == kReady) bytes += s->effect.padded.capacity() * sizeof(int16_t);
+    return bytes;
+}
+
+const EffectSamples* MixerSoundEngine::EffectOf(std::string_view name) const {
+    const Entry* e = Find(name);
+    if (!e || e->sound->isMusic || e->sound->state.load() != kReady || e->sound->effect.empty()) return nullptr;
+    return &e->sound->effect;
 }
 
 void MixerSoundEngine::Update() {
     if (!deviceOpen_) return;
     for (size_t i = 0; i < deferred_.size();) {
         Deferred d = deferred_[i];
-        if (d.entry->state.load() != kReady) {
+        if (d.entry->sound->state.load() != kReady) {
             ++i;
             continue;
         }
@@ -162,10 +215,26 @@ MixerSoundEngine::Entry* MixerSoundEngine::Find(std::string_view name) {
     return it == byName_.end() ? nullptr : it->second;
 }
 
-void MixerSoundEngine::ApplyVolume(int ch) {
-    const Channel& c = mixChannels_[static_cast<size_t>(ch)];
-    float v = c.volume * master_ * (c.music ? music_ : effects_);
-    Mix_Volume(ch, static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+const MixerSoundEngine::Entry* MixerSoundEngine::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+float MixerSoundEngine::ChannelGain(const Channel& c) const {
+    // In the device mixer's steps of 1/128, as volumes have always been heard.
+    float v = std::clamp(c.volume * master_ * (c.music ? music_ : effects_), 0.0f, 1.0f);
+    return std::floor(v * kVolumeSteps + 0.5f) / kVolumeSteps;
+}
+
+void MixerSoundEngine::Stop(size_t ch) {
+    if (mixer_->Playing(static_cast<int>(ch)) && !mixer_->Stop(static_cast<int>(ch))) Dropped();
+    mixChannels_[ch] = Channel{};
+}
+
+void MixerSoundEngine::Dropped() {
+    if (warnedDropped_) return;
+    warnedDropped_ = true;
+    log_.Warning("The audio thread has stopped taking sounds; some are not played or stopped.");
 }
 
 PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) {
@@ -182,10 +251,7 @@ PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) 
         std::erase_if(deferred_, [&](const Deferred& d) { return d.entry->recipe->name == r.stops; });
         for (size_t ch = 0; ch < mixChannels_.size(); ++ch) {
             Channel& c = mixChannels_[ch];
-            if (c.entry && c.entry->recipe->name == r.stops && Mix_Playing(static_cast<int>(ch))) {
-                Mix_HaltChannel(static_cast<int>(ch));
-                c = Channel{};
-            }
+            if (c.entry && c.entry->recipe->name == r.stops && mixer_->Playing(static_cast<int>(ch)) == c.id) Stop(ch);
         }
         return 0;
     }
@@ -195,9 +261,13 @@ PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) 
     if (nextId_ == 0) nextId_ = 1;
     // Not synthesised yet: a short effect is made now; anything long (music) starts
     // when the worker has it.
-    if (!deviceOpen_ || (e->state.load() != kReady && !(RecipeLength(r) < 1.5 && TryBuild(*e)))) {
+    Sound& sound = *e->sound;
+    if (!deviceOpen_ || (sound.state.load() != kReady && !(RecipeLength(r) < 1.5 && TryBuild(sound)))) {
         deferred_.push_back({id, e});
-        if (e->state.load() == kPending) wanted_.store(e);
+        if (sound.state.load() == kPending) {
+            wanted_.store(&sound);
+            Wake();
+        }
         return id;
     }
     StartOnChannel(id, *e);
@@ -206,45 +276,43 @@ PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) 
 
 void MixerSoundEngine::StartOnChannel(PlayingId id, Entry& e) {
     const SoundRecipe& r = *e.recipe;
-    if (e.pcm.empty()) return;
-    if (!e.chunk) {
-        e.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(e.pcm.data()), static_cast<Uint32>(e.pcm.size() * sizeof(int16_t)));
-        if (!e.chunk) return;
-    }
+    const Sound& sound = *e.sound;
+    if (sound.isMusic ? !sound.music.ready() : sound.effect.empty()) return;
     bool music = r.bus == "music";
-    int ch = Mix_PlayChannel(-1, e.chunk, r.loop ? -1 : 0);
+    int ch = -1;
+    for (size_t i = 0; i < mixChannels_.size() && ch < 0; ++i)
+        if (!mixer_->Playing(static_cast<int>(i))) ch = static_cast<int>(i);
     if (ch < 0) {
-        // Every channel busy: the oldest effect gives way.
+        // Every voice busy: the oldest effect gives way.
         PlayingId oldest = 0;
-        int victim = -1;
         for (size_t i = 0; i < mixChannels_.size(); ++i)
-            if (!mixChannels_[i].music && (victim < 0 || mixChannels_[i].id < oldest)) {
-                victim = static_cast<int>(i);
+            if (!mixChannels_[i].music && (ch < 0 || mixChannels_[i].id < oldest)) {
+                ch = static_cast<int>(i);
                 oldest = mixChannels_[i].id;
             }
-        if (victim < 0) return;
-        Mix_HaltChannel(victim);
-        ch = Mix_PlayChannel(victim, e.chunk, r.loop ? -1 : 0);
         if (ch < 0) return;
+        Stop(static_cast<size_t>(ch));
     }
-    mixChannels_[static_cast<size_t>(ch)] = {id, &e, std::clamp(r.volume, 0.0f, 1.0f), music};
-    ApplyVolume(ch);
+    Channel& c = mixChannels_[static_cast<size_t>(ch)];
+    c = {id, &e, std::clamp(r.volume, 0.0f, 1.0f), music};
+    bool queued = sound.isMusic ? mixer_->PlayMusic(ch, id, sound.music, ChannelGain(c), r.loop)
+                                : mixer_->PlayEffect(ch, id, sound.effect, ChannelGain(c), r.loop);
+    if (!queued) {
+        c = Channel{};
+        Dropped();
+    }
 }
 
 void MixerSoundEngine::StopPlayingID(PlayingId id) {
     if (id == 0) return;
     std::erase_if(deferred_, [id](const Deferred& d) { return d.id == id; });
     for (size_t ch = 0; ch < mixChannels_.size(); ++ch)
-        if (mixChannels_[ch].id == id) {
-            Mix_HaltChannel(static_cast<int>(ch));
-            mixChannels_[ch] = Channel{};
-        }
+        if (mixChannels_[ch].id == id) Stop(ch);
 }
 
 void MixerSoundEngine::StopAll() {
     deferred_.clear();
-    if (deviceOpen_) Mix_HaltChannel(-1);
-    for (auto& c : mixChannels_) c = Channel{};
+    for (size_t ch = 0; ch < mixChannels_.size(); ++ch) Stop(ch);
 }
 
 void MixerSoundEngine::SetVolume(SoundBus bus, float volume) {
@@ -253,7 +321,9 @@ void MixerSoundEngine::SetVolume(SoundBus bus, float volume) {
     else if (bus == SoundBus::Music) music_ = volume;
     else effects_ = volume;
     for (size_t ch = 0; ch < mixChannels_.size(); ++ch)
-        if (mixChannels_[ch].id) ApplyVolume(static_cast<int>(ch));
+        if (mixChannels_[ch].id && mixer_->Playing(static_cast<int>(ch)) == mixChannels_[ch].id &&
+            !mixer_->SetGain(static_cast<int>(ch), ChannelGain(mixChannels_[ch])))
+            Dropped();
 }
 
 bool MixerSoundEngine::IsPlaying(PlayingId id) const {
@@ -261,7 +331,7 @@ bool MixerSoundEngine::IsPlaying(PlayingId id) const {
     for (const Deferred& d : deferred_)
         if (d.id == id) return true;
     for (size_t ch = 0; ch < mixChannels_.size(); ++ch)
-        if (mixChannels_[ch].id == id) return Mix_Playing(static_cast<int>(ch)) != 0;
+        if (mixChannels_[ch].id == id) return mixer_->Playing(static_cast<int>(ch)) == id;
     return false;
 }
 

@@ -1,32 +1,38 @@
-// The desktop sound engine: SDL2_mixer playing the sound bank's recipes, which a
-// worker thread synthesises at start-up, short effects first. An effect posted
-// before its turn is synthesised on the spot (a few milliseconds); a music track
-// posted before it is ready gets its playing id at once and starts as soon as the
-// worker has it (Update, once a frame), so start-up never waits for music.
-// Playing ids map to mixer channels; music loops on the music bus; master, music
+// The desktop sound engine: the sound bank's recipes played through SDL2_mixer's
+// device, mixed by our own SoundMixer in its music hook. A worker thread makes the
+// effects at start-up, short ones first, each mono at its own rate, and events of
+// the same recipe share one copy; once the device is open (after the first frame)
+// it finds each music track's loudness (one pass over its loop, nothing kept).
+// Music is synthesised as it plays, on the audio thread. An effect posted before its turn is synthesised on the spot (a few
+// milliseconds); a music track posted before it is ready gets its playing id at
+// once and starts as soon as the worker has it (Update, once a frame), so start-up
+// never waits for music.
+// Playing ids map to mixer voices; music loops on the music bus; master, music
 // and effects volumes multiply each event's own volume.
 // An unknown event name logs one warning per name (none when the whole bank
 // failed to load, which was logged once) and plays nothing; a "stop"
 // recipe stops every playing instance of the event it names.
-// The bank's bounds (SoundRecipe.h) cap what synthesis takes: each sound at most
-// about 17 s (6 MB of working buffer while it is made), the whole bank 300 s of
-// samples (about 53 MB). Destroying the engine stops the worker mid-sound, so
+// The bank's bounds (SoundRecipe.h) cap what synthesis takes: each effect at most
+// about 13 s (a working buffer of 4.7 MB while it is made, 1.2 MB kept), the whole
+// bank 300 s of sound. Destroying the engine stops the worker mid-sound, so
 // closing never waits on synthesis.
 #pragma once
 
+#include "platform/sdl/SoundMixer.h"
+#include "platform/sdl/SoundSynth.h"
 #include "platform/sound/SoundEngine.h"
 
 #include <atomic>
 #include <cstdint>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace td {
 
@@ -63,15 +69,28 @@ public:
     void Update();
     // Blocks until the worker has synthesised the whole bank (tests, benchmarks).
     void WaitForSynthesis();
+    // Distinct sounds made so far (events of one recipe share a sound).
     int synthesisedCount() const { return synthesised_.load(); }
+    int soundCount() const { return static_cast<int>(sounds_.size()); }
+    // Bytes of sound kept: the effects' samples, the music tracks and the mixer.
+    size_t bytesHeld() const;
+    // The samples the event's sound keeps (null for music, stop and unknown names);
+    // events that share a recipe give the same samples.
+    const EffectSamples* EffectOf(std::string_view eventName) const;
 
 private:
     enum : int { kPending = 0, kBuilding = 1, kReady = 2 };
+    // What one recipe makes, shared by every event with that recipe.
+    struct Sound {
+        const SoundRecipe* recipe = nullptr;  // the first of its events
+        bool isMusic = false;
+        std::atomic<int> state{kPending};     // written by whichever thread builds it
+        EffectSamples effect;                 // read only once state is kReady
+        MusicTrack music;                     // the same
+    };
     struct Entry {
         const SoundRecipe* recipe = nullptr;
-        std::atomic<int> state{kPending};  // written by whichever thread builds it
-        std::vector<int16_t> pcm;          // read only once state is kReady
-        Mix_Chunk* chunk = nullptr;        // main thread only
+        Sound* sound = nullptr;
     };
     struct Deferred {
         PlayingId id;
@@ -84,27 +103,39 @@ private:
         bool music = false;
     };
     MixerSoundEngine(LogBook& log, std::shared_ptr<const SoundBank> bank);
-    // Claims and synthesises an entry that nobody has started; true when it is ready.
-    bool TryBuild(Entry& e);
+    // Claims and synthesises a sound that nobody has started; true when it is ready.
+    bool TryBuild(Sound& s);
     void StartOnChannel(PlayingId id, Entry& e);
     Entry* Find(std::string_view name);
-    void ApplyVolume(int channel);
+    const Entry* Find(std::string_view name) const;
+    float ChannelGain(const Channel& c) const;
+    void Stop(size_t channel);
+    // The queue to the audio thread was full: what was asked is dropped, said once.
+    void Dropped();
+    // The worker sleeps here until it may find the music's loudness, is wanted, or stops.
+    void WaitToBeWoken();
+    void Wake();
 
     LogBook& log_;
     std::shared_ptr<const SoundBank> bank_;
     std::string driver_;
     int rate_ = 44100, channels_ = 2;
+    std::vector<std::unique_ptr<Sound>> sounds_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::unique_ptr<SoundMixer> mixer_;
     std::map<std::string, Entry*, std::less<>> byName_;
     std::vector<Channel> mixChannels_;
     std::vector<Deferred> deferred_;
     std::set<std::string, std::less<>> warned_;
     std::thread worker_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> musicTurn_{false};  // the device is open: the worker goes on to the music
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
     std::atomic<int> synthesised_{0};
-    std::atomic<Entry*> wanted_{nullptr};  // posted and waiting: synthesised next
+    std::atomic<Sound*> wanted_{nullptr};  // posted and waiting: synthesised next
     PlayingId nextId_ = 1;
-    bool deviceOpen_ = false, deviceFailed_ = false;
+    bool deviceOpen_ = false, deviceFailed_ = false, warnedDropped_ = false;
     float master_ = 1, music_ = 0.7f, effects_ = 1;
 };
 

@@ -168,6 +168,8 @@ TEST(MixerSoundEngine, ClosingStopsTheWorkerInTheMiddleOfASound) {
     auto oneSound = Clock::now() - made;
 
     auto engine = MixerSoundEngine::Create(log, bank);
+    // Wanted before the device is open, so the worker starts on it at once.
+    EXPECT_NE(engine->PostEvent("Play_Tune_1", nullptr), 0u);
     // A quarter of the way into the worker's first sound.
     std::this_thread::sleep_for(oneSound / 4);
     auto closing = Clock::now();
@@ -191,4 +193,66 @@ TEST(MixerSoundEngine, EventsOfABankThatFailedPlaySilently) {
     auto empty = MixerSoundEngine::Create(log, SoundBank::FromJson(R"({"events": {}})", log));
     EXPECT_EQ(empty->PostEvent("Play_Bell_1x", nullptr), 0u);
     EXPECT_EQ(log.CountText("'Play_Bell_1x' is not in the sound bank", LogLevel::Warning, true), 1);
+}
+
+// Events of one recipe share one copy of its sound, whatever their names, buses
+// or volumes; a recipe that differs in anything the synthesiser reads has its own.
+// Effects are kept mono at their own rate, music not at all.
+TEST(MixerSoundEngine, EventsOfOneRecipeShareOneCopy) {
+    const char* const bank = R"({ "events": {
+      "Play_Round1":  { "recipe": "chord", "frequency": 392, "duration": 0.7, "volume": 0.7 },
+      "Play_Reward":  { "recipe": "chord", "frequency": 392, "duration": 0.7, "volume": 0.3 },
+      "Play_Higher":  { "recipe": "chord", "frequency": 440, "duration": 0.7 },
+      "Play_Hit":     { "recipe": "noise", "frequency": 1500, "duration": 0.2 },
+      "Play_Hit_Too": { "recipe": "noise", "frequency": 1500, "duration": 0.2, "volume": 0.5 },
+      "Play_Tune":    { "bus": "music", "recipe": "music", "frequency": 110, "seed": 3, "duration": 2, "loop": true },
+      "Play_Tune_Too": { "bus": "music", "recipe": "music", "frequency": 110, "seed": 3, "duration": 2, "loop": true, "volume": 0.2 }
+    } })";
+    LogBook log;
+    log.echo = false;
+    auto engine = MixerSoundEngine::Create(log, SoundBank::FromJson(bank, log));
+    engine->WaitForSynthesis();
+
+    EXPECT_EQ(engine->soundCount(), 4);
+    EXPECT_EQ(engine->synthesisedCount(), 4);
+    EXPECT_EQ(engine->EffectOf("Play_Round1"), engine->EffectOf("Play_Reward"));
+    EXPECT_EQ(engine->EffectOf("Play_Hit"), engine->EffectOf("Play_Hit_Too"));
+    EXPECT_NE(engine->EffectOf("Play_Round1"), engine->EffectOf("Play_Higher"));
+    EXPECT_EQ(engine->EffectOf("Play_Tune"), nullptr);
+    // What is held: the three effects' samples at their own rates, not the music.
+    size_t samples = 0;
+    for (const char* name : {"Play_Round1", "Play_Higher", "Play_Hit"}) {
+        const EffectSamples* e = engine->EffectOf(name);
+        ASSERT_NE(e, nullptr) << name;
+        samples += e->padded.size();
+    }
+    EXPECT_GE(engine->bytesHeld(), samples * sizeof(int16_t));
+    EXPECT_LT(engine->bytesHeld(), samples * sizeof(int16_t) + 64 * 1024) << "more is held than the effects and the mixer";
+}
+
+// Start-up makes the effects only: the music's loudness is found once the device
+// is open (the first frame has been shown by then), unless a track is wanted sooner.
+TEST(MixerSoundEngine, MusicWaitsForTheDeviceUnlessItIsWanted) {
+    LogBook log;
+    log.echo = false;
+    td::testing::UseHeadlessDrivers("dummy");
+    auto engine = MixerSoundEngine::Create(log, SoundBank::FromJson(kBank, log));
+    auto waitFor = [&](int count) {
+        for (int i = 0; i < 2000 && engine->synthesisedCount() < count; ++i) SDL_Delay(1);
+        return engine->synthesisedCount();
+    };
+    // Three effects (a stop makes nothing but counts as made) and one track.
+    ASSERT_EQ(engine->soundCount(), 4);
+    EXPECT_EQ(waitFor(3), 3);
+    SDL_Delay(50);
+    EXPECT_EQ(engine->synthesisedCount(), 3) << "the music was made before it was wanted or the device opened";
+
+    ASSERT_TRUE(engine->OpenDevice());
+    EXPECT_EQ(waitFor(4), 4) << "the music was never made once the device opened";
+
+    auto early = MixerSoundEngine::Create(log, SoundBank::FromJson(kBank, log));
+    PlayingId id = early->PostEvent("Play_Tune", nullptr);
+    EXPECT_NE(id, 0u);
+    for (int i = 0; i < 2000 && early->synthesisedCount() < 4; ++i) SDL_Delay(1);
+    EXPECT_EQ(early->synthesisedCount(), 4) << "a wanted track waited for the device";
 }
