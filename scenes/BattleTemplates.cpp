@@ -109,7 +109,7 @@ Prefab MuzzleFlashPrefab() {
                               .scale = Vec3(0.8f)});
                 // A quick bloom that shrinks away; restarted by each hand-out.
                 auto bloom = [](GameObject& g, float, float n) { Bloom(g, "Flash", n, 0.85f, 0.2f); };
-                kit::AddAnimator(root, kit::MakeController("Bloom", {{.name = "Bloom", .length = 0.18f, .pose = bloom}}));
+                kit::AddAnimator(root, kit::MakeController("Bloom", {{.name = "Bloom", .length = 0.18f, .pose = bloom, .holdsEnd = true}}));
             }};
 }
 
@@ -142,7 +142,7 @@ Prefab BlockFxPrefab() {
                         Show(ring, n < 1);
                     }
                 };
-                kit::AddAnimator(root, kit::MakeController("Flash", {{.name = "Flash", .length = 0.35f, .pose = flash}}));
+                kit::AddAnimator(root, kit::MakeController("Flash", {{.name = "Flash", .length = 0.35f, .pose = flash, .holdsEnd = true}}));
             }};
 }
 

@@ -13,7 +13,7 @@ ControllerPtr MakeController(std::string entry, std::vector<State> states, std::
     auto c = std::make_shared<AnimatorController>();
     c->entry = std::move(entry);
     c->states.reserve(states.size());
-    for (State& s : states) c->states.push_back({std::move(s.name), s.length, s.loop, std::move(s.next), std::move(s.pose)});
+    for (State& s : states) c->states.push_back({std::move(s.name), s.length, s.loop, std::move(s.next), std::move(s.pose), s.holdsEnd});
     c->transitions.reserve(transitions.size());
     for (Transition& t : transitions)
         c->transitions.push_back({std::move(t.from), std::move(t.to), std::move(t.trigger), std::move(t.flag), t.flagValue});

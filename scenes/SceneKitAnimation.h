@@ -26,6 +26,7 @@ struct State {
     bool loop = false;
     std::string next{};      // entered when a non-looping state ends ("" stays)
     PoseFunction pose{};
+    bool holdsEnd = false;   // its end pose stands: not posed again until re-entered
 };
 
 // A row of AnimatorTransition: a trigger, or a flag with its value, fires it.

@@ -148,6 +148,7 @@ void Animator::Rebind() {
 void Animator::Enter(const std::string& name) {
     state_ = name;
     stateTime_ = 0;
+    endPosed_ = false;
 }
 
 float Animator::normalizedTime() const {
@@ -182,11 +183,12 @@ void Animator::Evaluate(float dt) {
         s = controller->FindState(state_);
         if (!s) return;
     }
-    if (s->pose) {
+    if (s->pose && !endPosed_) {
         float norm = s->length > 0 ? stateTime_ / s->length : 0;
         if (s->loop) norm -= std::floor(norm);
         else norm = std::min(norm, 1.0f);
         s->pose(gameObject(), stateTime_, norm);
+        endPosed_ = s->holdsEnd && !s->loop && s->next.empty() && norm >= 1;
     }
 }
 

@@ -191,6 +191,10 @@ struct AnimatorState {
     bool loop = false;
     std::string next;        // state entered when a non-looping state ends ("" stays)
     std::function<void(GameObject& target, float seconds, float normalized)> pose;
+    // A non-looping state with no next whose end pose stands: once posed at its end
+    // it is not posed again until entered anew (a pooled effect that has played out
+    // costs nothing while it waits for its next use).
+    bool holdsEnd = false;
 };
 
 struct AnimatorTransition {
@@ -244,5 +248,6 @@ private:
     std::vector<std::string> fired_;
     std::string state_;
     float stateTime_ = 0;
+    bool endPosed_ = false;  // the current state's end pose stands (holdsEnd)
 };
 }  // namespace td

@@ -165,3 +165,93 @@ TEST_F(FrameOrder, ApplicationFocusReachesActiveComponents) {
     world.NotifyApplicationFocus(true);
     EXPECT_EQ(world.FindObjectOfType<Focus>()->seen, (std::vector<bool>{false, true}));
 }
+
+// What a pass meets when components are switched on and off during it: the walk
+// takes each as it stands when its turn comes.
+TEST_F(FrameOrder, SwitchingDuringAPassFollowsCreationOrder) {
+    // On its Update, switches other objects' activity.
+    struct Switcher : Component {
+        std::vector<std::pair<GameObject*, bool>> moves;
+        void Update() override {
+            Trace("switch.Update");
+            for (auto [go, on] : moves) go->SetActive(on);
+            moves.clear();
+        }
+    };
+    Switcher* switcher = nullptr;
+    GameObject *before = nullptr, *after = nullptr, *doomed = nullptr;
+    Load("S", [&](World& w) {
+        before = &w.CreateObject("Before");
+        before->AddComponent<Recorder>().id = "before";
+        switcher = &w.CreateObject("Switch").AddComponent<Switcher>();
+        after = &w.CreateObject("After");
+        after->AddComponent<Recorder>().id = "after";
+        doomed = &w.CreateObject("Doomed");
+        doomed->AddComponent<Recorder>().id = "doomed";
+    });
+    world.Step(0.1);  // everything started
+    before->SetActive(false);
+    after->SetActive(false);
+    trace.clear();
+
+    // Behind the walk: waits for the next frame's Update but meets this LateUpdate;
+    // ahead of it: updated this frame; switched off ahead of it: not met.
+    switcher->moves = {{before, true}, {after, true}, {doomed, false}};
+    world.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"switch.Update", "before.OnEnable", "after.OnEnable", "doomed.OnDisable",
+                                               "after.Update", "before.LateUpdate", "after.LateUpdate"}));
+}
+
+// A component with no Update (or LateUpdate) of its own still gets the other.
+TEST_F(FrameOrder, AComponentWithoutAnUpdateStillGetsItsLateUpdate) {
+    struct LateOnly : Component {
+        void LateUpdate() override { Trace("late.LateUpdate"); }
+    };
+    struct UpdateOnly : Component {
+        void Update() override { Trace("update.Update"); }
+    };
+    Load("S", [](World& w) {
+        w.CreateObject("L").AddComponent<LateOnly>();
+        w.CreateObject("U").AddComponent<UpdateOnly>();
+    });
+    for (int i = 0; i < 3; ++i) world.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"update.Update", "late.LateUpdate", "update.Update", "late.LateUpdate",
+                                               "update.Update", "late.LateUpdate"}));
+}
+
+// Thousands of pooled objects toggled at random, destroyed and made mid-game: each
+// frame's passes meet exactly the enabled components of active objects, in order.
+TEST_F(FrameOrder, PassesMeetExactlyWhatIsRunningThroughChurn) {
+    struct Counted : Component {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    std::vector<Ref<Counted>> all;
+    Load("S", [&](World& w) {
+        for (int i = 0; i < 600; ++i) all.push_back(&w.CreateObject("P" + std::to_string(i)).AddComponent<Counted>());
+    });
+    RandomSource random(5);
+    std::vector<int> expected(all.size() * 2, 0);
+    for (int frame = 0; frame < 200; ++frame) {
+        // Between frames: switch some off and on, disable some, destroy and make a few.
+        for (int k = 0; k < 40; ++k) {
+            size_t i = static_cast<size_t>(random.Range(0, static_cast<int>(all.size())));
+            if (!all[i]) continue;
+            int what = random.Range(0, 10);
+            if (what < 5) all[i]->gameObject().SetActive(!all[i]->gameObject().activeSelf());
+            else if (what < 9) all[i]->SetEnabled(!all[i]->enabled());
+            else world.Destroy(all[i]->gameObject());
+        }
+        if (frame % 20 == 0) all.push_back(&world.CreateObject("Late").AddComponent<Counted>());
+        world.Step(0.1);  // destroys happen at its end: what was destroyed still updates this frame
+        for (size_t i = 0; i < all.size(); ++i) {
+            Counted* c = all[i].get();
+            if (c && c->enabled() && c->gameObject().activeInHierarchy() && !c->gameObject().isDestroying()) ++expected[i];
+        }
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (Counted* c = all[i].get()) {
+            EXPECT_EQ(c->updates, expected[i]) << "component " << i;
+        }
+    }
+}

@@ -1,0 +1,37 @@
+// Animator states: a state that holds its end is posed through to its end once and
+// then left alone until it is entered again.
+#include "platform/core/World.h"
+#include "platform/render/Render.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace td;
+
+TEST(Animator, AStateThatHoldsItsEndIsPosedToItsEndOnceUntilEnteredAgain) {
+    for (bool holds : {false, true}) {
+        World world;
+        std::vector<float> poses;
+        auto controller = std::make_shared<AnimatorController>();
+        controller->entry = "Bloom";
+        controller->states.push_back(
+            {.name = "Bloom", .length = 0.25f, .next = "", .pose = [&](GameObject&, float, float n) { poses.push_back(n); }, .holdsEnd = holds});
+        auto& animator = world.CreateObject("fx").AddComponent<Animator>();
+        animator.controller = controller;
+        animator.Rebind();
+        for (int i = 0; i < 6; ++i) world.Step(0.1);
+        // 0.1, 0.2, then the end (clamped to 1) on every later frame, or only once.
+        std::vector<float> expected{0.4f, 0.8f, 1, 1, 1, 1};
+        if (holds) expected.resize(3);
+        ASSERT_EQ(poses.size(), expected.size()) << (holds ? "holding" : "not holding");
+        for (size_t i = 0; i < poses.size(); ++i) EXPECT_NEAR(poses[i], expected[i], 1e-5f);
+        // Entered again (a pooled effect handed out anew): posed from the start.
+        animator.Rebind();
+        poses.clear();
+        world.Step(0.1);
+        ASSERT_EQ(poses.size(), 1u);
+        EXPECT_NEAR(poses[0], 0.4f, 1e-5f);
+    }
+}
