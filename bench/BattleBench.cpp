@@ -45,25 +45,33 @@ private:
     PlayingId next_ = 0;
 };
 
-// Fires basic shots from alternate players, `perSecond` of them every game second,
-// on top of what the bots fire: at eight a second, 2.5 seconds each in use, about
-// 20 are in flight.
+// Fires basic shots from alternate players on top of what the bots fire: one every
+// `interval` game seconds (every eighth frame at 60 fps, 2.5 seconds each in use,
+// about 20 to 30 in flight), or, when `perSecond` is set, that many a second.
 class Barrage : public Component {
 public:
-    float perSecond = 8;
+    float interval = 0.125f;
+    float timer = 0;
+    float perSecond = 0;
     float owed = 0;
     bool playerOne = true;
     void Update() override {
-        owed += Time().deltaTime * perSecond;
-        for (; owed >= 1; owed -= 1) {
-            GameObject* shooter = Find(playerOne ? "PlayerOne" : "PlayerTwo");
-            playerOne = !playerOne;
-            if (!shooter) return;
-            auto* vfx = shooter->GetComponent<VFXController>();
-            auto* pm = shooter->GetComponent<PlayerMovement>();
-            if (vfx && pm)
-                vfx->StartCoroutine(vfx->FireBulletCoroutine(pm->IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
+        if (perSecond > 0) {
+            for (owed += Time().deltaTime * perSecond; owed >= 1; owed -= 1) Fire();
+            return;
         }
+        timer += Time().deltaTime;
+        if (timer < interval) return;
+        timer = 0;
+        Fire();
+    }
+    void Fire() {
+        GameObject* shooter = Find(playerOne ? "PlayerOne" : "PlayerTwo");
+        playerOne = !playerOne;
+        if (!shooter) return;
+        auto* vfx = shooter->GetComponent<VFXController>();
+        auto* pm = shooter->GetComponent<PlayerMovement>();
+        if (vfx && pm) vfx->StartCoroutine(vfx->FireBulletCoroutine(pm->IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
     }
 };
 
@@ -99,9 +107,10 @@ struct Battle {
     Probe* probe = nullptr;
     uint64_t lastProbeId = 0;
 
-    // `shotsPerSecond` of the barrage; the basic shots' pool is made big enough
-    // that none goes out again while still in flight.
-    explicit Battle(float shotsPerSecond = 8) {
+    // With `shotsPerSecond` the barrage fires that many a second and the pools are
+    // made big enough that none goes out again while still in flight; without, the
+    // battle is as the scene builds it.
+    explicit Battle(float shotsPerSecond = 0) {
         world.log().echo = false;
         world.SetSoundEngine(std::make_unique<SilentSoundEngine>());
         world.scenes().Register("BenchBattle", [shotsPerSecond](World& w) {
