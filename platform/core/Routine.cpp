@@ -190,9 +190,10 @@ void RoutineScheduler::Finish(size_t index) {
     WakeWaitersOf(id);
 }
 
-void RoutineScheduler::WakeWaitersOf(uint64_t id) {
+template <class Fn>
+void RoutineScheduler::VisitWaitersOf(uint64_t id, Fn&& visit) {
     if (routineWaits_.empty()) return;
-    // Waking may end more routines and wake their waiters: a list of its own each time.
+    // Visiting may end more routines and visit their waiters: a list of its own each time.
     std::vector<uint64_t> waiters;
     waiters.swap(wakeScratch_);
     TakeWaitersOf(id, waiters);
@@ -200,12 +201,18 @@ void RoutineScheduler::WakeWaitersOf(uint64_t id) {
         // Records do not move while a routine runs (only compaction moves them), but
         // the vector may grow: find the waiter afresh each time.
         Record* w = Find(waiterId);
-        if (!w || w->done || w->dropped || w->running || !w->handle) continue;
-        const RoutineWait& wait = WaitOf(w->handle);
-        if (wait.kind == WaitKind::Routine && wait.routineId == id) Resume(static_cast<size_t>(w - records_.data()));
+        if (!w || w->done || !w->handle) continue;
+        RoutineWait& wait = WaitOf(w->handle);
+        if (wait.kind == WaitKind::Routine && wait.routineId == id) visit(*w, wait);
     }
     waiters.clear();
     if (wakeScratch_.capacity() < waiters.capacity()) wakeScratch_.swap(waiters);
+}
+
+void RoutineScheduler::WakeWaitersOf(uint64_t id) {
+    VisitWaitersOf(id, [this](Record& w, RoutineWait&) {
+        if (!w.dropped && !w.running) Resume(static_cast<size_t>(&w - records_.data()));
+    });
 }
 
 void RoutineScheduler::Stop(uint64_t id) {
@@ -219,21 +226,10 @@ void RoutineScheduler::Stop(uint64_t id) {
     r->handle = {};
     MarkDone(*r);
     // Routines that waited for it carry on at the next resume point.
-    if (routineWaits_.empty()) return;
-    std::vector<uint64_t> waiters;
-    waiters.swap(wakeScratch_);
-    TakeWaitersOf(id, waiters);
-    for (uint64_t waiterId : waiters) {
-        Record* w = Find(waiterId);
-        if (!w || w->done || !w->handle) continue;
-        RoutineWait& wait = WaitOf(w->handle);
-        if (wait.kind == WaitKind::Routine && wait.routineId == id) {
-            wait.kind = WaitKind::NextFrame;
-            wait.frame = world_.time().frameCount - 1;
-        }
-    }
-    waiters.clear();
-    if (wakeScratch_.capacity() < waiters.capacity()) wakeScratch_.swap(waiters);
+    VisitWaitersOf(id, [this](Record&, RoutineWait& wait) {
+        wait.kind = WaitKind::NextFrame;
+        wait.frame = world_.time().frameCount - 1;
+    });
 }
 
 void RoutineScheduler::StopAllOwnedBy(const Component* owner) {

@@ -186,6 +186,9 @@ private:
     // Its owner stops counting it (dropped or ended).
     void Retire(Record& r);
     void WakeWaitersOf(uint64_t id);
+    // `visit(record, wait)` for each live routine still waiting for `awaited`.
+    template <class Fn>
+    void VisitWaitersOf(uint64_t awaited, Fn&& visit);
     // A routine began waiting for another to end.
     void NoteWaiter(uint64_t awaited, uint64_t waiter);
     // The records waiting for `awaited`, by id, forgotten here: that routine has ended.
