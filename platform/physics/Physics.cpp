@@ -131,7 +131,10 @@ void PhysicsWorld::BuildProxies() {
         c.proxyFrame_ = frame_;
         Proxy p{&c, &c.gameObject(), Vec3(0), 0, {}, c.IsSphere(), c.isTrigger, static_cast<uint8_t>(c.layer & 31)};
         if (p.sphere) {
-            p.center = c.WorldCenter();
+            // A centred sphere on a root object sits at its position: no matrix needed
+            // (the matrix gives the same numbers).
+            const Transform& t = c.transform();
+            p.center = !t.parent() && c.center == Vec3(0) ? t.localPosition : c.WorldCenter();
             p.radius = c.WorldRadius();
             p.bounds = {p.center - Vec3(p.radius), p.center + Vec3(p.radius)};
         } else {
