@@ -42,6 +42,22 @@ MaterialPtr MeshRenderer::material() {
     return sharedMaterial;
 }
 
+MaterialPtr MeshRenderer::sharedMaterialAt(size_t slot) const {
+    if (slot == 0) return sharedMaterial;
+    return slot - 1 < extraMaterials.size() ? extraMaterials[slot - 1] : nullptr;
+}
+
+void MeshRenderer::SetSharedMaterialAt(size_t slot, MaterialPtr m) {
+    if (slot == 0) {
+        // Shared again: `material()` makes a copy of it when asked.
+        sharedMaterial = std::move(m);
+        ownsMaterial_ = false;
+        return;
+    }
+    if (slot - 1 >= extraMaterials.size()) extraMaterials.resize(slot);
+    extraMaterials[slot - 1] = std::move(m);
+}
+
 // Camera -----------------------------------------------------------------------------
 
 Mat4 Camera::projectionMatrix(float aspect) const {

@@ -84,6 +84,16 @@ public:
 
     MaterialPtr material();
 
+    // Further materials: each draws the whole mesh once more, over the first (an
+    // emissive coat whose colour tells a state, say). Slot 0 is the material above,
+    // slots from 1 are these.
+    std::vector<MaterialPtr> extraMaterials;
+    size_t materialCount() const { return 1 + extraMaterials.size(); }
+    // The material in `slot`, shared, or nullptr for a slot past the end.
+    MaterialPtr sharedMaterialAt(size_t slot) const;
+    // Puts `m` in `slot` (slot 0 is `sharedMaterial`); a slot past the end grows the list.
+    void SetSharedMaterialAt(size_t slot, MaterialPtr m);
+
 private:
     bool ownsMaterial_ = false;
 };

@@ -1,5 +1,5 @@
-// Animator states: a state that holds its end is posed through to its end once and
-// then left alone until it is entered again.
+// Render data: an animator state that holds its end is posed through to its end once
+// and then left alone until entered again; a renderer's material slots.
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
 
@@ -34,4 +34,26 @@ TEST(Animator, AStateThatHoldsItsEndIsPosedToItsEndOnceUntilEnteredAgain) {
         ASSERT_EQ(poses.size(), 1u);
         EXPECT_NEAR(poses[0], 0.4f, 1e-5f);
     }
+}
+
+TEST(MeshRenderer, MaterialSlotsBeyondTheFirstAreKeptInOrder) {
+    World world;
+    auto& renderer = world.CreateObject("target").AddComponent<MeshRenderer>();
+    auto body = MakeMaterial("Body"), coat = MakeMaterial("Coat");
+    renderer.sharedMaterial = body;
+    EXPECT_EQ(renderer.materialCount(), 1u);
+    EXPECT_EQ(renderer.sharedMaterialAt(1), nullptr);
+    renderer.SetSharedMaterialAt(1, coat);
+    EXPECT_EQ(renderer.materialCount(), 2u);
+    EXPECT_EQ(renderer.sharedMaterialAt(0), body);
+    EXPECT_EQ(renderer.sharedMaterialAt(1), coat);
+    // A copy of the second material in its place: the shared one is left as it was.
+    auto own = std::make_shared<Material>(*renderer.sharedMaterialAt(1));
+    renderer.SetSharedMaterialAt(1, own);
+    own->SetColor("_EmissionColor", Color(1, 0, 0, 1));
+    EXPECT_FALSE(coat->HasColor("_EmissionColor"));
+    EXPECT_EQ(renderer.sharedMaterialAt(1)->GetColor("_EmissionColor").r, 1.0f);
+    // The first slot set by code is shared again: asking for `material()` copies it.
+    renderer.SetSharedMaterialAt(0, coat);
+    EXPECT_NE(renderer.material(), coat);
 }
