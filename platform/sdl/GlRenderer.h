@@ -70,6 +70,8 @@ public:
     // The framebuffer each frame is drawn into, at the game's screen size: 0 is the
     // window; side by side the session points it at its seated frame (SeatedFrame.h).
     GLuint frameTarget = 0;
+    // Times each pass when on (a measuring run); the session marks its own passes on it.
+    PassClock passClock;
     // True when the GL driver rasterises on the CPU (llvmpipe, softpipe).
     bool softwareRasterizer() const { return software_; }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace td {
 
@@ -190,6 +191,34 @@ std::string WithDefines(const char* source, const char* defines) {
     size_t eol = s.find('\n');
     if (eol == std::string::npos) return s;
     return s.substr(0, eol + 1) + defines + s.substr(eol + 1);
+}
+
+const char* FramePassName(FramePass pass) {
+    static const char* const kNames[] = {"step",  "backdrop", "opaque",    "sky",      "particles", "halos",
+                                         "transparent", "glow", "ui",      "composite", "overlays", "swap"};
+    static_assert(std::size(kNames) == static_cast<size_t>(FramePass::Count), "a name for every pass");
+    return kNames[static_cast<size_t>(pass)];
+}
+
+namespace {
+uint64_t NowNs() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace
+
+void PassClock::Start() {
+    if (!on) return;
+    glFinish();
+    last_ = NowNs();
+}
+
+void PassClock::Mark(FramePass ended) {
+    if (!on) return;
+    glFinish();
+    uint64_t now = NowNs();
+    ms_[static_cast<size_t>(ended)] += static_cast<double>(now - last_) * 1e-6;
+    last_ = now;
 }
 
 }  // namespace td

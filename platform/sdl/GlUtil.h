@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,28 @@ struct CopyTarget {
     // make the framebuffer complete.
     bool Make(int w, int h);
     void Destroy();
+};
+
+// The frame's passes, for a measuring run that times each one (see PassClock).
+enum class FramePass { Step, Backdrop, Opaque, Sky, Particles, Halos, Transparent, Glow, Ui, Composite, Overlays, Swap, Count };
+const char* FramePassName(FramePass pass);
+
+// Milliseconds per pass of the frame. Off (the default) it costs nothing; on, each
+// mark waits for the GL to finish what was queued (so a pass's time is its own)
+// and adds the time since the last mark to the pass just ended. The waits cost
+// a software rasteriser a little (each one ends a scene), so the shares are of a
+// frame somewhat slower than the unmeasured one.
+class PassClock {
+public:
+    bool on = false;
+    void Start();
+    void Mark(FramePass ended);
+    double Ms(FramePass pass) const { return ms_[static_cast<size_t>(pass)]; }
+    void Reset() { ms_ = {}; }
+
+private:
+    std::array<double, static_cast<size_t>(FramePass::Count)> ms_{};
+    uint64_t last_ = 0;
 };
 
 // A shader source with `defines` (lines of "#define NAME") put after its #version line.

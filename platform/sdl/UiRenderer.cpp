@@ -195,7 +195,7 @@ void UiRenderer::FillRect(Rect r, Color color, float cornerRadius) {
 void UiRenderer::DrawString(std::string_view s, Vec2 origin, float pixelSize, Color color, OverlayAlign align) {
     FontFace* face = text_ ? text_->Face(static_cast<int>(std::lround(pixelSize)), false) : nullptr;
     if (!face) return;
-    UseAtlas(face->texture);
+    UseAtlas(text_->AtlasOf(*face));
     float width = text_->Measure(s, static_cast<float>(face->pixelSize), false);
     float x = align == OverlayAlign::Left ? origin.x : align == OverlayAlign::Center ? origin.x - width * 0.5f : origin.x - width;
     float top = origin.y + static_cast<float>(face->lineHeight);
@@ -251,6 +251,7 @@ void UiRenderer::DrawWorld(World& world, int w, int h) {
     // Labels that were not drawn this frame give their layout back.
     std::erase_if(caches_, [](const TextCache& c) { return !c.used && !c.text; });
     End();
+    if (text_) text_->EndDrawPass();
 }
 
 void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, const Button* button) {
@@ -334,8 +335,8 @@ void UiRenderer::Layout(TextCache& cache, const Text& text, FontFace& face) {
                 if (visible < text.characterColors.size()) color = text.characterColors[visible];
                 ++visible;
             }
-            const Glyph& g = text_->GlyphOf(face, cp);
-            float advance = static_cast<float>(text_->Kerning(face, prev, cp) + g.advance);
+            int glyphAdvance = text_->AdvanceOf(face, cp);
+            float advance = static_cast<float>(text_->Kerning(face, prev, cp) + glyphAdvance);
             if (cache.wrapWidth > 0 && pen + advance > cache.wrapWidth && pen > 0) {
                 if (cp == ' ') {
                     newLine(pen);
@@ -357,7 +358,7 @@ void UiRenderer::Layout(TextCache& cache, const Text& text, FontFace& face) {
                 } else {
                     newLine(pen);
                 }
-                advance = static_cast<float>(g.advance);
+                advance = static_cast<float>(glyphAdvance);
             }
             if (cp == ' ') lastSpace = static_cast<long>(cache.glyphs.size());
             cache.glyphs.push_back({cp, ToVec4(color), pen, line});
@@ -392,7 +393,7 @@ void UiRenderer::DrawLabel(const Text& text, const RectTransform::Layout& layout
         Layout(cache, text, *face);
     }
 
-    UseAtlas(face->texture);
+    UseAtlas(text_->AtlasOf(*face));
     float lineHeight = static_cast<float>(face->lineHeight) * k;
     float blockTop = r.y + r.height * 0.5f + lineHeight * static_cast<float>(cache.lineWidths.size()) * 0.5f;
     for (const LaidGlyph& lg : cache.glyphs) {
