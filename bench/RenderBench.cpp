@@ -239,15 +239,20 @@ void RenderPassShares(benchmark::State& state, td::SeatingChoice seating) {
     clock.Reset();
     for (auto _ : state) battle.session.Frame();
     clock.on = false;
+    clock.Destroy();
     double total = 0;
     for (int p = 0; p < static_cast<int>(td::FramePass::Count); ++p) total += clock.Ms(static_cast<td::FramePass>(p));
     auto frames = static_cast<double>(state.iterations());
-    std::printf("\nPasses of the%s battle frame at 1280x720 (%.2f ms a frame measured):\n", SeatingLabel(seating), total / frames);
+    std::printf("\nPasses of the%s battle frame at 1280x720 (%.2f ms a frame measured; pixels drawn per frame in screens):\n",
+                SeatingLabel(seating), total / frames);
     for (int p = 0; p < static_cast<int>(td::FramePass::Count); ++p) {
         auto pass = static_cast<td::FramePass>(p);
         double ms = clock.Ms(pass) / frames;
-        std::printf("  %-12s %7.3f ms %5.1f %%\n", td::FramePassName(pass), ms, total > 0 ? 100.0 * clock.Ms(pass) / total : 0.0);
+        double screens = clock.Pixels(pass) / frames / (1280.0 * 720.0);
+        std::printf("  %-12s %7.3f ms %5.1f %%  %5.2f screens\n", td::FramePassName(pass), ms, total > 0 ? 100.0 * clock.Ms(pass) / total : 0.0,
+                    screens);
         state.counters[td::FramePassName(pass)] = ms;
+        state.counters[std::string(td::FramePassName(pass)) + "_screens"] = screens;
     }
     state.SetLabel(battle.scene + SeatingLabel(seating) + " ms per pass, each waited for");
 }
@@ -257,6 +262,61 @@ BENCHMARK(BM_RenderPassShares)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 void BM_RenderPassSharesSideBySide(benchmark::State& state) { RenderPassShares(state, td::SeatingChoice::SideBySide); }
 BENCHMARK(BM_RenderPassSharesSideBySide)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// What each pass costs, by leaving it out: blocks of 60 frames with every pass
+// drawn and with one left out take turns; the CPU (all threads) and wall time per
+// frame saved are the medians of the differences, block by block.
+void RenderPassCosts(benchmark::State& state, td::SeatingChoice seating) {
+    BattleWindow battle;
+    if (!battle.Open(1280, 720, seating)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    const td::FramePass passes[] = {td::FramePass::Backdrop, td::FramePass::Opaque,      td::FramePass::Particles,
+                                    td::FramePass::Halos,    td::FramePass::Transparent, td::FramePass::Ui};
+    constexpr int kBlock = 60;
+    auto block = [&](uint32_t off, double& wallMs, double& cpuMs) {
+        battle.session.renderer().passesOff = off;
+        for (int i = 0; i < 5; ++i) battle.session.Frame();
+        double c0 = CpuSeconds();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            battle.session.Frame();
+            glFinish();
+        }
+        wallMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kBlock;
+        cpuMs = (CpuSeconds() - c0) * 1000.0 / kBlock;
+    };
+    std::vector<double> allCpu, savedCpu[std::size(passes)], savedWall[std::size(passes)];
+    for (auto _ : state)
+        for (size_t p = 0; p < std::size(passes); ++p) {
+            double wallAll, cpuAll, wallOff, cpuOff;
+            block(0, wallAll, cpuAll);
+            block(1u << static_cast<int>(passes[p]), wallOff, cpuOff);
+            allCpu.push_back(cpuAll);
+            savedCpu[p].push_back(cpuAll - cpuOff);
+            savedWall[p].push_back(wallAll - wallOff);
+        }
+    battle.session.renderer().passesOff = 0;
+    double frameCpu = Median(allCpu);
+    std::printf("\nWhat each pass of the%s battle frame at 1280x720 costs (left out; %.2f ms CPU a frame in all):\n",
+                SeatingLabel(seating), frameCpu);
+    for (size_t p = 0; p < std::size(passes); ++p) {
+        const char* name = td::FramePassName(passes[p]);
+        double cpu = Median(savedCpu[p]), wall = Median(savedWall[p]);
+        std::printf("  %-12s %6.2f ms CPU %5.1f %%  %6.3f ms wall\n", name, cpu, frameCpu > 0 ? 100.0 * cpu / frameCpu : 0.0, wall);
+        state.counters[std::string(name) + "_cpu_ms"] = cpu;
+        state.counters[std::string(name) + "_wall_ms"] = wall;
+    }
+    state.counters["frame_cpu_ms"] = frameCpu;
+    state.SetLabel(battle.scene + SeatingLabel(seating) + " CPU and wall ms per frame each pass costs");
+}
+
+void BM_RenderPassCosts(benchmark::State& state) { RenderPassCosts(state, td::SeatingChoice::Across); }
+BENCHMARK(BM_RenderPassCosts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RenderPassCostsSideBySide(benchmark::State& state) { RenderPassCosts(state, td::SeatingChoice::SideBySide); }
+BENCHMARK(BM_RenderPassCostsSideBySide)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Runs a program as a child (its output thrown away) and returns its peak resident
 // memory in MiB, from the kernel's account of the child; -1 when it did not run.

@@ -132,6 +132,7 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
 
 void GlRenderer::Shutdown() {
     if (!log_) return;
+    passClock.Destroy();
     ui_.Shutdown();
     for (auto& levels : meshes_)
         for (auto& m : levels) m = {};
@@ -326,6 +327,7 @@ void GlRenderer::Render(World& world) {
     // only depth needs clearing, after the copy: a colour clear first would make the
     // copy wait for the clear to be carried out.
     passClock.Mark(FramePass::Step);
+    passClock.Mark(FramePass::Step);
     bool layer = PrepareSkyLayer(w, h);
     long skyPixels = 0;
     for (const View& v : views_)
@@ -337,8 +339,9 @@ void GlRenderer::Render(World& world) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (layer) CopySkyLayer();
+    if (layer && PassOn(FramePass::Backdrop)) CopySkyLayer();
     if (covered) glClear(GL_DEPTH_BUFFER_BIT);
+    passClock.Mark(FramePass::Backdrop);
     passClock.Mark(FramePass::Backdrop);
     for (size_t i = 0; i < views_.size(); ++i) {
         // Depth needs clearing only where an earlier camera has drawn.
@@ -352,7 +355,8 @@ void GlRenderer::Render(World& world) {
         EnsureBloomPrograms())
         DrawGlow(w, h);
     passClock.Mark(FramePass::Glow);
-    ui_.DrawWorld(world, w, h);
+    if (PassOn(FramePass::Ui)) ui_.DrawWorld(world, w, h);
+    passClock.Mark(FramePass::Ui);
     passClock.Mark(FramePass::Ui);
     stats_.uiDrawCalls = ui_.drawCalls();
     ++framesRendered_;
@@ -418,7 +422,9 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     if (pass != Pass::Ground) DrawParticles(v.view, v.viewProj, 1.4f);
     passClock.Mark(FramePass::Particles);
     size_t firstHalo = pass == Pass::AboveGround ? groundHalos_ : 0, endHalo = pass == Pass::Ground ? groundHalos_ : halos_.size();
-    DrawHalos(v, firstHalo, endHalo - firstHalo);
+    // The layer keeps the ground's halos whatever is measured.
+    if (pass == Pass::Ground || PassOn(FramePass::Halos)) DrawHalos(v, firstHalo, endHalo - firstHalo);
+    passClock.Mark(FramePass::Halos);
     passClock.Mark(FramePass::Halos);
     if (glowMode == GlowMode::Bloom && pass != Pass::Ground && !particles_.billboards().empty()) {
         // Particles glow: their spread on screen joins the glowing area.

@@ -207,18 +207,41 @@ uint64_t NowNs() {
 }
 }  // namespace
 
+void PassClock::BeginCount() {
+    if (!query_) glGenQueries(1, &query_);
+    glBeginQuery(GL_SAMPLES_PASSED, query_);
+    counting_ = true;
+}
+
 void PassClock::Start() {
     if (!on) return;
+    if (counting_) glEndQuery(GL_SAMPLES_PASSED);
     glFinish();
+    BeginCount();
     last_ = NowNs();
 }
 
 void PassClock::Mark(FramePass ended) {
     if (!on) return;
+    if (counting_) glEndQuery(GL_SAMPLES_PASSED);
     glFinish();
     uint64_t now = NowNs();
-    ms_[static_cast<size_t>(ended)] += static_cast<double>(now - last_) * 1e-6;
-    last_ = now;
+    auto k = static_cast<size_t>(ended);
+    ms_[k] += static_cast<double>(now - last_) * 1e-6;
+    if (counting_) {
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &samples);
+        pixels_[k] += static_cast<double>(samples);
+    }
+    BeginCount();
+    last_ = NowNs();
+}
+
+void PassClock::Destroy() {
+    if (counting_) glEndQuery(GL_SAMPLES_PASSED);
+    counting_ = false;
+    if (query_) glDeleteQueries(1, &query_);
+    query_ = 0;
 }
 
 }  // namespace td

@@ -291,7 +291,32 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layo
         PushQuad(corners, locals, ToVec4(c), Vec4(kUncut, kUncut, 0, 0), Vec2(large ? 2 : 0, unitsPerPixel));
         return;
     }
-    PushQuad(corners, locals, ToVec4(c), Vec4(half, radius, std::max(0.0f, image.outline)), Vec2(0, unitsPerPixel));
+    Vec4 shape(half, radius, std::max(0.0f, image.outline));
+    // An outline's inside is empty: past the ring (and its rounded corners, and a
+    // margin for the edge's smoothing) the distance field covers nothing, so only
+    // the four strips around it are drawn, each with the whole shape's field.
+    float ring = std::max(image.outline, std::min(radius, std::min(half.x, half.y))) + 2 * unitsPerPixel;
+    Rect inner{r.x + ring, r.y + ring, r.width - 2 * ring, r.height - 2 * ring};
+    if (image.outline <= 0 || inner.width <= 0 || inner.height <= 0) {
+        PushQuad(corners, locals, ToVec4(c), shape, Vec2(0, unitsPerPixel));
+        return;
+    }
+    float x0 = part.x, x1 = part.x + part.width, y0 = part.y, y1 = part.y + part.height;
+    float ix0 = inner.x, ix1 = inner.x + inner.width, iy0 = inner.y, iy1 = inner.y + inner.height;
+    const Rect strips[4] = {{x0, y0, x1 - x0, std::min(iy0, y1) - y0},
+                            {x0, std::max(iy1, y0), x1 - x0, y1 - std::max(iy1, y0)},
+                            {x0, std::max(iy0, y0), std::min(ix0, x1) - x0, std::min(iy1, y1) - std::max(iy0, y0)},
+                            {std::max(ix1, x0), std::max(iy0, y0), x1 - std::max(ix1, x0), std::min(iy1, y1) - std::max(iy0, y0)}};
+    for (const Rect& strip : strips) {
+        if (strip.width <= 0 || strip.height <= 0) continue;
+        Vec2 stripCorners[4] = {{strip.x, strip.y}, {strip.x + strip.width, strip.y}, {strip.x + strip.width, strip.y + strip.height},
+                                {strip.x, strip.y + strip.height}};
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = Vec2(layout.toScreen * Vec3(stripCorners[i], 1));
+            locals[i] = stripCorners[i] - center;
+        }
+        PushQuad(corners, locals, ToVec4(c), shape, Vec2(0, unitsPerPixel));
+    }
 }
 
 UiRenderer::TextCache& UiRenderer::CacheFor(const Text& text) {
