@@ -114,7 +114,8 @@ struct BattleWindow {
         session.Close();
         for (auto& b : bots) world.RemoveInputSource(b.get());
     }
-    bool Open(int width, int height, td::SeatingChoice seating) {
+    // False (and the benchmark skipped) without a window.
+    bool Open(int width, int height, td::SeatingChoice seating, benchmark::State& state) {
         ChooseDrivers();
         world.log().echo = false;
         td::RegisterScenes(world.scenes());
@@ -132,7 +133,10 @@ struct BattleWindow {
             for (auto& b : bots) world.AddInputSource(b.get());
         session.vsync = false;
         session.frameCap = 0;
-        if (!session.Open(options)) return false;
+        if (!session.Open(options)) {
+            state.SkipWithError("no window");
+            return false;
+        }
         // Warm up into the fight: past the ready-up and the round cards, 3 s into the
         // round's clock (the demo scene has no clock: a fixed 480 frames).
         for (int i = 0; i < 3600; ++i) {
@@ -149,10 +153,7 @@ const char* SeatingLabel(td::SeatingChoice seating) { return seating == td::Seat
 
 void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, int width, int height) {
     BattleWindow battle;
-    if (!battle.Open(width, height, seating)) {
-        state.SkipWithError("no window");
-        return;
-    }
+    if (!battle.Open(width, height, seating, state)) return;
     td::DesktopSession& session = battle.session;
     glFinish();
     // The machine may be shared: the game's frames and the bare loop take turns in
@@ -230,10 +231,7 @@ BENCHMARK(BM_RenderBattleSceneFrameSideBySide1080)->Unit(benchmark::kMillisecond
 // that somewhat slower frame. Counters are milliseconds per frame; the table is printed.
 void RenderPassShares(benchmark::State& state, td::SeatingChoice seating) {
     BattleWindow battle;
-    if (!battle.Open(1280, 720, seating)) {
-        state.SkipWithError("no window");
-        return;
-    }
+    if (!battle.Open(1280, 720, seating, state)) return;
     td::PassClock& clock = battle.session.renderer().passClock;
     clock.on = true;
     clock.Reset();
@@ -268,10 +266,7 @@ BENCHMARK(BM_RenderPassSharesSideBySide)->Unit(benchmark::kMillisecond)->Iterati
 // frame saved are the medians of the differences, block by block.
 void RenderPassCosts(benchmark::State& state, td::SeatingChoice seating) {
     BattleWindow battle;
-    if (!battle.Open(1280, 720, seating)) {
-        state.SkipWithError("no window");
-        return;
-    }
+    if (!battle.Open(1280, 720, seating, state)) return;
     const td::FramePass passes[] = {td::FramePass::Backdrop, td::FramePass::Opaque,      td::FramePass::Particles,
                                     td::FramePass::Halos,    td::FramePass::Transparent, td::FramePass::Ui};
     constexpr int kBlock = 60;

@@ -114,6 +114,26 @@ inline Picture Shoot(const std::function<void(World&)>& build, const std::functi
     return pic;
 }
 
+// The plain sky seen by one camera, and a canvas of 320 x 240 reference pixels over it.
+inline GameObject& CanvasOverPlainSky(World& world) {
+    PlainSky(world);
+    AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>().referenceResolution = {320, 240};
+    return canvas;
+}
+
+// A UI element under `canvas`, anchored and pivoted at `anchor` (0..1 of its
+// parent), `size` reference pixels, moved by `position` from its anchor.
+inline GameObject& PlaceUi(World& world, GameObject& canvas, const char* name, Vec2 anchor, Vec2 size, Vec2 position = {0, 0}) {
+    auto& go = world.CreateObject(name, &canvas.transform);
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return go;
+}
+
 inline bool Near(Color a, Color b, float tolerance = 0.08f) {
     return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
 }

@@ -11,10 +11,7 @@ using namespace td::testing;
 
 TEST(UiPixels, CanvasImagesAndRichTextLabels) {
     Picture pic = Shoot([](World& world) {
-        PlainSky(world);
-        AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
-        auto& canvasGo = world.CreateObject("Canvas");
-        canvasGo.AddComponent<Canvas>().referenceResolution = {320, 240};
+        auto& canvasGo = CanvasOverPlainSky(world);
         // A yellow panel in the bottom-left corner.
         auto& panel = world.CreateObject("Panel", &canvasGo.transform);
         auto& prt = panel.AddComponent<RectTransform>();
@@ -83,17 +80,8 @@ TEST(UiPixels, CanvasImagesAndRichTextLabels) {
 
 TEST(UiPixels, PlainRectanglesFillToTheirEdgesBesideText) {
     Picture pic = Shoot([](World& world) {
-        PlainSky(world);
-        AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
-        auto& canvasGo = world.CreateObject("Canvas");
-        canvasGo.AddComponent<Canvas>().referenceResolution = {320, 240};
-        auto place = [&](const char* name, Vec2 anchor, Vec2 size) -> GameObject& {
-            auto& go = world.CreateObject(name, &canvasGo.transform);
-            auto& rt = go.AddComponent<RectTransform>();
-            rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-            rt.sizeDelta = size;
-            return go;
-        };
+        auto& canvasGo = CanvasOverPlainSky(world);
+        auto place = [&](const char* name, Vec2 anchor, Vec2 size) -> GameObject& { return PlaceUi(world, canvasGo, name, anchor, size); };
         // A label first, so the bar after it is drawn with the glyph atlas bound.
         auto& text = place("Label", {0, 1}, {200, 40}).AddComponent<Text>();
         text.text = "WWW";
@@ -122,10 +110,7 @@ TEST(UiPixels, PlainRectanglesFillToTheirEdgesBesideText) {
 TEST(UiPixels, HoveredButtonLightsUpAndScrollViewsClip) {
     Picture pic = Shoot(
         [](World& world) {
-            PlainSky(world);
-            AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
-            auto& canvasGo = world.CreateObject("Canvas");
-            canvasGo.AddComponent<Canvas>().referenceResolution = {320, 240};
+            auto& canvasGo = CanvasOverPlainSky(world);
             // Two grey buttons on the left; the mouse hovers over the upper one.
             for (int i = 0; i < 2; ++i) {
                 auto& b = world.CreateObject(i ? "Lower" : "Upper", &canvasGo.transform);
@@ -170,17 +155,9 @@ TEST(UiPixels, OutlineDrawsItsRingAndLeavesItsInsideAlone) {
     // A blue rounded panel with a white outline over it (a card and its edge),
     // and beside them an outlined bar filled to half its width.
     Picture pic = Shoot([](World& world) {
-        PlainSky(world);
-        AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
-        auto& canvasGo = world.CreateObject("Canvas");
-        canvasGo.AddComponent<Canvas>().referenceResolution = {320, 240};
+        auto& canvasGo = CanvasOverPlainSky(world);
         auto place = [&](const char* name, Vec2 position, Vec2 size) -> Image& {
-            auto& go = world.CreateObject(name, &canvasGo.transform);
-            auto& rt = go.AddComponent<RectTransform>();
-            rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-            rt.anchoredPosition = position;
-            rt.sizeDelta = size;
-            return go.AddComponent<Image>();
+            return PlaceUi(world, canvasGo, name, {0, 0}, size, position).AddComponent<Image>();
         };
         Image& card = place("Card", {20, 60}, {200, 120});
         card.color = Color(0, 0, 1, 1);
