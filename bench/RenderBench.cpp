@@ -1,11 +1,13 @@
 // The desktop renderer against a bare loop, side by side in one run: frame time of
-// the battle scene at 1280x720 (the whole frame: events, the world's step, drawing,
-// glow, UI, swap, finish) next to td_bare_gl_loop (clear, 200 lit cubes, swap), with
-// the players seated across (the phone's layout) and side by side (the game's
-// 640x1440 screen drawn off the window and copied into it), and the cold start of
-// the program to its first frame beside the bare loop's own.
+// the battle scene at 1280x720 and 1920x1080 (the whole frame: events, the world's
+// step, drawing, glow, UI, swap, finish) next to td_bare_gl_loop (clear, 200 lit
+// cubes, swap) at the same size, with the players seated across (the phone's
+// layout) and side by side (the game's screen drawn off the window and copied into
+// it); each pass's share of the frame; the peak resident memory of a 600-frame
+// battle in the window beside the bare loop's (both child processes); and the cold
+// start of the program to its first frame beside the bare loop's own.
 // Run it under Xvfb:
-//   xvfb-run -a -s '-screen 0 1280x720x24' build/td_bench --benchmark_filter=Render
+//   xvfb-run -a -s '-screen 0 1920x1080x24' build/td_bench --benchmark_filter=Render
 // Without a display it uses SDL's offscreen driver.
 #ifdef TD_HAVE_SDL
 
@@ -22,13 +24,17 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,12 +71,15 @@ struct FrameCost {
     double wallMs = -1, cpuMs = -1;
 };
 
-FrameCost BareLoop(int frames) {
+FrameCost BareLoop(int frames, int width, int height) {
 #ifdef TD_BARE_GL_LOOP
-    std::string out = Capture(std::string(TD_BARE_GL_LOOP) + " " + std::to_string(frames) + " 1280 720");
+    std::string out = Capture(std::string(TD_BARE_GL_LOOP) + " " + std::to_string(frames) + " " + std::to_string(width) + " " +
+                              std::to_string(height));
     return {NumberAfter(out, "ms_per_frame="), NumberAfter(out, "cpu_ms_per_frame=")};
 #else
     (void)frames;
+    (void)width;
+    (void)height;
     return {};
 #endif
 }
@@ -94,45 +103,65 @@ double Median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating) {
-    ChooseDrivers();
-    td::World world(1);
-    world.log().echo = false;
-    td::RegisterScenes(world.scenes());
-    std::string scene = BattleOrDemo(world);
-    td::DesktopOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.fixedDt = 1.0 / 60;
-    options.startScene = scene;
-    options.seating = seating;
-    options.bank = td::SoundBank::Load(td::SoundBank::DefaultPath(), world.log());
-    // Two seeded bots ready up and fight, so the frames measured are of a round in play.
+// The battle scene with two seeded bots in a window, warmed up into the fight.
+struct BattleWindow {
+    td::World world{1};
     std::vector<std::unique_ptr<td::InputSource>> bots;
-    std::string error;
-    if (td::MakeBots("p1,p2", 1, world, bots, error))
-        for (auto& b : bots) world.AddInputSource(b.get());
-    td::DesktopSession session(world);
-    session.vsync = false;
-    session.frameCap = 0;
-    if (!session.Open(options)) {
-        state.SkipWithError("no window");
-        return;
+    td::DesktopSession session{world};
+    std::string scene;
+
+    ~BattleWindow() {
+        session.Close();
+        for (auto& b : bots) world.RemoveInputSource(b.get());
     }
-    // Warm up into the fight: past the ready-up and the round cards, 3 s into the
-    // round's clock (the demo scene has no clock: a fixed 480 frames).
-    for (int i = 0; i < 3600; ++i) {
-        session.Frame();
-        auto* clock = world.FindObjectOfType<td::GameController>();
-        if (i >= 480 && (!clock || (clock->startTimer && clock->currentTime < clock->startTime - 3))) break;
+    // False (and the benchmark skipped) without a window.
+    bool Open(int width, int height, td::SeatingChoice seating, benchmark::State& state) {
+        ChooseDrivers();
+        world.log().echo = false;
+        td::RegisterScenes(world.scenes());
+        scene = BattleOrDemo(world);
+        td::DesktopOptions options;
+        options.width = width;
+        options.height = height;
+        options.fixedDt = 1.0 / 60;
+        options.startScene = scene;
+        options.seating = seating;
+        options.bank = td::SoundBank::Load(td::SoundBank::DefaultPath(), world.log());
+        // Two seeded bots ready up and fight, so the frames measured are of a round in play.
+        std::string error;
+        if (td::MakeBots("p1,p2", 1, world, bots, error))
+            for (auto& b : bots) world.AddInputSource(b.get());
+        session.vsync = false;
+        session.frameCap = 0;
+        if (!session.Open(options)) {
+            state.SkipWithError("no window");
+            return false;
+        }
+        // Warm up into the fight: past the ready-up and the round cards, 3 s into the
+        // round's clock (the demo scene has no clock: a fixed 480 frames).
+        for (int i = 0; i < 3600; ++i) {
+            session.Frame();
+            auto* clock = world.FindObjectOfType<td::GameController>();
+            if (i >= 480 && (!clock || (clock->startTimer && clock->currentTime < clock->startTime - 3))) break;
+        }
+        glFinish();
+        return true;
     }
+};
+
+const char* SeatingLabel(td::SeatingChoice seating) { return seating == td::SeatingChoice::SideBySide ? " side by side" : ""; }
+
+void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, int width, int height) {
+    BattleWindow battle;
+    if (!battle.Open(width, height, seating, state)) return;
+    td::DesktopSession& session = battle.session;
     glFinish();
     // The machine may be shared: the game's frames and the bare loop take turns in
     // blocks of 200 frames, and the medians are compared.
     constexpr int kBlock = 200;
     std::vector<double> gameWall, gameCpu, bareWall, bareCpu, mainCpu;
     auto runBare = [&] {
-        FrameCost bare = BareLoop(kBlock);
+        FrameCost bare = BareLoop(kBlock, width, height);
         bareWall.push_back(bare.wallMs);
         bareCpu.push_back(bare.cpuMs);
     };
@@ -169,8 +198,6 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating) 
     // Frames whose backdrop had to be drawn again (the cameras moved or the sky changed).
     state.counters["sky_redraws"] = skyRedraws;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    session.Close();
-    for (auto& b : bots) world.RemoveInputSource(b.get());
     double ms = Median(gameWall), bare = Median(bareWall), cpu = Median(gameCpu), bareC = Median(bareCpu);
     state.counters["frame_ms"] = ms;
     state.counters["bare_loop_ms"] = bare;
@@ -179,15 +206,174 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating) 
     state.counters["bare_cpu_ms"] = bareC;
     state.counters["cpu_ratio"] = bareC > 0 ? cpu / bareC : -1;
     state.counters["main_thread_cpu_ms"] = Median(mainCpu);
-    state.SetLabel(scene + (seating == td::SeatingChoice::SideBySide ? " side by side" : "") +
-                   " in play vs bare loop, medians of 200-frame blocks (target ratio <= 1.5)");
+    state.SetLabel(battle.scene + SeatingLabel(seating) + " " + std::to_string(width) + "x" + std::to_string(height) +
+                   " in play vs bare loop, medians of 200-frame blocks");
 }
 
-void BM_RenderBattleSceneFrame(benchmark::State& state) { RenderBattleSceneFrame(state, td::SeatingChoice::Across); }
+void BM_RenderBattleSceneFrame(benchmark::State& state) { RenderBattleSceneFrame(state, td::SeatingChoice::Across, 1280, 720); }
 BENCHMARK(BM_RenderBattleSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
-void BM_RenderBattleSceneFrameSideBySide(benchmark::State& state) { RenderBattleSceneFrame(state, td::SeatingChoice::SideBySide); }
+void BM_RenderBattleSceneFrameSideBySide(benchmark::State& state) {
+    RenderBattleSceneFrame(state, td::SeatingChoice::SideBySide, 1280, 720);
+}
 BENCHMARK(BM_RenderBattleSceneFrameSideBySide)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+void BM_RenderBattleSceneFrame1080(benchmark::State& state) { RenderBattleSceneFrame(state, td::SeatingChoice::Across, 1920, 1080); }
+BENCHMARK(BM_RenderBattleSceneFrame1080)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+void BM_RenderBattleSceneFrameSideBySide1080(benchmark::State& state) {
+    RenderBattleSceneFrame(state, td::SeatingChoice::SideBySide, 1920, 1080);
+}
+BENCHMARK(BM_RenderBattleSceneFrameSideBySide1080)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+// Each pass's share of the frame at 1280x720: a measuring run that waits for the GL
+// after every pass (td::PassClock), so the passes do not overlap; the shares are of
+// that somewhat slower frame. Counters are milliseconds per frame; the table is printed.
+void RenderPassShares(benchmark::State& state, td::SeatingChoice seating) {
+    BattleWindow battle;
+    if (!battle.Open(1280, 720, seating, state)) return;
+    td::PassClock& clock = battle.session.renderer().passClock;
+    clock.on = true;
+    clock.Reset();
+    for (auto _ : state) battle.session.Frame();
+    clock.on = false;
+    clock.Destroy();
+    double total = 0;
+    for (int p = 0; p < static_cast<int>(td::FramePass::Count); ++p) total += clock.Ms(static_cast<td::FramePass>(p));
+    auto frames = static_cast<double>(state.iterations());
+    std::printf("\nPasses of the%s battle frame at 1280x720 (%.2f ms a frame measured; pixels drawn per frame in screens):\n",
+                SeatingLabel(seating), total / frames);
+    for (int p = 0; p < static_cast<int>(td::FramePass::Count); ++p) {
+        auto pass = static_cast<td::FramePass>(p);
+        double ms = clock.Ms(pass) / frames;
+        double screens = clock.Pixels(pass) / frames / (1280.0 * 720.0);
+        std::printf("  %-12s %7.3f ms %5.1f %%  %5.2f screens\n", td::FramePassName(pass), ms, total > 0 ? 100.0 * clock.Ms(pass) / total : 0.0,
+                    screens);
+        state.counters[td::FramePassName(pass)] = ms;
+        state.counters[std::string(td::FramePassName(pass)) + "_screens"] = screens;
+    }
+    state.SetLabel(battle.scene + SeatingLabel(seating) + " ms per pass, each waited for");
+}
+
+void BM_RenderPassShares(benchmark::State& state) { RenderPassShares(state, td::SeatingChoice::Across); }
+BENCHMARK(BM_RenderPassShares)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+void BM_RenderPassSharesSideBySide(benchmark::State& state) { RenderPassShares(state, td::SeatingChoice::SideBySide); }
+BENCHMARK(BM_RenderPassSharesSideBySide)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// What each pass costs, by leaving it out: blocks of 60 frames with every pass
+// drawn and with one left out take turns; the CPU (all threads) and wall time per
+// frame saved are the medians of the differences, block by block.
+void RenderPassCosts(benchmark::State& state, td::SeatingChoice seating) {
+    BattleWindow battle;
+    if (!battle.Open(1280, 720, seating, state)) return;
+    const td::FramePass passes[] = {td::FramePass::Backdrop, td::FramePass::Opaque,      td::FramePass::Particles,
+                                    td::FramePass::Halos,    td::FramePass::Transparent, td::FramePass::Ui};
+    constexpr int kBlock = 60;
+    auto block = [&](uint32_t off, double& wallMs, double& cpuMs) {
+        battle.session.renderer().passesOff = off;
+        for (int i = 0; i < 5; ++i) battle.session.Frame();
+        double c0 = CpuSeconds();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            battle.session.Frame();
+            glFinish();
+        }
+        wallMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kBlock;
+        cpuMs = (CpuSeconds() - c0) * 1000.0 / kBlock;
+    };
+    std::vector<double> allCpu, savedCpu[std::size(passes)], savedWall[std::size(passes)];
+    for (auto _ : state)
+        for (size_t p = 0; p < std::size(passes); ++p) {
+            double wallAll, cpuAll, wallOff, cpuOff;
+            block(0, wallAll, cpuAll);
+            block(1u << static_cast<int>(passes[p]), wallOff, cpuOff);
+            allCpu.push_back(cpuAll);
+            savedCpu[p].push_back(cpuAll - cpuOff);
+            savedWall[p].push_back(wallAll - wallOff);
+        }
+    battle.session.renderer().passesOff = 0;
+    double frameCpu = Median(allCpu);
+    std::printf("\nWhat each pass of the%s battle frame at 1280x720 costs (left out; %.2f ms CPU a frame in all):\n",
+                SeatingLabel(seating), frameCpu);
+    for (size_t p = 0; p < std::size(passes); ++p) {
+        const char* name = td::FramePassName(passes[p]);
+        double cpu = Median(savedCpu[p]), wall = Median(savedWall[p]);
+        std::printf("  %-12s %6.2f ms CPU %5.1f %%  %6.3f ms wall\n", name, cpu, frameCpu > 0 ? 100.0 * cpu / frameCpu : 0.0, wall);
+        state.counters[std::string(name) + "_cpu_ms"] = cpu;
+        state.counters[std::string(name) + "_wall_ms"] = wall;
+    }
+    state.counters["frame_cpu_ms"] = frameCpu;
+    state.SetLabel(battle.scene + SeatingLabel(seating) + " CPU and wall ms per frame each pass costs");
+}
+
+void BM_RenderPassCosts(benchmark::State& state) { RenderPassCosts(state, td::SeatingChoice::Across); }
+BENCHMARK(BM_RenderPassCosts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RenderPassCostsSideBySide(benchmark::State& state) { RenderPassCosts(state, td::SeatingChoice::SideBySide); }
+BENCHMARK(BM_RenderPassCostsSideBySide)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Runs a program as a child (its output thrown away) and returns its peak resident
+// memory in MiB, from the kernel's account of the child; -1 when it did not run.
+double ChildPeakMiB(const std::vector<std::string>& argv) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        if (FILE* null = std::freopen("/dev/null", "w", stdout)) (void)null;
+        if (FILE* null = std::freopen("/dev/null", "w", stderr)) (void)null;
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Peak resident memory of 600 battle frames in a 1280x720 window (bots, seated
+// across), beside the bare loop's 600 frames, both measured the same way as child
+// processes; and the game again from a copy of the program that finds no sound
+// bank, which shows what the window keeps without the synthesised sounds.
+void BM_RenderPeakMemory(benchmark::State& state) {
+#if defined(TD_THUMBDUEL) && defined(TD_BARE_GL_LOOP)
+    ChooseDrivers();
+    namespace fs = std::filesystem;
+    fs::path silentDir = fs::temp_directory_path() / ("td_bench_silent_" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::create_directories(silentDir / "bin", ec);
+    fs::path silent = silentDir / "bin" / "thumbduel";
+    fs::copy_file(TD_THUMBDUEL, silent, fs::copy_options::overwrite_existing, ec);
+    std::vector<std::string> game = {TD_THUMBDUEL, "--scene", "BattleScene", "--bots", "p1,p2", "--frames", "600",
+                                     "--width", "1280", "--height", "720", "--seating", "across", "--log-level", "error"};
+    std::vector<std::string> quiet = game;
+    quiet[0] = silent.string();
+    std::vector<std::string> bare = {TD_BARE_GL_LOOP, "600", "1280", "720"};
+    std::vector<double> gameMiB, quietMiB, bareMiB;
+    for (auto _ : state) {
+        gameMiB.push_back(ChildPeakMiB(game));
+        bareMiB.push_back(ChildPeakMiB(bare));
+        if (!ec) quietMiB.push_back(ChildPeakMiB(quiet));
+    }
+    fs::remove_all(silentDir, ec);
+    double g = Median(gameMiB), b = Median(bareMiB);
+    if (g < 0 || b < 0) {
+        state.SkipWithError("a child did not run to its end");
+        return;
+    }
+    state.counters["game_peak_mib"] = g;
+    state.counters["bare_peak_mib"] = b;
+    state.counters["over_bare_mib"] = g - b;
+    state.counters["silent_game_peak_mib"] = Median(quietMiB);
+    state.counters["silent_over_bare_mib"] = Median(quietMiB) - b;
+    state.SetLabel("medians of the children's ru_maxrss");
+#else
+    state.SkipWithError("built without the thumbduel program or the bare loop");
+#endif
+}
+BENCHMARK(BM_RenderPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Cold start: the program from exec to its first frame on screen (the game's own
 // figure, "First frame shown N ms after start"), and the whole process wall time
@@ -199,6 +385,7 @@ void BM_RenderColdStartToFirstFrame(benchmark::State& state) {
     td::RegisterScenes(world.scenes());
     std::string command = std::string(TD_THUMBDUEL) + " --scene " + BattleOrDemo(world) + " --frames 1 --log-level info";
     double firstFrame = 0, wall = 0, worst = 0, bareFirst = 0;
+    std::vector<double> gameFirst, bareFirsts;
     int runs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -210,10 +397,13 @@ void BM_RenderColdStartToFirstFrame(benchmark::State& state) {
             return;
         }
         firstFrame += f;
+        gameFirst.push_back(f);
         worst = std::max(worst, f);
 #ifdef TD_BARE_GL_LOOP
         // The bare loop's own start to its first frame, on the same machine in turn.
-        bareFirst += NumberAfter(Capture(std::string(TD_BARE_GL_LOOP) + " 1 1280 720"), "first_frame_ms=");
+        double b = NumberAfter(Capture(std::string(TD_BARE_GL_LOOP) + " 1 1280 720"), "first_frame_ms=");
+        bareFirst += b;
+        bareFirsts.push_back(b);
 #endif
         ++runs;
     }
@@ -221,12 +411,14 @@ void BM_RenderColdStartToFirstFrame(benchmark::State& state) {
     state.counters["worst_first_frame_ms"] = worst;
     state.counters["process_wall_ms"] = wall / runs;
     state.counters["bare_first_frame_ms"] = bareFirst / runs;
-    state.SetLabel("target first frame <= 150 ms");
+    double bareMedian = Median(bareFirsts);
+    state.counters["ratio"] = bareMedian > 0 ? Median(gameFirst) / bareMedian : -1;
+    state.SetLabel("ratio of the medians, the game's first frame to the bare loop's");
 #else
     state.SkipWithError("built without the thumbduel program");
 #endif
 }
-BENCHMARK(BM_RenderColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RenderColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace
 

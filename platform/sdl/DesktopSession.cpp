@@ -292,6 +292,8 @@ bool DesktopSession::Frame() {
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double real = frames_ == 0 ? 1.0 / 60.0 : static_cast<double>(now - lastCounter_) / freq;
     lastCounter_ = now;
+    PassClock& clock = renderer_->passClock;
+    clock.Start();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (quit_) return false;
@@ -311,14 +313,17 @@ bool DesktopSession::Frame() {
     if (showHelp) world_.Redraw();
     else world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
     seatedFrame_.Present(seating_);
+    clock.Mark(FramePass::Composite);
     if (mixer_) mixer_->Update();
     input_->Rumble(world_.input().TakePendingVibrations());
     DrawOverlays();
+    clock.Mark(FramePass::Overlays);
     ++frames_;
 
     bool last = options_.frames > 0 && frames_ >= options_.frames;
     if (last && !options_.screenshotPath.empty() && !SaveScreenshot(options_.screenshotPath)) exitCode_ = 1;
     SDL_GL_SwapWindow(window_);
+    clock.Mark(FramePass::Swap);
     if (frames_ == 1) {
         firstFrameSinceOpenMs_ = static_cast<double>(SDL_GetPerformanceCounter() - openCounter_) / freq * 1000.0;
         firstFrameSinceProcessMs_ = MsSince(kProcessStart);

@@ -132,6 +132,7 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
 
 void GlRenderer::Shutdown() {
     if (!log_) return;
+    passClock.Destroy();
     ui_.Shutdown();
     for (auto& levels : meshes_)
         for (auto& m : levels) m = {};
@@ -325,6 +326,8 @@ void GlRenderer::Render(World& world) {
     // Cleared, then the kept backdrops copied in. Where they cover the whole screen
     // only depth needs clearing, after the copy: a colour clear first would make the
     // copy wait for the clear to be carried out.
+    passClock.Mark(FramePass::Step);
+    passClock.Mark(FramePass::Step);
     bool layer = PrepareSkyLayer(w, h);
     long skyPixels = 0;
     for (const View& v : views_)
@@ -336,8 +339,10 @@ void GlRenderer::Render(World& world) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (layer) CopySkyLayer();
+    if (layer && PassOn(FramePass::Backdrop)) CopySkyLayer();
     if (covered) glClear(GL_DEPTH_BUFFER_BIT);
+    passClock.Mark(FramePass::Backdrop);
+    passClock.Mark(FramePass::Backdrop);
     for (size_t i = 0; i < views_.size(); ++i) {
         // Depth needs clearing only where an earlier camera has drawn.
         const View& v = views_[i];
@@ -349,7 +354,10 @@ void GlRenderer::Render(World& world) {
     if (glowMode == GlowMode::Bloom && anyGlow_ && glowBounds_.z > glowBounds_.x && glowBounds_.w > glowBounds_.y &&
         EnsureBloomPrograms())
         DrawGlow(w, h);
-    ui_.DrawWorld(world, w, h);
+    passClock.Mark(FramePass::Glow);
+    if (PassOn(FramePass::Ui)) ui_.DrawWorld(world, w, h);
+    passClock.Mark(FramePass::Ui);
+    passClock.Mark(FramePass::Ui);
     stats_.uiDrawCalls = ui_.drawCalls();
     ++framesRendered_;
 }
@@ -402,16 +410,22 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     glDisable(GL_BLEND);
     std::sort(opaque_.begin(), opaque_.end(), RunOrder);
     DrawItems(opaque_, v, false);
+    passClock.Mark(FramePass::Opaque);
 
     if (cam.clear == CameraClear::Skybox && sky_ && pass != Pass::AboveGround) DrawSky(*sky_, v.view, v.projection);
+    passClock.Mark(FramePass::Sky);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_ONE, GL_ONE);
     // Particles fly above the ground: the layer keeps none.
     if (pass != Pass::Ground) DrawParticles(v.view, v.viewProj, 1.4f);
+    passClock.Mark(FramePass::Particles);
     size_t firstHalo = pass == Pass::AboveGround ? groundHalos_ : 0, endHalo = pass == Pass::Ground ? groundHalos_ : halos_.size();
-    DrawHalos(v, firstHalo, endHalo - firstHalo);
+    // The layer keeps the ground's halos whatever is measured.
+    if (pass == Pass::Ground || PassOn(FramePass::Halos)) DrawHalos(v, firstHalo, endHalo - firstHalo);
+    passClock.Mark(FramePass::Halos);
+    passClock.Mark(FramePass::Halos);
     if (glowMode == GlowMode::Bloom && pass != Pass::Ground && !particles_.billboards().empty()) {
         // Particles glow: their spread on screen joins the glowing area.
         Item probe{};
@@ -427,6 +441,7 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     StableSortInPlace(transparent_.begin(), transparent_.end(), [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
     // The mesh programs still hold this camera's uniforms from the opaque pass.
     DrawItems(transparent_, v, false);
+    passClock.Mark(FramePass::Transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

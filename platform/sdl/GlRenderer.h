@@ -70,6 +70,11 @@ public:
     // The framebuffer each frame is drawn into, at the game's screen size: 0 is the
     // window; side by side the session points it at its seated frame (SeatedFrame.h).
     GLuint frameTarget = 0;
+    // Times each pass when on (a measuring run); the session marks its own passes on it.
+    PassClock passClock;
+    // For measuring only: passes left out of the frame (a bit per FramePass), to
+    // see what each one costs.
+    uint32_t passesOff = 0;
     // True when the GL driver rasterises on the CPU (llvmpipe, softpipe).
     bool softwareRasterizer() const { return software_; }
 
@@ -121,6 +126,7 @@ private:
     // sky layer); or all but those (over the copied layer).
     enum class Pass { All, Ground, AboveGround };
     void DrawCamera(const View& view, bool depthIsClear, Pass pass);
+    bool PassOn(FramePass pass) const { return !(passesOff & (1u << static_cast<int>(pass))); }
     void DrawGlow(int w, int h);
     void DrawItems(const std::vector<const Item*>& items, const View& view, bool glowPass);
     void SetMeshUniforms(const View& view, bool glowPass);

@@ -439,8 +439,9 @@ void main() {
     if (vShape.w > 0.0) dist = abs(dist + vShape.w * 0.5) - vShape.w * 0.5;
     float aa = max(vKind.y, 1e-4);
     float coverage = clamp(0.5 - dist / aa, 0.0, 1.0);
-    // vKind.x: 0 shape, 1 text (vLocal is then the atlas position).
-    vec2 uv = vKind.x > 0.5 ? vLocal : vec2(0.0);
+    // vKind.x: 0 shape, 1 text (vLocal is then the atlas position in texels: the
+    // atlas may have grown since the quad was made).
+    vec2 uv = vKind.x > 0.5 ? vLocal / vec2(textureSize(uAtlas, 0)) : vec2(0.0);
     oColor = vec4(vColor.rgb, vColor.a * coverage * texture(uAtlas, uv).r);
 #endif
 }

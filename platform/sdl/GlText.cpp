@@ -97,7 +97,26 @@ FontFace* TextSystem::Face(int pixelSize, bool bold) {
     face.bold = bold;
     Use(face);
     face.lineHeight = TTF_FontHeight(face.font);
-    face.atlasSize = pixelSize <= 40 ? 512 : pixelSize <= 100 ? 1024 : 2048;
+    return &face;
+}
+
+namespace {
+constexpr int kLargestAtlas = 2048;
+
+void AtlasFilter() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+}  // namespace
+
+GLuint TextSystem::AtlasOf(FontFace& face) {
+    face.lastDrawn = drawPasses_;
+    if (face.texture) return face.texture;
+    // Room for a glyph or two to start with; it grows when full.
+    face.atlasSize = 64;
+    while (face.atlasSize < kLargestAtlas && face.atlasSize < face.lineHeight + 4) face.atlasSize *= 2;
     glGenTextures(1, &face.texture);
     glBindTexture(GL_TEXTURE_2D, face.texture);
     std::vector<unsigned char> zero(static_cast<size_t>(face.atlasSize) * static_cast<size_t>(face.atlasSize), 0);
@@ -105,14 +124,43 @@ FontFace* TextSystem::Face(int pixelSize, bool bold) {
     zero[0] = 255;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.atlasSize, face.atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    AtlasFilter();
     // One-pixel gaps between cells (and past the white corner) keep bilinear reads
     // from bleeding.
     face.penX = face.penY = 2;
-    return &face;
+    return face.texture;
+}
+
+void TextSystem::EndDrawPass() {
+    ++drawPasses_;
+    // A label that grew or shrank through many sizes leaves their atlases behind:
+    // a face not drawn for a while lets its atlas go (its measures stay).
+    constexpr long kIdlePasses = 90;
+    for (auto& [key, face] : faces_) {
+        if (!face.texture || drawPasses_ - face.lastDrawn < kIdlePasses) continue;
+        glDeleteTextures(1, &face.texture);
+        face.texture = 0;
+        face.atlasSize = 0;
+        face.penX = face.penY = face.rowHeight = 0;
+        face.atlasFullWarned = false;
+        face.glyphs.clear();
+    }
+}
+
+bool TextSystem::GrowAtlas(FontFace& face) {
+    if (face.atlasSize >= kLargestAtlas) return false;
+    auto old = static_cast<size_t>(face.atlasSize);
+    std::vector<unsigned char> kept(old * old);
+    glBindTexture(GL_TEXTURE_2D, face.texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, kept.data());
+    face.atlasSize *= 2;
+    std::vector<unsigned char> grown(static_cast<size_t>(face.atlasSize) * static_cast<size_t>(face.atlasSize), 0);
+    for (size_t y = 0; y < old; ++y) std::copy_n(&kept[y * old], old, &grown[y * static_cast<size_t>(face.atlasSize)]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.atlasSize, face.atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, grown.data());
+    AtlasFilter();
+    return true;
 }
 
 void TextSystem::Use(FontFace& face) {
@@ -122,9 +170,9 @@ void TextSystem::Use(FontFace& face) {
     fontSizes_[b] = face.pixelSize;
 }
 
-const Glyph& TextSystem::GlyphOf(FontFace& face, uint32_t cp) {
+Glyph& TextSystem::Measured(FontFace& face, uint32_t cp) {
     auto it = face.glyphs.find(cp);
-    if (it != face.glyphs.end()) return it->second;
+    if (it != face.glyphs.end() && it->second.measured) return it->second;
     Use(face);
     // Missing glyphs draw as the replacement character (copied: the map may rehash).
     if (cp != ' ' && cp != 0xFFFD && !TTF_GlyphIsProvided32(face.font, cp)) {
@@ -132,22 +180,43 @@ const Glyph& TextSystem::GlyphOf(FontFace& face, uint32_t cp) {
         return face.glyphs[cp] = replacement;
     }
     Glyph& g = face.glyphs[cp];
+    g.measured = true;
     int minx, maxx, miny, maxy, advance;
-    if (TTF_GlyphMetrics32(face.font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
+    if (TTF_GlyphMetrics32(face.font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        g.drawnTried = true;
+        return g;
+    }
     g.advance = advance;
-    if (cp == ' ' || cp == '\t') return g;
+    if (cp == ' ' || cp == '\t') g.drawnTried = true;
+    return g;
+}
+
+int TextSystem::AdvanceOf(FontFace& face, uint32_t cp) { return Measured(face, cp).advance; }
+
+const Glyph& TextSystem::GlyphOf(FontFace& face, uint32_t cp) {
+    Glyph& g = Measured(face, cp);
+    if (g.drawnTried) return g;
+    g.drawnTried = true;
+    Use(face);
+    AtlasOf(face);
     SDL_Surface* s = TTF_RenderGlyph32_Blended(face.font, cp, SDL_Color{255, 255, 255, 255});
     if (!s) return g;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (!argb) return g;
     int w = argb->w, h = argb->h;
-    if (face.penX + w + 1 > face.atlasSize) {
-        face.penX = 1;
-        face.penY += face.rowHeight + 1;
-        face.rowHeight = 0;
+    // The next free place, growing the atlas until the glyph fits (or it is the largest).
+    bool fits = false;
+    while (!fits) {
+        if (face.penX + w + 1 > face.atlasSize && face.penX > 2) {
+            face.penX = 1;
+            face.penY += face.rowHeight + 1;
+            face.rowHeight = 0;
+        }
+        fits = face.penY + h + 1 <= face.atlasSize && face.penX + w + 1 <= face.atlasSize;
+        if (!fits && !GrowAtlas(face)) break;
     }
-    if (face.penY + h + 1 > face.atlasSize || w + 2 > face.atlasSize) {
+    if (!fits) {
         if (!face.atlasFullWarned) log_->Warning("A glyph atlas is full; some characters are not drawn.");
         face.atlasFullWarned = true;
         SDL_FreeSurface(argb);
@@ -165,11 +234,10 @@ const Glyph& TextSystem::GlyphOf(FontFace& face, uint32_t cp) {
     glBindTexture(GL_TEXTURE_2D, face.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, face.penX, face.penY, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
-    float inv = 1.0f / static_cast<float>(face.atlasSize);
-    g.u0 = static_cast<float>(face.penX) * inv;
-    g.v0 = static_cast<float>(face.penY) * inv;
-    g.u1 = static_cast<float>(face.penX + w) * inv;
-    g.v1 = static_cast<float>(face.penY + h) * inv;
+    g.u0 = static_cast<float>(face.penX);
+    g.v0 = static_cast<float>(face.penY);
+    g.u1 = static_cast<float>(face.penX + w);
+    g.v1 = static_cast<float>(face.penY + h);
     g.width = w;
     g.height = h;
     g.present = true;
@@ -192,7 +260,7 @@ float TextSystem::Measure(std::string_view s, float pixelSize, bool bold) {
     uint32_t prev = 0;
     for (size_t i = 0; i < s.size();) {
         uint32_t cp = NextCodePoint(s, i);
-        width += Kerning(*face, prev, cp) + GlyphOf(*face, cp).advance;
+        width += Kerning(*face, prev, cp) + AdvanceOf(*face, cp);
         prev = cp;
     }
     return static_cast<float>(width) * scale;

@@ -1,7 +1,9 @@
 // Text for the desktop backend: DejaVu faces (SDL_ttf) at whole pixel sizes, their
 // glyphs rasterised on demand into one GL atlas per face, and measuring, which the
 // backend installs as Text::measure so wrapping and preferred widths follow the
-// real font.
+// real font. A face's atlas is made when its first glyph is drawn (measuring needs
+// none), as small as its glyphs allow, and doubles when full: a label that grows
+// on screen passes through many sizes, each a face of its own.
 #pragma once
 
 #include <GL/glew.h>
@@ -22,10 +24,13 @@ class LogBook;
 uint32_t NextCodePoint(std::string_view s, size_t& i);
 
 struct Glyph {
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas rectangle
+    // Atlas rectangle in texels: they stay where they are when the atlas grows.
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     int width = 0, height = 0;             // cell in pixels (line height tall)
     int advance = 0;
-    bool present = false;
+    bool measured = false;                 // advance known
+    bool drawnTried = false;               // rasterised (or found to have no pixels)
+    bool present = false;                  // has pixels in the atlas
 };
 
 struct FontFace {
@@ -33,10 +38,11 @@ struct FontFace {
     int pixelSize = 0;
     bool bold = false;
     int lineHeight = 0;
-    GLuint texture = 0;
-    int atlasSize = 0;
+    GLuint texture = 0;  // 0 until a glyph is drawn (see TextSystem::AtlasOf)
+    int atlasSize = 0;   // texels on a side
     int penX = 0, penY = 0, rowHeight = 0;
     bool atlasFullWarned = false;
+    long lastDrawn = 0;  // the draw pass that last used the atlas
     std::unordered_map<uint32_t, Glyph> glyphs;
 };
 
@@ -56,6 +62,13 @@ public:
     FontFace* Face(int pixelSize, bool bold);
     // The glyph of a code point, rasterised into the face's atlas on first use.
     const Glyph& GlyphOf(FontFace& face, uint32_t codePoint);
+    // Its advance alone, without drawing it.
+    int AdvanceOf(FontFace& face, uint32_t codePoint);
+    // The face's atlas texture, made (small) on first use.
+    GLuint AtlasOf(FontFace& face);
+    // Called once a frame after the UI is drawn: atlases of faces not drawn for a
+    // while are let go.
+    void EndDrawPass();
     int Kerning(FontFace& face, uint32_t previous, uint32_t next);
     // Width in pixels of one line at a pixel size (fractional sizes round).
     float Measure(std::string_view utf8, float pixelSize, bool bold);
@@ -64,6 +77,9 @@ private:
     // One open font per weight, set to the size of the face in use: opening a font
     // per size would read and parse the file again each time.
     void Use(FontFace& face);
+    Glyph& Measured(FontFace& face, uint32_t codePoint);
+    // Doubles the atlas, keeping every glyph where it is; false at the largest size.
+    bool GrowAtlas(FontFace& face);
     TTF_Font* fonts_[2] = {nullptr, nullptr};
     int fontSizes_[2] = {0, 0};
     LogBook* log_ = nullptr;
@@ -71,6 +87,7 @@ private:
     bool ttfOpened_ = false;
     std::string regularPath_, boldPath_;
     std::map<std::pair<int, bool>, FontFace> faces_;
+    long drawPasses_ = 0;
 };
 
 }  // namespace td

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace td {
 
@@ -190,6 +191,57 @@ std::string WithDefines(const char* source, const char* defines) {
     size_t eol = s.find('\n');
     if (eol == std::string::npos) return s;
     return s.substr(0, eol + 1) + defines + s.substr(eol + 1);
+}
+
+const char* FramePassName(FramePass pass) {
+    static const char* const kNames[] = {"step",  "backdrop", "opaque",    "sky",      "particles", "halos",
+                                         "transparent", "glow", "ui",      "composite", "overlays", "swap"};
+    static_assert(std::size(kNames) == static_cast<size_t>(FramePass::Count), "a name for every pass");
+    return kNames[static_cast<size_t>(pass)];
+}
+
+namespace {
+uint64_t NowNs() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace
+
+void PassClock::BeginCount() {
+    if (!query_) glGenQueries(1, &query_);
+    glBeginQuery(GL_SAMPLES_PASSED, query_);
+    counting_ = true;
+}
+
+void PassClock::Start() {
+    if (!on) return;
+    if (counting_) glEndQuery(GL_SAMPLES_PASSED);
+    glFinish();
+    BeginCount();
+    last_ = NowNs();
+}
+
+void PassClock::Mark(FramePass ended) {
+    if (!on) return;
+    if (counting_) glEndQuery(GL_SAMPLES_PASSED);
+    glFinish();
+    uint64_t now = NowNs();
+    auto k = static_cast<size_t>(ended);
+    ms_[k] += static_cast<double>(now - last_) * 1e-6;
+    if (counting_) {
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &samples);
+        pixels_[k] += static_cast<double>(samples);
+    }
+    BeginCount();
+    last_ = NowNs();
+}
+
+void PassClock::Destroy() {
+    if (counting_) glEndQuery(GL_SAMPLES_PASSED);
+    counting_ = false;
+    if (query_) glDeleteQueries(1, &query_);
+    query_ = 0;
 }
 
 }  // namespace td

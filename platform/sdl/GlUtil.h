@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,39 @@ struct CopyTarget {
     // make the framebuffer complete.
     bool Make(int w, int h);
     void Destroy();
+};
+
+// The frame's passes, for a measuring run that times each one (see PassClock).
+enum class FramePass { Step, Backdrop, Opaque, Sky, Particles, Halos, Transparent, Glow, Ui, Composite, Overlays, Swap, Count };
+const char* FramePassName(FramePass pass);
+
+// Milliseconds and pixels drawn per pass of the frame. Off (the default) it costs
+// nothing; on, each mark waits for the GL to finish what was queued (so a pass's
+// time is its own) and adds the time since the last mark, and the fragments that
+// passed the depth test since then (a samples-passed query), to the pass just
+// ended. The waits cost a software rasteriser (each one ends a scene and wakes its
+// threads), so the times are of a frame slower than the unmeasured one; the pixel
+// counts are exact whatever else the machine runs.
+class PassClock {
+public:
+    bool on = false;
+    void Start();
+    void Mark(FramePass ended);
+    double Ms(FramePass pass) const { return ms_[static_cast<size_t>(pass)]; }
+    double Pixels(FramePass pass) const { return pixels_[static_cast<size_t>(pass)]; }
+    void Reset() {
+        ms_ = {};
+        pixels_ = {};
+    }
+    // Needs the GL context current.
+    void Destroy();
+
+private:
+    void BeginCount();
+    std::array<double, static_cast<size_t>(FramePass::Count)> ms_{}, pixels_{};
+    uint64_t last_ = 0;
+    GLuint query_ = 0;
+    bool counting_ = false;
 };
 
 // A shader source with `defines` (lines of "#define NAME") put after its #version line.

@@ -195,7 +195,7 @@ void UiRenderer::FillRect(Rect r, Color color, float cornerRadius) {
 void UiRenderer::DrawString(std::string_view s, Vec2 origin, float pixelSize, Color color, OverlayAlign align) {
     FontFace* face = text_ ? text_->Face(static_cast<int>(std::lround(pixelSize)), false) : nullptr;
     if (!face) return;
-    UseAtlas(face->texture);
+    UseAtlas(text_->AtlasOf(*face));
     float width = text_->Measure(s, static_cast<float>(face->pixelSize), false);
     float x = align == OverlayAlign::Left ? origin.x : align == OverlayAlign::Center ? origin.x - width * 0.5f : origin.x - width;
     float top = origin.y + static_cast<float>(face->lineHeight);
@@ -251,6 +251,7 @@ void UiRenderer::DrawWorld(World& world, int w, int h) {
     // Labels that were not drawn this frame give their layout back.
     std::erase_if(caches_, [](const TextCache& c) { return !c.used && !c.text; });
     End();
+    if (text_) text_->EndDrawPass();
 }
 
 void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, const Button* button) {
@@ -290,7 +291,32 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layo
         PushQuad(corners, locals, ToVec4(c), Vec4(kUncut, kUncut, 0, 0), Vec2(large ? 2 : 0, unitsPerPixel));
         return;
     }
-    PushQuad(corners, locals, ToVec4(c), Vec4(half, radius, std::max(0.0f, image.outline)), Vec2(0, unitsPerPixel));
+    Vec4 shape(half, radius, std::max(0.0f, image.outline));
+    // An outline's inside is empty: past the ring (and its rounded corners, and a
+    // margin for the edge's smoothing) the distance field covers nothing, so only
+    // the four strips around it are drawn, each with the whole shape's field.
+    float ring = std::max(image.outline, std::min(radius, std::min(half.x, half.y))) + 2 * unitsPerPixel;
+    Rect inner{r.x + ring, r.y + ring, r.width - 2 * ring, r.height - 2 * ring};
+    if (image.outline <= 0 || inner.width <= 0 || inner.height <= 0) {
+        PushQuad(corners, locals, ToVec4(c), shape, Vec2(0, unitsPerPixel));
+        return;
+    }
+    float x0 = part.x, x1 = part.x + part.width, y0 = part.y, y1 = part.y + part.height;
+    float ix0 = inner.x, ix1 = inner.x + inner.width, iy0 = inner.y, iy1 = inner.y + inner.height;
+    const Rect strips[4] = {{x0, y0, x1 - x0, std::min(iy0, y1) - y0},
+                            {x0, std::max(iy1, y0), x1 - x0, y1 - std::max(iy1, y0)},
+                            {x0, std::max(iy0, y0), std::min(ix0, x1) - x0, std::min(iy1, y1) - std::max(iy0, y0)},
+                            {std::max(ix1, x0), std::max(iy0, y0), x1 - std::max(ix1, x0), std::min(iy1, y1) - std::max(iy0, y0)}};
+    for (const Rect& strip : strips) {
+        if (strip.width <= 0 || strip.height <= 0) continue;
+        Vec2 stripCorners[4] = {{strip.x, strip.y}, {strip.x + strip.width, strip.y}, {strip.x + strip.width, strip.y + strip.height},
+                                {strip.x, strip.y + strip.height}};
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = Vec2(layout.toScreen * Vec3(stripCorners[i], 1));
+            locals[i] = stripCorners[i] - center;
+        }
+        PushQuad(corners, locals, ToVec4(c), shape, Vec2(0, unitsPerPixel));
+    }
 }
 
 UiRenderer::TextCache& UiRenderer::CacheFor(const Text& text) {
@@ -334,8 +360,8 @@ void UiRenderer::Layout(TextCache& cache, const Text& text, FontFace& face) {
                 if (visible < text.characterColors.size()) color = text.characterColors[visible];
                 ++visible;
             }
-            const Glyph& g = text_->GlyphOf(face, cp);
-            float advance = static_cast<float>(text_->Kerning(face, prev, cp) + g.advance);
+            int glyphAdvance = text_->AdvanceOf(face, cp);
+            float advance = static_cast<float>(text_->Kerning(face, prev, cp) + glyphAdvance);
             if (cache.wrapWidth > 0 && pen + advance > cache.wrapWidth && pen > 0) {
                 if (cp == ' ') {
                     newLine(pen);
@@ -357,7 +383,7 @@ void UiRenderer::Layout(TextCache& cache, const Text& text, FontFace& face) {
                 } else {
                     newLine(pen);
                 }
-                advance = static_cast<float>(g.advance);
+                advance = static_cast<float>(glyphAdvance);
             }
             if (cp == ' ') lastSpace = static_cast<long>(cache.glyphs.size());
             cache.glyphs.push_back({cp, ToVec4(color), pen, line});
@@ -392,7 +418,7 @@ void UiRenderer::DrawLabel(const Text& text, const RectTransform::Layout& layout
         Layout(cache, text, *face);
     }
 
-    UseAtlas(face->texture);
+    UseAtlas(text_->AtlasOf(*face));
     float lineHeight = static_cast<float>(face->lineHeight) * k;
     float blockTop = r.y + r.height * 0.5f + lineHeight * static_cast<float>(cache.lineWidths.size()) * 0.5f;
     for (const LaidGlyph& lg : cache.glyphs) {
