@@ -26,7 +26,9 @@ bool GlRenderer::RunOrder(const Item* a, const Item* b) {
     if (a->dissolving != b->dissolving) return a->dissolving < b->dissolving;
     bool aPlane = a->mesh == PrimitiveMesh::Plane, bPlane = b->mesh == PrimitiveMesh::Plane;
     if (aPlane != bPlane) return bPlane;
-    return a->viewDepth < b->viewDepth;
+    // A renderer's further materials lie at its depth and draw after its first.
+    if (a->viewDepth != b->viewDepth) return a->viewDepth < b->viewDepth;
+    return a->coat < b->coat;
 }
 
 GlRenderer::~GlRenderer() { Shutdown(); }
@@ -198,6 +200,32 @@ void GlRenderer::EnsureTargets(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
 }
 
+void GlRenderer::AddItem(const MeshRenderer& r, const Material* m, uint8_t coat, const Mat4& model, Vec3 axisLengths) {
+    Item& it = items_.emplace_back();
+    it.axisLengths = axisLengths;
+    it.material = m;
+    it.model = model;
+    it.mesh = r.mesh;
+    it.coat = coat;
+    Mat3 linear(model);
+    float det = glm::determinant(linear);
+    it.mirrored = det < 0;
+    it.normalMatrix = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+    it.transparent = m && (m->transparent || m->shader == ShaderKind::Particle);
+    Color base = m && m->HasColor("_BaseColor") ? m->GetColor("_BaseColor") : Color(0.7f, 0.7f, 0.7f, 1);
+    if (!it.transparent) base.a = 1;
+    it.baseColor = ToVec4(base);
+    Color e = m ? m->GetColor("_EmissionColor") : Color::Clear();
+    it.emission = Vec4(e.r, e.g, e.b, 1);
+    float progress = m ? m->GetFloat("_progress") : 0.0f;
+    bool unlit = m && (m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Particle);
+    it.params = Vec4(Clamp01(progress), unlit ? 1.0f : 0.0f, m ? Clamp01(m->GetFloat("_Smoothness")) : 0.0f, 0);
+    it.glows = e.r + e.g + e.b > 0.01f || (progress > 0 && progress < 1);
+    it.dissolving = progress > 0;
+    it.ground = r.ground;
+    anyGlow_ = anyGlow_ || it.glows;
+}
+
 void GlRenderer::CollectScene(World& world) {
     items_.clear();
     cameras_.clear();
@@ -211,34 +239,16 @@ void GlRenderer::CollectScene(World& world) {
             Component* comp = c.get();
             if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
                 if (!r->visible || r->mesh == PrimitiveMesh::None) continue;
-                const Material* m = r->sharedMaterial.get();
                 Mat4 model = go.transform.LocalToWorldMatrix();
                 Vec3 axisLengths(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
                 // A body scaled to a point (a lowered shield, a spent flash) has no
                 // pixels, and must not glow where nothing is.
                 if (std::max({axisLengths.x, axisLengths.y, axisLengths.z}) < 1e-6f) continue;
-                Item& it = items_.emplace_back();
-                it.axisLengths = axisLengths;
-                it.material = m;
-                it.model = model;
-                it.mesh = r->mesh;
-                Mat3 linear(model);
-                float det = glm::determinant(linear);
-                it.mirrored = det < 0;
-                it.normalMatrix = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-                it.transparent = m && (m->transparent || m->shader == ShaderKind::Particle);
-                Color base = m && m->HasColor("_BaseColor") ? m->GetColor("_BaseColor") : Color(0.7f, 0.7f, 0.7f, 1);
-                if (!it.transparent) base.a = 1;
-                it.baseColor = ToVec4(base);
-                Color e = m ? m->GetColor("_EmissionColor") : Color::Clear();
-                it.emission = Vec4(e.r, e.g, e.b, 1);
-                float progress = m ? m->GetFloat("_progress") : 0.0f;
-                bool unlit = m && (m->shader == ShaderKind::Unlit || m->shader == ShaderKind::Particle);
-                it.params = Vec4(Clamp01(progress), unlit ? 1.0f : 0.0f, m ? Clamp01(m->GetFloat("_Smoothness")) : 0.0f, 0);
-                it.glows = e.r + e.g + e.b > 0.01f || (progress > 0 && progress < 1);
-                it.dissolving = progress > 0;
-                it.ground = r->ground;
-                anyGlow_ = anyGlow_ || it.glows;
+                // The first material, then each further one drawing the mesh again over it.
+                AddItem(*r, r->sharedMaterial.get(), 0, model, axisLengths);
+                for (size_t slot = 1; slot < r->materialCount(); ++slot)
+                    if (const MaterialPtr coat = r->sharedMaterialAt(slot))
+                        AddItem(*r, coat.get(), static_cast<uint8_t>(std::min<size_t>(slot, 255)), model, axisLengths);
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                 cameras_.push_back(cam);
             } else if (auto* light = dynamic_cast<Light*>(comp)) {

@@ -92,6 +92,7 @@ private:
         bool glows;
         bool dissolving;
         bool ground;
+        uint8_t coat;  // the renderer's material slot: further ones draw over the first
         // Read once a frame from the material: base colour (alpha 1 when opaque),
         // emission (a is 1), and (dissolve progress, 1 when unlit, smoothness, 0).
         Vec4 baseColor, emission, params;
@@ -121,6 +122,7 @@ private:
     bool EnsureBloomPrograms();
     void EnsureTargets(int w, int h);
     void CollectScene(World& world);
+    void AddItem(const MeshRenderer& r, const Material* m, uint8_t coat, const Mat4& model, Vec3 axisLengths);
     bool MakeView(const Camera& camera, int w, int h, View& out) const;
     // What a camera draws: everything; only the ground and the backdrop (into the
     // sky layer); or all but those (over the copied layer).

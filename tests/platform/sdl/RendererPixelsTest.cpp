@@ -375,3 +375,32 @@ TEST(RendererPixels, SideBySideShowsTheUpperHalfTurnedOnTheRight) {
     };
     for (const Spot& s : spots) EXPECT_TRUE(Near(pic.At(s.x, s.y), s.want)) << s.what;
 }
+
+// A renderer's further materials draw the mesh again over its first: an opaque coat
+// covers the body, a see-through one tints it, and an empty slot changes nothing.
+TEST(RendererPixels, FurtherMaterialsDrawOverTheFirst) {
+    struct Case {
+        const char* name;
+        MaterialPtr coat;
+        bool (*check)(Color);
+    };
+    auto tint = Flat("Tint", Color(0, 0, 1, 0.5f));
+    tint->transparent = true;
+    const Case cases[] = {
+        {"opaque coat", Flat("Coat", Color(0, 1, 0)), [](Color c) { return c.g > 0.8f && c.r < 0.2f; }},
+        {"see-through coat", tint, [](Color c) { return c.r > 0.3f && c.b > 0.3f && c.g < 0.2f; }},
+        {"empty slot", nullptr, [](Color c) { return Reddish(c); }},
+    };
+    for (const Case& k : cases) {
+        Picture pic = Shoot([&](World& world) {
+            PlainSky(world);
+            AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+            GameObject& body = AddShape(world, "Body", PrimitiveMesh::Cube, {0, 0, 0}, Flat("Red", Color(1, 0, 0)));
+            body.GetComponent<MeshRenderer>()->SetSharedMaterialAt(1, k.coat);
+        });
+        ASSERT_EQ(pic.width, 320) << k.name;
+        Color c = pic.At(160, 120);
+        EXPECT_TRUE(k.check(c)) << k.name << ": centre is " << c.r << "," << c.g << "," << c.b;
+        EXPECT_TRUE(Near(pic.At(2, 2), kSky)) << k.name << ": the coat spilled past the body";
+    }
+}
