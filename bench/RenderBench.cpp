@@ -12,6 +12,7 @@
 #ifdef TD_HAVE_SDL
 
 #include "app/Bots.h"
+#include "app/DesktopLoader.h"
 #include "bench/AllocationCounter.h"
 #include "match/GameController.h"
 #include "platform/core/World.h"
@@ -346,6 +347,10 @@ void BM_RenderPeakMemory(benchmark::State& state) {
     fs::create_directories(silentDir / "bin", ec);
     fs::path silent = silentDir / "bin" / "thumbduel";
     fs::copy_file(TD_THUMBDUEL, silent, fs::copy_options::overwrite_existing, ec);
+    // The window backend is a module beside the program: the copy takes it along.
+    if (!ec)
+        fs::copy_file(fs::path(TD_THUMBDUEL).parent_path() / td::kDesktopModuleFile, silentDir / "bin" / td::kDesktopModuleFile,
+                      fs::copy_options::overwrite_existing, ec);
     std::vector<std::string> game = {TD_THUMBDUEL, "--scene", "BattleScene", "--bots", "p1,p2", "--frames", "600",
                                      "--width", "1280", "--height", "720", "--seating", "across", "--log-level", "error"};
     std::vector<std::string> quiet = game;
