@@ -1,6 +1,7 @@
 #include "app/TouchBot.h"
 
 #include "battle/BulletScript.h"
+#include "battle/PoolManager.h"
 #include "battle/ShotKind.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/World.h"
@@ -49,17 +50,32 @@ TouchBot::View TouchBot::Look() const {
     v.enemyX = enemy->transform.position().x;
     // Shots come toward PlayerOne along -z and toward PlayerTwo along +z.
     float toward = player_ == 1 ? 1.0f : -1.0f;
-    for (GameObject* go : world_.objects()) {
-        if (!go->activeInHierarchy() || !IsShot(*go)) continue;
-        auto* bullet = go->GetComponent<BulletScript>();
-        if (!bullet || bullet->playerNumber == player_) continue;
-        Vec3 p = go->transform.position();
+    auto threatens = [&](const GameObject& go) {
+        if (!go.activeInHierarchy() || !IsShot(go)) return false;
+        auto* bullet = go.GetComponent<BulletScript>();
+        if (!bullet || bullet->playerNumber == player_) return false;
+        Vec3 p = go.transform.position();
         float ahead = (p.z - mine.z) * toward;
-        if (ahead > kThreatNear && ahead < kThreatFar && std::abs(p.x - mine.x) < kLaneHalfWidth) {
+        return ahead > kThreatNear && ahead < kThreatFar && std::abs(p.x - mine.x) < kLaneHalfWidth;
+    };
+    // Every shot comes from the projectile pools: looking there is looking at all of them.
+    if (const PoolManager* pools = PoolManager::Instance(world_)) {
+        for (const ShotKindNames& kind : kShotKinds) {
+            auto queue = pools->poolDictionary.find(kind.poolTag);
+            if (queue == pools->poolDictionary.end()) continue;
+            for (const Ref<GameObject>& go : queue->second.objects)
+                if (go && threatens(*go)) {
+                    v.threat = true;
+                    return v;
+                }
+        }
+        return v;
+    }
+    for (GameObject* go : world_.objects())
+        if (threatens(*go)) {
             v.threat = true;
             break;
         }
-    }
     return v;
 }
 

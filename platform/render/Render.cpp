@@ -167,8 +167,17 @@ void Animator::Enter(const std::string& name) {
     endPosed_ = false;
 }
 
+const AnimatorState* Animator::CurrentState() const {
+    if (!controller) return nullptr;
+    const auto& states = controller->states;
+    if (stateIndex_ < states.size() && states[stateIndex_].name == state_) return &states[stateIndex_];
+    const AnimatorState* s = controller->FindState(state_);
+    if (s) stateIndex_ = static_cast<size_t>(s - states.data());
+    return s;
+}
+
 float Animator::normalizedTime() const {
-    const AnimatorState* s = controller ? controller->FindState(state_) : nullptr;
+    const AnimatorState* s = CurrentState();
     if (!s || s->length <= 0) return 0;
     return stateTime_ / s->length;
 }
@@ -179,6 +188,7 @@ void Animator::Evaluate(float dt) {
     for (auto& t : controller->transitions) {
         if (!t.from.empty() && t.from != state_) continue;
         if (!t.trigger.empty()) {
+            if (triggers_.empty()) continue;
             auto it = triggers_.find(t.trigger);
             if (it == triggers_.end()) continue;
             triggers_.erase(it);
@@ -191,12 +201,12 @@ void Animator::Evaluate(float dt) {
             break;
         }
     }
-    const AnimatorState* s = controller->FindState(state_);
+    const AnimatorState* s = CurrentState();
     if (!s) return;
     stateTime_ += dt * speed;
     if (!s->loop && s->length > 0 && stateTime_ >= s->length && !s->next.empty()) {
         Enter(s->next);
-        s = controller->FindState(state_);
+        s = CurrentState();
         if (!s) return;
     }
     if (s->pose && !endPosed_) {

@@ -259,5 +259,9 @@ private:
     std::string state_;
     float stateTime_ = 0;
     bool endPosed_ = false;  // the current state's end pose stands (holdsEnd)
+    // Where the current state was last found in the controller's list: checked by
+    // name (one comparison) before the list is searched again.
+    mutable size_t stateIndex_ = 0;
+    const AnimatorState* CurrentState() const;
 };
 }  // namespace td
