@@ -13,10 +13,15 @@ namespace {
 constexpr float kGlowBoost = 1.5f;
 }  // namespace
 
-void Target::Start() {
+// Whole and known to its manager from the moment it exists: a shot may touch it
+// in the frame it appears, before its first frame.
+void Target::Awake() {
     player = FindWithTag("Player");
     targetManager = FindObjectOfType<TargetManager>();
     currentHealth = maxHealth;
+}
+
+void Target::Start() {
     if (!originalMaterial) {
         Log().Error("Original material is not assigned!");
         return;

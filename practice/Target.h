@@ -41,6 +41,7 @@ public:
     void Heal();
     bool destroyed() const { return destroyed_; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

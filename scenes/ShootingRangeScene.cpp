@@ -94,7 +94,8 @@ Prefab DestroyBurstPrefab() {
 // A bullseye on a post, facing the player. Its face draws twice: a dark lit disc,
 // then the glowing coat (the second material) whose colour tells its health.
 Prefab TargetPrefab() {
-    auto face = kit::Lit("Target Face", {.base = Color(0.12f, 0.12f, 0.16f)});
+    // Light enough to read as a target on the dark floor before its coat is drawn.
+    auto face = kit::Lit("Target Face", {.base = Color(0.45f, 0.48f, 0.6f), .glow = Color(0.05f, 0.08f, 0.2f)});
     auto coat = kit::Glow("Target Coat", kBlue, 0.7f);
     auto post = kit::Lit("Target Post", {.base = Color(0.25f, 0.25f, 0.3f)});
     auto centre = kit::Glow("Target Centre", Color(1, 1, 1), 0.9f);
@@ -104,16 +105,16 @@ Prefab TargetPrefab() {
                 World& world = root.world();
                 GameObject& disc = kit::AddBody(world, root, "Face",
                                                 {.mesh = PrimitiveMesh::Cylinder, .material = face, .position = {0, kTargetHeight, 0},
-                                                 .euler = {90, 0, 0}, .scale = {1.0f, 0.08f, 1.0f}});
+                                                 .euler = {90, 0, 0}, .scale = {1.2f, 0.08f, 1.2f}});
                 disc.GetComponent<MeshRenderer>()->SetSharedMaterialAt(1, coat);
                 kit::AddBody(world, root, "Bull",
-                             {.mesh = PrimitiveMesh::Cylinder, .material = centre, .position = {0, kTargetHeight, -0.05f},
-                              .euler = {90, 0, 0}, .scale = {0.3f, 0.02f, 0.3f}});
+                             {.mesh = PrimitiveMesh::Cylinder, .material = centre, .position = {0, kTargetHeight, -0.1f},
+                              .euler = {90, 0, 0}, .scale = {0.4f, 0.02f, 0.4f}});
                 kit::AddBody(world, root, "Post",
                              {.mesh = PrimitiveMesh::Cylinder, .material = post, .position = {0, kTargetHeight * 0.5f, 0.05f},
                               .scale = {0.08f, kTargetHeight * 0.5f, 0.08f}});
                 auto& hitBox = root.AddComponent<SphereCollider>();
-                hitBox.radius = 0.5f;
+                hitBox.radius = 0.6f;
                 hitBox.center = {0, kTargetHeight, 0};
                 auto& target = root.AddComponent<Target>();
                 target.originalMaterial = coat;
