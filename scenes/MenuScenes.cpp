@@ -75,6 +75,9 @@ const kit::ButtonStyle kEntryButton{
     .caption = {.size = 56, .bold = true},
 };
 
+// Half a row: a smaller caption, so "Shooting Range" fits.
+const kit::ButtonStyle kHalfEntryButton{.back = kEntryButton.back, .caption = {.size = 42, .bold = true}};
+
 // Returns the menu's canvas.
 GameObject& BuildMenu(World& world, const char* title, const char* subtitle, const std::vector<Entry>& entries) {
     AddPersistentObjects(world);
@@ -106,7 +109,7 @@ GameObject& BuildMenu(World& world, const char* title, const char* subtitle, con
         float x = 200.0f * static_cast<float>(entries[i].half);
         Button& button = kit::AddButton(world, canvas, caption + " Button",
                                         kit::Anchor{.size = size, .offset = {x, 60.0f - 170.0f * static_cast<float>(row)}}, caption,
-                                        kEntryButton, caption + " Caption");
+                                        entries[i].half == 0 ? kEntryButton : kHalfEntryButton, caption + " Caption");
         button.cancel = entries[i].isBack;
         auto action = entries[i].action;
         button.onClick.AddListener([self, action] {
