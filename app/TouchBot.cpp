@@ -43,6 +43,8 @@ TouchBot::View TouchBot::Look() const {
     View v;
     GameObject* me = world_.Find(player_ == 1 ? "PlayerOne" : "PlayerTwo");
     GameObject* enemy = world_.Find(player_ == 1 ? "PlayerTwo" : "PlayerOne");
+    // Alone in the shooting range, the target nearest its lane is the one to shoot.
+    if (!enemy && me && player_ == 1) enemy = NearestTarget(me->transform.position().x);
     if (!me || !enemy) return v;
     v.valid = true;
     Vec3 mine = me->transform.position();
@@ -77,6 +79,20 @@ TouchBot::View TouchBot::Look() const {
             break;
         }
     return v;
+}
+
+GameObject* TouchBot::NearestTarget(float x) const {
+    GameObject* nearest = nullptr;
+    float best = 0;
+    for (GameObject* go : world_.objects()) {
+        if (!go->CompareTag("Target") || !go->activeInHierarchy() || go->isDestroying()) continue;
+        float d = std::abs(go->transform.position().x - x);
+        if (!nearest || d < best) {
+            nearest = go;
+            best = d;
+        }
+    }
+    return nearest;
 }
 
 GameObject* TouchBot::FindPad() const {

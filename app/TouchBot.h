@@ -3,7 +3,8 @@
 // varying length (some past the banking time, with charging swipes), two-thumb
 // shields, and taps on the UI pads meant for its player (every active UI object
 // whose name starts with "P<N> Pad"). It looks at the arena as a player would:
-// where the two players stand and which shots come its way. It decides what to
+// where the two players stand (in the shooting range, where the targets
+// stand) and which shots come its way. It decides what to
 // do; a GestureSynth turns that into touches.
 #pragma once
 
@@ -49,6 +50,8 @@ private:
     // Lets the gesture in progress take its step; back to idle when it has ended.
     void ContinueGesture();
     View Look() const;
+    // The live shooting-range target whose x is nearest `x`, or nullptr.
+    GameObject* NearestTarget(float x) const;
     // An active pad of this player, or nullptr.
     GameObject* FindPad() const;
     Vec2 PadCentre(GameObject& pad, const InputState& state) const;

@@ -18,6 +18,10 @@ struct MatchEvents {
     Event<> trainingRallyCounted;
     // A battle was played to its celebration (counted toward milestones).
     Event<> battlePlayed;
+    // A visit to the shooting range began: its count of destroyed targets starts at 0.
+    Event<> targetCountCleared;
+    // A shooting-range target was destroyed (before the range counts it).
+    Event<> targetDestroyed;
 
     // Asked: whether some cosmetic is still locked (the loadout screen knows).
     // Default: none is.

@@ -58,6 +58,9 @@ struct Entry {
     std::function<void(StandInMenu&)> action;
     // The screen's back button (Escape, a pad's east button).
     bool isBack = false;
+    // Half a row: -1 the left half, 1 the right half (beside a left half before
+    // it), 0 the whole row.
+    int half = 0;
 };
 
 // The backdrop turning behind the menus.
@@ -71,6 +74,9 @@ const kit::ButtonStyle kEntryButton{
     .back = {.color = Color(0.08f, 0.08f, 0.2f, 0.95f), .shape = ImageShape::Rounded, .cornerRadius = 36},
     .caption = {.size = 56, .bold = true},
 };
+
+// Half a row: a smaller caption, so "Shooting Range" fits.
+const kit::ButtonStyle kHalfEntryButton{.back = kEntryButton.back, .caption = {.size = 42, .bold = true}};
 
 // Returns the menu's canvas.
 GameObject& BuildMenu(World& world, const char* title, const char* subtitle, const std::vector<Entry>& entries) {
@@ -93,11 +99,17 @@ GameObject& BuildMenu(World& world, const char* title, const char* subtitle, con
     label("Subtitle", subtitle, 0.71f, 54, kit::kNeonCyan);
 
     Ref<StandInMenu> self(&menu);
+    int row = -1;
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string caption = entries[i].caption;
+        // A right half shares the row of the left half before it.
+        bool sharesRow = entries[i].half == 1 && i > 0 && entries[i - 1].half == -1;
+        if (!sharesRow) ++row;
+        Vec2 size = entries[i].half == 0 ? Vec2(780, 130) : Vec2(380, 130);
+        float x = 200.0f * static_cast<float>(entries[i].half);
         Button& button = kit::AddButton(world, canvas, caption + " Button",
-                                        kit::Anchor{.size = {780, 130}, .offset = {0, 60.0f - 170.0f * static_cast<float>(i)}}, caption,
-                                        kEntryButton, caption + " Caption");
+                                        kit::Anchor{.size = size, .offset = {x, 60.0f - 170.0f * static_cast<float>(row)}}, caption,
+                                        entries[i].half == 0 ? kEntryButton : kHalfEntryButton, caption + " Caption");
         button.cancel = entries[i].isBack;
         auto action = entries[i].action;
         button.onClick.AddListener([self, action] {
@@ -118,6 +130,9 @@ std::vector<Entry> BattleEntries(World& world) {
 
 void BuildMainMenuStandIn(World& world) {
     std::vector<Entry> entries = BattleEntries(world);
+    // Practice shares a row: the training room on its left half, the range on its right.
+    if (world.scenes().IsRegistered("ShootingRange"))
+        entries.push_back({"Shooting Range", [](StandInMenu& m) { m.Open("ShootingRange"); }, false, 1});
     entries.push_back({"Play Menu", [](StandInMenu& m) { m.Open("Play Menu"); }});
     // Quit asks once more; Escape on this screen asks too.
     auto askToQuit = std::make_shared<Ref<GameObject>>();
