@@ -72,7 +72,9 @@ TEST(ShootingRangeScene, CountsOnItsLabelAndItsPanelStepsAsideForTheRewardBox) {
         ASSERT_NE(t, nullptr);
         t->GetComponent<Target>()->TakeDamage(100);
         r.Step(2);
-        if (i == 8) EXPECT_TRUE(panel->activeInHierarchy());
+        if (i == 8) {
+            EXPECT_TRUE(panel->activeInHierarchy());
+        }
     }
     ASSERT_NE(manager->counterText.get(), nullptr);
     EXPECT_EQ(manager->counterText->text, "10");
