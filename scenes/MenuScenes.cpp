@@ -9,6 +9,7 @@
 #include "scenes/Persistent.h"
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,16 +100,23 @@ GameObject& BuildMenu(World& world, const char* title, const char* subtitle, con
     label("Subtitle", subtitle, 0.71f, 54, kit::kNeonCyan);
 
     Ref<StandInMenu> self(&menu);
+    // Rows spread over the screen below the subtitle, so that every one shows on a
+    // landscape window as on a tall phone, however many there are.
+    int rows = 0;
+    for (size_t i = 0; i < entries.size(); ++i) rows += !(entries[i].half == 1 && i > 0 && entries[i - 1].half == -1);
+    constexpr float kTopRow = 0.6f, kBottomRow = 0.08f;
+    float rowStep = rows > 1 ? std::min(0.12f, (kTopRow - kBottomRow) / static_cast<float>(rows - 1)) : 0.0f;
     int row = -1;
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string caption = entries[i].caption;
         // A right half shares the row of the left half before it.
         bool sharesRow = entries[i].half == 1 && i > 0 && entries[i - 1].half == -1;
         if (!sharesRow) ++row;
-        Vec2 size = entries[i].half == 0 ? Vec2(780, 130) : Vec2(380, 130);
+        Vec2 size = entries[i].half == 0 ? Vec2(780, 120) : Vec2(380, 120);
         float x = 200.0f * static_cast<float>(entries[i].half);
+        float y = kTopRow - rowStep * static_cast<float>(row);
         Button& button = kit::AddButton(world, canvas, caption + " Button",
-                                        kit::Anchor{.size = size, .offset = {x, 60.0f - 170.0f * static_cast<float>(row)}}, caption,
+                                        kit::Anchor{.at = {0.5f, y}, .size = size, .offset = {x, 0}}, caption,
                                         entries[i].half == 0 ? kEntryButton : kHalfEntryButton, caption + " Caption");
         button.cancel = entries[i].isBack;
         auto action = entries[i].action;
