@@ -42,6 +42,8 @@ TouchBot::View TouchBot::Look() const {
     View v;
     GameObject* me = world_.Find(player_ == 1 ? "PlayerOne" : "PlayerTwo");
     GameObject* enemy = world_.Find(player_ == 1 ? "PlayerTwo" : "PlayerOne");
+    // Alone in the training room, the dummy is the one to line up with and shoot.
+    if (!enemy && player_ == 1) enemy = world_.Find("Training Dummy");
     if (!me || !enemy) return v;
     v.valid = true;
     Vec3 mine = me->transform.position();
@@ -65,11 +67,15 @@ TouchBot::View TouchBot::Look() const {
 
 GameObject* TouchBot::FindPad() const {
     const std::string_view prefix = player_ == 1 ? "P1 Pad" : "P2 Pad";
+    // With two pads up at once (the two thumb images), the one not tapped last.
+    GameObject* found = nullptr;
     for (GameObject* go : world_.objects()) {
         if (go->name.size() < prefix.size() || go->name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (go->activeInHierarchy() && !go->isDestroying() && go->GetComponent<RectTransform>()) return go;
+        if (!go->activeInHierarchy() || go->isDestroying() || !go->GetComponent<RectTransform>()) continue;
+        if (go != lastPad_.get()) return go;
+        found = go;
     }
-    return nullptr;
+    return found;
 }
 
 Vec2 TouchBot::PadCentre(GameObject& pad, const InputState& state) const {
@@ -197,6 +203,7 @@ void TouchBot::Feed(TouchTracker&, InputState& state, const GameTime&) {
         padCooldown_ = 10;
         if (GameObject* pad = FindPad()) {
             hand_.Press(PadCentre(*pad, state), 3);
+            lastPad_ = pad;
             Begin(Act::Tap, 3);
             ++padTaps_;
             padCooldown_ = 45;

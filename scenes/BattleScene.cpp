@@ -90,7 +90,9 @@ void BuildArena(World& world, bool againstComputer) {
     }
 }
 
-GameObject& BuildPlayer(World& world, int playerNumber, bool againstComputer) {
+}  // namespace
+
+GameObject& BuildBattlePlayer(World& world, int playerNumber, bool againstComputer) {
     bool one = playerNumber == 1;
     // The loadout's colour: the indicator gets it again when the loadout is applied.
     Color tint = SideColor(world, playerNumber, againstComputer);
@@ -193,6 +195,8 @@ GameObject& BuildPlayer(World& world, int playerNumber, bool againstComputer) {
     return p;
 }
 
+namespace {
+
 void BuildCameras(World& world) {
     // High behind PlayerOne, looking down on the middle of the arena: the own player
     // stands just above the HUD strip, the other one in the upper part of the half.
@@ -223,8 +227,8 @@ void BuildBattleArena(World& world, bool againstComputer) {
     // Players before the HUDs: each HUD reads its player's health when it starts.
     // Against the computer PlayerTwo has the same body: its controller reads no
     // touches in that mode, and the computer opponent is added by that scene.
-    GameObject& one = BuildPlayer(world, 1, againstComputer);
-    GameObject& two = BuildPlayer(world, 2, againstComputer);
+    GameObject& one = BuildBattlePlayer(world, 1, againstComputer);
+    GameObject& two = BuildBattlePlayer(world, 2, againstComputer);
     GameObject& canvas = BuildBattleHuds(world, againstComputer);
     for (GameObject* p : {&one, &two}) {
         bool isOne = p == &one;

@@ -6,6 +6,11 @@
 namespace td {
 
 class World;
+class GameObject;
+
+// One player as a battle builds it (controller built disabled, health, effects,
+// sound set, shield, gun, wrist, animators), standing on its side's back row.
+GameObject& BuildBattlePlayer(World& world, int playerNumber, bool againstComputer);
 
 // Everything of a battle except the match flow's content; against the computer
 // PlayerTwo is left for the computer opponent (its controller reads no touches).

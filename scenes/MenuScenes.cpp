@@ -58,6 +58,9 @@ struct Entry {
     std::function<void(StandInMenu&)> action;
     // The screen's back button (Escape, a pad's east button).
     bool isBack = false;
+    // Half a row: -1 the left half, 1 the right half (beside a left half before
+    // it), 0 the whole row.
+    int half = 0;
 };
 
 // The backdrop turning behind the menus.
@@ -93,10 +96,16 @@ GameObject& BuildMenu(World& world, const char* title, const char* subtitle, con
     label("Subtitle", subtitle, 0.71f, 54, kit::kNeonCyan);
 
     Ref<StandInMenu> self(&menu);
+    int row = -1;
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string caption = entries[i].caption;
+        // A right half shares the row of the left half before it.
+        bool sharesRow = entries[i].half == 1 && i > 0 && entries[i - 1].half == -1;
+        if (!sharesRow) ++row;
+        Vec2 size = entries[i].half == 0 ? Vec2(780, 130) : Vec2(380, 130);
+        float x = 200.0f * static_cast<float>(entries[i].half);
         Button& button = kit::AddButton(world, canvas, caption + " Button",
-                                        kit::Anchor{.size = {780, 130}, .offset = {0, 60.0f - 170.0f * static_cast<float>(i)}}, caption,
+                                        kit::Anchor{.size = size, .offset = {x, 60.0f - 170.0f * static_cast<float>(row)}}, caption,
                                         kEntryButton, caption + " Caption");
         button.cancel = entries[i].isBack;
         auto action = entries[i].action;
@@ -118,6 +127,9 @@ std::vector<Entry> BattleEntries(World& world) {
 
 void BuildMainMenuStandIn(World& world) {
     std::vector<Entry> entries = BattleEntries(world);
+    // Practice on the left half of a row; its right half is for the other practice mode.
+    if (world.scenes().IsRegistered("TrainingRoom"))
+        entries.push_back({"Training", [](StandInMenu& m) { m.Open("TrainingRoom"); }, false, -1});
     entries.push_back({"Play Menu", [](StandInMenu& m) { m.Open("Play Menu"); }});
     // Quit asks once more; Escape on this screen asks too.
     auto askToQuit = std::make_shared<Ref<GameObject>>();

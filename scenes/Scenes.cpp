@@ -7,6 +7,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/TrainingRoomScene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("Demo", BuildDemoScene);
     scenes.Register("BattleScene", BuildBattleScene);
     scenes.Register("AIBattleScene", BuildAIBattleScene);
+    scenes.Register("TrainingRoom", BuildTrainingRoom);
     scenes.Register("MainMenu", BuildMainMenuStandIn);
     scenes.Register("Play Menu", BuildPlayMenuStandIn);
     scenes.Register(kStartupScene, [](World& world) {
@@ -42,6 +44,7 @@ void AddGameStateToReport(World& world, nlohmann::json& report) {
     }
     report["gameState"] = state;
     AddMatchToReport(world, report);
+    AddTrainingToReport(world, report);
 }
 
 }  // namespace td
