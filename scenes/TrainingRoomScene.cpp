@@ -148,9 +148,11 @@ RoomUi BuildRoomUi(World& world) {
                                 {.color = kLabelBack, .shape = ImageShape::Rounded, .cornerRadius = 28, .takesTouches = false});
     ui.instructionBackground = &back.gameObject();
     ui.instructionText = &kit::AddLabel(world, back.gameObject(), "Instruction Text", kit::Fill::Inset(24), "",
-                                        {.size = 52, .color = Color::White(), .bold = true});
+                                        {.size = 50, .color = Color::White(), .bold = true});
+    // The longest instruction takes two lines.
+    ui.instructionText->wrap = true;
 
-    Image& counter = kit::AddPanel(world, canvasObject, "Counter Background", kit::Anchor{.at = {0.5f, 0.72f}, .size = {380, 190}},
+    Image& counter = kit::AddPanel(world, canvasObject, "Counter Background", kit::Anchor{.at = {1, 0.7f}, .size = {300, 190}, .offset = {-190, 0}},
                                    {.color = kLabelBack, .shape = ImageShape::Rounded, .cornerRadius = 28, .takesTouches = false});
     ui.counterBackground = &counter.gameObject();
     kit::AddLabel(world, counter.gameObject(), "Counter Caption", kit::Fill{.from = {0, 0.62f}}, "RALLY", {.size = 40, .color = kit::kNeonCyan, .bold = true});
@@ -226,9 +228,11 @@ void BuildTrainingRoom(World& world) {
     // Behind the player: a shot that reaches it got past them.
     GameObject& wall = kit::AddBody(world, markers, TrainingBullet::kFadeWallName,
                                     {.mesh = PrimitiveMesh::Cube, .material = kit::Glow("Fade Wall", kit::Dim(kTeal, 0.5f), 0.25f),
-                                     .position = {0, 0.9f, -5.2f}, .scale = {7.5f, 1.8f, 0.1f}});
+                                     .position = {0, 0.08f, -5.2f}, .scale = {7.5f, 0.16f, 0.1f}});
+    // A low strip to see; its trigger stands as tall as a shot flies (1.8 units).
     auto& wallTrigger = wall.AddComponent<BoxCollider>();
-    wallTrigger.size = {1, 1, 4};
+    wallTrigger.center = {0, 5, 0};
+    wallTrigger.size = {1, 11.25f, 4};
 
     // One camera over the whole screen, high behind the player.
     kit::AddCamera(world, "Main Camera", nullptr, {.position = {0, 7.0f, -9.8f}, .euler = {34, 0, 0}, .fieldOfView = 52, .depth = 0});
@@ -272,6 +276,9 @@ void AddTrainingToReport(World& world, nlohmann::json& report) {
     training["step"] = TrainingRoomMode::StepName(room->currentStep);
     training["blockCount"] = room->blockCount;
     training["longestRally"] = room->longestRally();
+    training["playerAligned"] = room->playerAligned;
+    training["bothTouched"] = room->bothTouched;
+    training["timeScale"] = world.time().timeScale;
     if (GameObject* d = room->dummy.get())
         if (auto* controller = d->GetComponent<TrainingDummyController>()) {
             training["returnsFired"] = controller->returnsFired();
