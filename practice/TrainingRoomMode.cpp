@@ -142,6 +142,11 @@ void TrainingRoomMode::Update() {
             // The player keeps moving while the world stands still.
             if (Animator* body = pm->animator.get()) body->unscaledTime = true;
             pm->canMove = true;
+            // A raised shield takes no steps, and one raised on game time would stand
+            // until time runs again: while the player lines up it stays down (nothing
+            // flies while the world stands still).
+            pm->LowerShield();
+            pm->canBlock = false;
             if (std::abs(p->transform.position().x - d->transform.position().x) <= alignTolerance) {
                 playerAligned = true;
                 pm->canMove = false;

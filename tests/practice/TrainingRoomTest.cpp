@@ -85,6 +85,50 @@ TEST(TrainingRoomMode, TimeWaitsUntilThePlayerStandsInTheDummysLine) {
     }
 }
 
+TEST(TrainingRoomMode, APlayerLinesUpThroughTouchesWhileTimeStandsStill) {
+    // A shield raised just before time stops, or both thumbs pressed while it stands
+    // still, must not keep the player from stepping: the wait is the player's to end.
+    enum class Shield { None, RaisedBefore, PressedDuring };
+    for (Shield shield : {Shield::None, Shield::RaisedBefore, Shield::PressedDuring}) {
+        Room k;
+        float w = static_cast<float>(k.world.input().screenWidth), h = static_cast<float>(k.world.input().screenHeight);
+        auto bothThumbs = [&] {
+            int a = k.nextId++, b = k.nextId++;
+            k.world.touches().Down(a, {w * 0.3f, h * 0.25f});
+            k.world.touches().Down(b, {w * 0.7f, h * 0.25f});
+            k.Step();
+            bool raised = k.movement(1).isBlocking;
+            k.world.touches().Up(a, {w * 0.3f, h * 0.25f});
+            k.world.touches().Up(b, {w * 0.7f, h * 0.25f});
+            k.Step();
+            return raised;
+        };
+        if (shield == Shield::RaisedBefore) ASSERT_TRUE(bothThumbs()) << "the shield rose while time ran";
+        k.room().AdvanceTraining();
+        k.Step();
+        ASSERT_EQ(k.TimeScale(), 0.0f);
+        if (shield == Shield::PressedDuring) bothThumbs();
+        int swipes = 0;
+        for (; swipes < 4 && !k.room().playerAligned; ++swipes) {
+            int id = k.nextId++;
+            Vec2 at{w * 0.5f, h * 0.25f};
+            k.world.touches().Down(id, at);
+            k.Step();
+            for (int i = 1; i <= 3; ++i) {
+                k.world.touches().Move(id, at + Vec2(30.0f * static_cast<float>(i), 0));
+                k.Step();
+            }
+            k.world.touches().Up(id, at + Vec2(90, 0));
+            // The step's dissolve runs on the player's own time.
+            k.Step(20);
+        }
+        int c = static_cast<int>(shield);
+        EXPECT_TRUE(k.room().playerAligned) << "case " << c << ", swipes: " << swipes;
+        EXPECT_EQ(k.Player().transform.position().x, k.DummyAt().x) << c;
+        EXPECT_EQ(k.TimeScale(), 1.0f) << c;
+    }
+}
+
 TEST(TrainingRoomMode, OneThumbImageDoesNothingBothAtDifferentTimesAdvance) {
     Room k;
     k.LineUpForTheLesson();
