@@ -69,13 +69,29 @@ public:
 class Probe : public Component {
 public:
     Routine Nothing() { co_return; }
+    // Routines the game started since the last call (the first call starts the count).
+    uint64_t StartedSinceLast() {
+        uint64_t id = StartCoroutine(Nothing()).id;
+        uint64_t started = lastId_ == 0 ? 0 : id - lastId_ - 1;
+        lastId_ = id;
+        return started;
+    }
+
+private:
+    uint64_t lastId_ = 0;
 };
+
+// Whether a touch went down in the frame just stepped.
+inline bool NewTouchThisFrame(World& world) {
+    for (const Touch& t : world.input().touches())
+        if (t.phase == TouchPhase::Began) return true;
+    return false;
+}
 
 struct Battle {
     World world{7};
     std::vector<std::unique_ptr<TouchBot>> bots;
     Probe* probe = nullptr;
-    uint64_t lastProbeId = 0;
 
     // With `shotsPerSecond` the barrage fires that many a second and the pools are
     // made big enough that none goes out again while still in flight; without, the
@@ -104,21 +120,12 @@ struct Battle {
         probe = world.FindObjectOfType<Probe>();
         // Warm up: pools handed out once round, buffers and log at their working size.
         for (int i = 0; i < 1200; ++i) world.Step(kDt);
-        lastProbeId = probe->StartCoroutine(probe->Nothing()).id;
+        probe->StartedSinceLast();
     }
 
     // Routines the game started since the last call.
-    uint64_t StartedSinceLastProbe() {
-        uint64_t id = probe->StartCoroutine(probe->Nothing()).id;
-        uint64_t started = id - lastProbeId - 1;
-        lastProbeId = id;
-        return started;
-    }
-    bool NewTouchThisFrame() {
-        for (const Touch& t : world.input().touches())
-            if (t.phase == TouchPhase::Began) return true;
-        return false;
-    }
+    uint64_t StartedSinceLastProbe() { return probe->StartedSinceLast(); }
+    bool NewTouchThisFrame() { return bench::NewTouchThisFrame(world); }
 };
 
 }  // namespace td::bench

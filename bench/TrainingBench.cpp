@@ -30,7 +30,6 @@ struct Training {
     World world{7};
     std::unique_ptr<TouchBot> bot;
     bench::Probe* probe = nullptr;
-    uint64_t lastProbeId = 0;
 
     Training() {
         world.log().echo = false;
@@ -43,20 +42,9 @@ struct Training {
         // Through the lesson into the rally, then the same warm-up as the battle's.
         for (int i = 0; i < 60 * 60 * 10 && room().currentStep != TrainingRoomMode::TrainingStep::Blocking; ++i) world.Step(kDt);
         for (int i = 0; i < 1200; ++i) world.Step(kDt);
-        lastProbeId = probe->StartCoroutine(probe->Nothing()).id;
+        probe->StartedSinceLast();
     }
     TrainingRoomMode& room() { return *world.FindObjectOfType<TrainingRoomMode>(); }
-    uint64_t StartedSinceLastProbe() {
-        uint64_t id = probe->StartCoroutine(probe->Nothing()).id;
-        uint64_t started = id - lastProbeId - 1;
-        lastProbeId = id;
-        return started;
-    }
-    bool NewTouchThisFrame() {
-        for (const Touch& t : world.input().touches())
-            if (t.phase == TouchPhase::Began) return true;
-        return false;
-    }
 };
 
 double Median(std::vector<double> v) {
@@ -88,9 +76,9 @@ void BM_TrainingFrame(benchmark::State& state) {
         uint64_t allocs = bench::AllocationCount() - allocsBefore;
         totalAllocs += static_cast<int64_t>(allocs);
         ++frames;
-        bool started = training.StartedSinceLastProbe() > 0;
+        bool started = training.probe->StartedSinceLast() > 0;
         bool made = training.world.objectCount() > objectsBefore;
-        if (!started && !made && !training.NewTouchThisFrame()) {
+        if (!started && !made && !bench::NewTouchThisFrame(training.world)) {
             ++quietFrames;
             quietAllocs += static_cast<int64_t>(allocs);
             quietFramesAllocating += allocs > 0;

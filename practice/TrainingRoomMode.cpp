@@ -22,7 +22,7 @@ float Distance(const GameObject& a, const GameObject& b) { return glm::length(a.
 
 const char* TrainingRoomMode::InstructionFor(TrainingStep step) {
     switch (step) {
-        case TrainingStep::BasicShot: return "TAP TO SHOOT THE DUMMY";
+        case TrainingStep::BasicShot: return "SWIPE INTO THE DUMMY'S LINE, THEN TAP TO SHOOT IT";
         case TrainingStep::ChargedShot: return "SWIPE TO STEP ONTO THE GLOWING TILE";
         case TrainingStep::Blocking: return "KEEP THE RALLY GOING: SHIELD ITS SHOTS BACK";
         case TrainingStep::Completed: return kCompletedText;

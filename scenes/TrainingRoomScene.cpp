@@ -216,6 +216,9 @@ void BuildTrainingRoom(World& world) {
         player.GetComponent<PlayerHealth>()->uIController = hud;
     }
     if (Transform* other = kit::FindPath(&hudCanvas.transform, "P2 HUD")) other->gameObject().SetActive(false);
+    // No match here: the row of points toward it would only sit there unlit.
+    for (const char* part : {"P1 HUD/Win 1 Slot", "P1 HUD/Win 2 Slot", "P1 HUD/Win Legend"})
+        if (Transform* t = kit::FindPath(&hudCanvas.transform, part)) t->gameObject().SetActive(false);
 
     GameObject& dummy = BuildDummy(world);
 

@@ -276,6 +276,15 @@ TEST(TrainingRoomMode, LeavingInAFrozenMomentDoesNotFreezeTheMenus) {
     }
 }
 
+TEST(TrainingRoomMode, TheHudShowsNoPointsRowAndTheFirstPromptSaysToLineUp) {
+    Room k;
+    int pointsShown = 0;
+    for (GameObject* go : k.world.objects())
+        if (go->name.rfind("Win ", 0) == 0 && go->activeInHierarchy()) ++pointsShown;
+    EXPECT_EQ(pointsShown, 0);
+    EXPECT_NE(std::string_view(k.room().instructionText->text).find("LINE"), std::string_view::npos) << k.room().instructionText->text;
+}
+
 TEST(MainMenu, TrainingOpensTheTrainingRoom) {
     MatchKit k("MainMenu");
     k.Step();
