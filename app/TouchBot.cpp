@@ -43,7 +43,9 @@ TouchBot::View TouchBot::Look() const {
     View v;
     GameObject* me = world_.Find(player_ == 1 ? "PlayerOne" : "PlayerTwo");
     GameObject* enemy = world_.Find(player_ == 1 ? "PlayerTwo" : "PlayerOne");
-    // Alone in the shooting range, the target nearest its lane is the one to shoot.
+    // Alone, the player has one thing to shoot at: in the training room the dummy,
+    // in the shooting range the target nearest its lane.
+    if (!enemy && player_ == 1) enemy = world_.Find("Training Dummy");
     if (!enemy && me && player_ == 1) enemy = NearestTarget(me->transform.position().x);
     if (!me || !enemy) return v;
     v.valid = true;
@@ -97,11 +99,15 @@ GameObject* TouchBot::NearestTarget(float x) const {
 
 GameObject* TouchBot::FindPad() const {
     const std::string_view prefix = player_ == 1 ? "P1 Pad" : "P2 Pad";
+    // With two pads up at once (the two thumb images), the one not tapped last.
+    GameObject* found = nullptr;
     for (GameObject* go : world_.objects()) {
         if (go->name.size() < prefix.size() || go->name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (go->activeInHierarchy() && !go->isDestroying() && go->GetComponent<RectTransform>()) return go;
+        if (!go->activeInHierarchy() || go->isDestroying() || !go->GetComponent<RectTransform>()) continue;
+        if (go != lastPad_.get()) return go;
+        found = go;
     }
-    return nullptr;
+    return found;
 }
 
 Vec2 TouchBot::PadCentre(GameObject& pad, const InputState& state) const {
@@ -229,6 +235,7 @@ void TouchBot::Feed(TouchTracker&, InputState& state, const GameTime&) {
         padCooldown_ = 10;
         if (GameObject* pad = FindPad()) {
             hand_.Press(PadCentre(*pad, state), 3);
+            lastPad_ = pad;
             Begin(Act::Tap, 3);
             ++padTaps_;
             padCooldown_ = 45;

@@ -8,6 +8,7 @@
 // do; a GestureSynth turns that into touches.
 #pragma once
 
+#include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/input/GestureSynth.h"
 #include "platform/input/Input.h"
@@ -72,6 +73,7 @@ private:
     // Where the chosen gesture lands and which way a swipe goes.
     Vec2 at_{0}, dir_{0};
     int padCooldown_ = 0;
+    Ref<GameObject> lastPad_;
     int lookCooldown_ = 0;
 
     int taps_ = 0, swipes_ = 0, holds_ = 0, shields_ = 0, padTaps_ = 0, longestHold_ = 0;

@@ -131,6 +131,9 @@ public:
     void StopChargeUpHighSound();
     Routine ResetBulletDetect();
     Routine Block();
+    // Lowers a raised shield now; the raise's own timer then leaves it down. For a
+    // world that stands still around the player, where that timer (game time) waits.
+    void LowerShield();
     void BlockCheck(std::string_view bulletType);
     Routine RemoveSuccessfulBlock();
     void AddBlock();
@@ -164,6 +167,8 @@ private:
     bool AgainstComputerAsPlayerTwo() const;
     void SetBodyFlag(std::string_view flag, bool on);
     void SetGunFlag(bool on);
+    // The end of a raise: shield and wrist down, shots and the next shield allowed.
+    void EndShield();
 
     // Reused every frame by the shield gesture, so reading touches never allocates.
     std::vector<Touch> halfTouches_;

@@ -215,6 +215,17 @@ Routine PlayerMovement::Block() {
     co_await WaitForSeconds(0.7f);
     // Raised again meanwhile: that raise keeps the shield up for its own 0.7 s.
     if (!self || raise != shieldRaises_) co_return;
+    EndShield();
+}
+
+void PlayerMovement::LowerShield() {
+    if (!isBlocking) return;
+    // The pending raise now counts as an earlier one: it ends without touching the shield.
+    ++shieldRaises_;
+    EndShield();
+}
+
+void PlayerMovement::EndShield() {
     if (Animator* s = shieldAnimator.get()) s->SetBool("ShieldUp", false);
     if (Animator* w = wristAnimator.get()) w->SetBool("WristShield", false);
     isBlocking = false;

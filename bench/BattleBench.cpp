@@ -9,8 +9,8 @@
 //   BM_BattleFrameByShots the frame's median at about 20, 50, 100 and 200 shots in
 //                         flight, side by side, with the cost of each extra shot
 //                         and how the cost grows (1 is linear in the shots)
-#include "app/TouchBot.h"
 #include "bench/AllocationCounter.h"
+#include "bench/BattleBenchKit.h"
 #include "battle/PlayerHealth.h"
 #include "battle/PlayerMovement.h"
 #include "battle/PoolManager.h"
@@ -32,55 +32,8 @@ using namespace td;
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
-
-// Plays nothing and keeps nothing: the measured frames see only game logic.
-class SilentSoundEngine final : public SoundEngine {
-public:
-    PlayingId PostEvent(std::string_view, const GameObject*) override { return ++next_; }
-    void StopPlayingID(PlayingId) override {}
-    void StopAll() override {}
-
-private:
-    PlayingId next_ = 0;
-};
-
-// Fires basic shots from alternate players on top of what the bots fire: one every
-// `interval` game seconds (every eighth frame at 60 fps, 2.5 seconds each in use,
-// about 20 to 30 in flight), or, when `perSecond` is set, that many a second.
-class Barrage : public Component {
-public:
-    float interval = 0.125f;
-    float timer = 0;
-    float perSecond = 0;
-    float owed = 0;
-    bool playerOne = true;
-    void Update() override {
-        if (perSecond > 0) {
-            for (owed += Time().deltaTime * perSecond; owed >= 1; owed -= 1) Fire();
-            return;
-        }
-        timer += Time().deltaTime;
-        if (timer < interval) return;
-        timer = 0;
-        Fire();
-    }
-    void Fire() {
-        GameObject* shooter = Find(playerOne ? "PlayerOne" : "PlayerTwo");
-        playerOne = !playerOne;
-        if (!shooter) return;
-        auto* vfx = shooter->GetComponent<VFXController>();
-        auto* pm = shooter->GetComponent<PlayerMovement>();
-        if (vfx && pm) vfx->StartCoroutine(vfx->FireBulletCoroutine(pm->IsPlayerOne() ? vfx->playerOneVFX : vfx->playerTwoVFX));
-    }
-};
-
-// Counts the routines the game starts: the id of a probe started between frames
-// tells how many ids were handed out since the last probe.
-class Probe : public Component {
-public:
-    Routine Nothing() { co_return; }
-};
+using bench::Battle;
+using bench::kDt;
 
 // Shots in flight: the active objects of the projectile pools.
 int InFlight(const World& world) {
@@ -100,56 +53,6 @@ size_t PoolObjects(const PoolManager& pools) {
     for (const auto& [tag, queue] : pools.poolDictionary) n += queue.size();
     return n;
 }
-
-struct Battle {
-    World world{7};
-    std::vector<std::unique_ptr<TouchBot>> bots;
-    Probe* probe = nullptr;
-    uint64_t lastProbeId = 0;
-
-    // With `shotsPerSecond` the barrage fires that many a second and the pools are
-    // made big enough that none goes out again while still in flight; without, the
-    // battle is as the scene builds it.
-    explicit Battle(float shotsPerSecond = 0) {
-        world.log().echo = false;
-        world.SetSoundEngine(std::make_unique<SilentSoundEngine>());
-        world.scenes().Register("BenchBattle", [shotsPerSecond](World& w) {
-            AddPersistentObjects(w);
-            BuildBattleArena(w, false);
-            for (auto* pm : w.FindObjectsOfType<PlayerMovement>(true)) pm->SetEnabled(true);
-            // Nobody falls: the battle stays a battle for every measured frame.
-            for (auto* h : w.FindObjectsOfType<PlayerHealth>(true)) h->isInvinsible = true;
-            // Pools fill at their Start: sized here, before the first frame.
-            if (auto* pools = w.FindObjectOfType<PoolManager>(true))
-                for (auto& pool : pools->pools)
-                    pool.size = std::max(pool.size, static_cast<int>(shotsPerSecond * 3.5f));
-            w.CreateObject("Barrage").AddComponent<Barrage>().perSecond = shotsPerSecond;
-            w.CreateObject("Probe").AddComponent<Probe>();
-        });
-        world.scenes().LoadSceneNow("BenchBattle");
-        for (int p = 1; p <= 2; ++p) {
-            bots.push_back(std::make_unique<TouchBot>(world, p, 7));
-            world.AddInputSource(bots.back().get());
-        }
-        probe = world.FindObjectOfType<Probe>();
-        // Warm up: pools handed out once round, buffers and log at their working size.
-        for (int i = 0; i < 1200; ++i) world.Step(kDt);
-        lastProbeId = probe->StartCoroutine(probe->Nothing()).id;
-    }
-
-    // Routines the game started since the last call.
-    uint64_t StartedSinceLastProbe() {
-        uint64_t id = probe->StartCoroutine(probe->Nothing()).id;
-        uint64_t started = id - lastProbeId - 1;
-        lastProbeId = id;
-        return started;
-    }
-    bool NewTouchThisFrame() {
-        for (const Touch& t : world.input().touches())
-            if (t.phase == TouchPhase::Began) return true;
-        return false;
-    }
-};
 
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle;

@@ -139,6 +139,8 @@ std::vector<Entry> BattleEntries(World& world) {
 void BuildMainMenuStandIn(World& world) {
     std::vector<Entry> entries = BattleEntries(world);
     // Practice shares a row: the training room on its left half, the range on its right.
+    if (world.scenes().IsRegistered("TrainingRoom"))
+        entries.push_back({"Training", [](StandInMenu& m) { m.Open("TrainingRoom"); }, false, -1});
     if (world.scenes().IsRegistered("ShootingRange"))
         entries.push_back({"Shooting Range", [](StandInMenu& m) { m.Open("ShootingRange"); }, false, 1});
     entries.push_back({"Play Menu", [](StandInMenu& m) { m.Open("Play Menu"); }});

@@ -8,6 +8,7 @@
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/ShootingRangeScene.h"
+#include "scenes/TrainingRoomScene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("Demo", BuildDemoScene);
     scenes.Register("BattleScene", BuildBattleScene);
     scenes.Register("AIBattleScene", BuildAIBattleScene);
+    scenes.Register("TrainingRoom", BuildTrainingRoom);
     scenes.Register("ShootingRange", BuildShootingRange);
     scenes.Register("MainMenu", BuildMainMenuStandIn);
     scenes.Register("Play Menu", BuildPlayMenuStandIn);
@@ -44,6 +46,7 @@ void AddGameStateToReport(World& world, nlohmann::json& report) {
     }
     report["gameState"] = state;
     AddMatchToReport(world, report);
+    AddTrainingToReport(world, report);
     AddRangeToReport(world, report);
 }
 
