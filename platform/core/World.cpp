@@ -300,8 +300,11 @@ void World::DestroyComponentNow(Component& c) {
 void World::ProcessDestroys() {
     // OnDestroy may destroy more: loop until the queues stay empty.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
+        // Taken out by swapping with lists kept for it, so the queues keep their room
+        // and a frame that destroys something allocates nothing for it.
+        std::vector<Component*>& comps = componentDestroyBatch_;
+        comps.clear();
+        comps.swap(componentDestroyQueue_);
         for (Component* c : comps) {
             DestroyComponentNow(*c);
             auto& list = c->gameObject().components_;
@@ -309,8 +312,9 @@ void World::ProcessDestroys() {
         }
         // Queue entries are raw pointers: every queued object is still owned by
         // objects_ until the compaction below.
-        auto gos = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        std::vector<GameObject*>& gos = destroyBatch_;
+        gos.clear();
+        gos.swap(destroyQueue_);
         for (GameObject* go : gos) DestroyNow(*go);
         for (GameObject* go : gos) MarkSubtreeRemoved(*go);
         CompactObjects();

@@ -229,6 +229,8 @@ private:
     bool inPasses_ = false;                 // steps 2 to 5: slots must not move
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<GameObject*> destroyBatch_;          // the queues' contents while carried out
+    std::vector<Component*> componentDestroyBatch_;
     std::vector<Component*> pendingWake_;
     int buildDepth_ = 0;
     uint64_t nextSerial_ = 1;
