@@ -10,6 +10,7 @@
 #include "platform/core/Object.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,13 +27,13 @@ class Event {
 public:
     ListenerId AddListener(std::function<void(Args...)> fn) {
         ListenerId id = ++lastId_;
-        listeners_.push_back({id, std::move(fn), nullptr, false});
+        listeners_.push_back({id, std::make_unique<Fn>(std::move(fn)), nullptr, false});
         return id;
     }
     template <class Owner>
     ListenerId AddListener(Owner& owner, std::function<void(Args...)> fn) {
         ListenerId id = ++lastId_;
-        listeners_.push_back({id, std::move(fn), Ref<Component>(static_cast<Component*>(&owner)), true});
+        listeners_.push_back({id, std::make_unique<Fn>(std::move(fn)), Ref<Component>(static_cast<Component*>(&owner)), true});
         return id;
     }
     void RemoveListener(ListenerId id) {
@@ -56,7 +57,6 @@ public:
         size_t count = listeners_.size();
         ++depth_;
         for (size_t i = 0; i < count; ++i) {
-            // Copy: the vector may grow while the listener runs.
             if (listeners_[i].id == 0) continue;
             if (listeners_[i].bound) {
                 const Component* owner = listeners_[i].owner.get();
@@ -67,17 +67,20 @@ public:
                 }
                 if (!HearsNotifications(*owner)) continue;
             }
-            auto fn = listeners_[i].fn;
-            fn(args...);
+            // Held by pointer: the vector may grow while the listener runs, but the
+            // function stays where it is, and nothing is removed until the raise ends.
+            Fn* fn = listeners_[i].fn.get();
+            (*fn)(args...);
         }
         --depth_;
         if (depth_ == 0 && dirty_) Compact();
     }
 
 private:
+    using Fn = std::function<void(Args...)>;
     struct Listener {
         ListenerId id;
-        std::function<void(Args...)> fn;
+        std::unique_ptr<Fn> fn;
         Ref<Component> owner;
         bool bound;
     };
