@@ -30,6 +30,7 @@
 #include "scenes/BattleSceneHud.h"
 #include "scenes/BattleTemplates.h"
 #include "scenes/Persistent.h"
+#include "scenes/PracticeScene.h"
 #include "scenes/SceneKit.h"
 
 #include <nlohmann/json.hpp>
@@ -40,8 +41,8 @@ namespace td {
 
 namespace {
 
-constexpr float kColumns[3] = {-2, 0, 2};
-constexpr float kPlayerRows[2] = {-2.5f, -3.5f};
+// The player's columns, which the target spots stand on too.
+constexpr const float (&kColumns)[3] = kPracticeColumns;
 // Target rows: a near one and a far one, both well inside a shot's flight.
 constexpr float kSpotRows[2] = {2.0f, 4.0f};
 // Where a target's bullseye floats: at the height a shot flies.
@@ -55,26 +56,18 @@ constexpr Color kPanelBack{0.02f, 0.03f, 0.1f, 0.82f};
 constexpr kit::SkyLook kRangeSky{.top = Color(0.03f, 0.02f, 0.08f), .horizon = Color(0.2f, 0.1f, 0.25f), .bottom = Color(0.0f, 0.0f, 0.02f)};
 
 void BuildFloor(World& world, std::vector<Vec3>& spots) {
-    GameObject& range = world.CreateObject("Range");
-    kit::AddBody(world, range, "Floor",
-                 {.mesh = PrimitiveMesh::Cube, .material = kit::Lit("Range Floor", {.base = Color(0.08f, 0.07f, 0.1f)}),
-                  .position = {0, -0.13f, 0.5f}, .scale = {7.5f, 0.2f, 11.5f}, .ground = true});
-    // The lanes a shot flies down, from each of the player's columns.
-    auto lane = kit::Glow("Range Lane", kit::Dim(kRed, 0.4f), 0.5f);
-    for (float x : kColumns)
-        kit::AddBody(world, range, "Lane " + std::to_string(static_cast<int>(x)),
-                     {.mesh = PrimitiveMesh::Cube, .material = lane, .position = {x, 0.0f, 0.5f}, .scale = {0.04f, 0.02f, 10.5f}, .ground = true});
-    auto disc = kit::Glow("Range Point", kit::Dim(kit::kNeonCyan, 0.45f), 0.35f);
+    GameObject& range = BuildPracticeFloor(world, {.root = "Range",
+                                                   .floorMaterial = "Range Floor",
+                                                   .floor = Color(0.08f, 0.07f, 0.1f),
+                                                   .centerZ = 0.5f,
+                                                   .floorLength = 11.5f,
+                                                   .laneMaterial = "Range Lane",
+                                                   .lane = kit::Dim(kRed, 0.4f),
+                                                   .laneGlow = 0.5f,
+                                                   .laneLength = 10.5f,
+                                                   .pointMaterial = "Range Point"});
     int index = 0;
-    for (float z : kPlayerRows)
-        for (float x : kColumns) {
-            GameObject& point = kit::AddBody(world, range, "P1 Point " + std::to_string(index++),
-                                             {.mesh = PrimitiveMesh::Cylinder, .material = disc, .position = {x, 0.02f, z},
-                                              .scale = {0.75f, 0.01f, 0.75f}, .ground = true});
-            point.tag = "PlayerOneTargets";
-        }
     auto pad = kit::Glow("Target Spot", kit::Dim(kBlue, 0.35f), 0.3f);
-    index = 0;
     for (float z : kSpotRows)
         for (float x : kColumns) {
             kit::AddBody(world, range, "Target Spot " + std::to_string(index++),
@@ -185,13 +178,8 @@ void BuildShootingRange(World& world) {
     auto* health = player.GetComponent<PlayerHealth>();
     health->isInvinsible = true;
 
-    GameObject& hudCanvas = BuildBattleHuds(world, true);
+    GameObject& hudCanvas = BuildPracticeHud(world, player);
     auto* hud = kit::FindComponent<UIController>(&hudCanvas.transform, "P1 HUD");
-    if (hud) {
-        movement->uiController = hud;
-        health->uIController = hud;
-    }
-    if (Transform* other = kit::FindPath(&hudCanvas.transform, "P2 HUD")) other->gameObject().SetActive(false);
 
     // One camera over the whole screen, high behind the player, the far row in view.
     kit::AddCamera(world, "Main Camera", nullptr, {.position = {0, 7.2f, -9.8f}, .euler = {33, 0, 0}, .fieldOfView = 52, .depth = 0});

@@ -33,6 +33,7 @@
 #include "scenes/BattleTemplates.h"
 #include "scenes/MatchContent.h"
 #include "scenes/Persistent.h"
+#include "scenes/PracticeScene.h"
 #include "scenes/SceneKit.h"
 
 #include <nlohmann/json.hpp>
@@ -43,8 +44,8 @@ namespace {
 
 // The player's columns (x) and rows (z); the dummy's spots stand on the same
 // columns across the floor, so lining up is stepping onto a point.
-constexpr float kColumns[3] = {-2, 0, 2};
-constexpr float kPlayerRows[2] = {-2.5f, -3.5f};
+constexpr const float (&kColumns)[3] = kPracticeColumns;
+constexpr const float (&kPlayerRows)[2] = kPracticePlayerRows;
 constexpr float kDummyFrontRow = 2.5f, kDummyBackRow = 3.5f;
 // The lesson's spots: the back row.
 constexpr float kLessonRow = kDummyBackRow;
@@ -56,26 +57,18 @@ constexpr Color kLabelBack{0.02f, 0.03f, 0.1f, 0.82f};
 constexpr kit::SkyLook kRoomSky{.top = Color(0.01f, 0.04f, 0.06f), .horizon = Color(0.04f, 0.16f, 0.2f), .bottom = Color(0.0f, 0.01f, 0.02f)};
 
 void BuildFloor(World& world) {
-    GameObject& room = world.CreateObject("Room");
-    kit::AddBody(world, room, "Floor",
-                 {.mesh = PrimitiveMesh::Cube, .material = kit::Lit("Training Floor", {.base = Color(0.07f, 0.09f, 0.11f)}),
-                  .position = {0, -0.13f, 0}, .scale = {7.5f, 0.2f, 10.5f}, .ground = true});
-    // Lane lines along each column, so a player sees the lines the shots fly in.
-    auto lane = kit::Glow("Lane Line", kit::Dim(kTeal, 0.5f), 0.6f);
-    for (float x : kColumns)
-        kit::AddBody(world, room, "Lane " + std::to_string(static_cast<int>(x)),
-                     {.mesh = PrimitiveMesh::Cube, .material = lane, .position = {x, 0.0f, 0}, .scale = {0.04f, 0.02f, 9.5f}, .ground = true});
-    auto disc = kit::Glow("Training Point", kit::Dim(kit::kNeonCyan, 0.45f), 0.35f);
+    GameObject& room = BuildPracticeFloor(world, {.root = "Room",
+                                                  .floorMaterial = "Training Floor",
+                                                  .floor = Color(0.07f, 0.09f, 0.11f),
+                                                  .centerZ = 0,
+                                                  .floorLength = 10.5f,
+                                                  .laneMaterial = "Lane Line",
+                                                  .lane = kit::Dim(kTeal, 0.5f),
+                                                  .laneGlow = 0.6f,
+                                                  .laneLength = 9.5f,
+                                                  .pointMaterial = "Training Point"});
     int index = 0;
-    for (float z : kPlayerRows)
-        for (float x : kColumns) {
-            GameObject& point = kit::AddBody(world, room, "P1 Point " + std::to_string(index++),
-                                             {.mesh = PrimitiveMesh::Cylinder, .material = disc, .position = {x, 0.02f, z},
-                                              .scale = {0.75f, 0.01f, 0.75f}, .ground = true});
-            point.tag = "PlayerOneTargets";
-        }
     auto spot = kit::Glow("Dummy Spot", kit::Dim(kYellow, 0.4f), 0.3f);
-    index = 0;
     for (float z : {kDummyFrontRow, kDummyBackRow})
         for (float x : kColumns)
             kit::AddBody(world, room, "Dummy Spot " + std::to_string(index++),
@@ -210,15 +203,7 @@ void BuildTrainingRoom(World& world) {
     player.GetComponent<PlayerHealth>()->isInvinsible = true;
     player.GetComponent<VFXController>()->isTraining = true;
 
-    GameObject& hudCanvas = BuildBattleHuds(world, true);
-    if (auto* hud = kit::FindComponent<UIController>(&hudCanvas.transform, "P1 HUD")) {
-        movement->uiController = hud;
-        player.GetComponent<PlayerHealth>()->uIController = hud;
-    }
-    if (Transform* other = kit::FindPath(&hudCanvas.transform, "P2 HUD")) other->gameObject().SetActive(false);
-    // No match here: the row of points toward it would only sit there unlit.
-    for (const char* part : {"P1 HUD/Win 1 Slot", "P1 HUD/Win 2 Slot", "P1 HUD/Win Legend"})
-        if (Transform* t = kit::FindPath(&hudCanvas.transform, part)) t->gameObject().SetActive(false);
+    BuildPracticeHud(world, player);
 
     GameObject& dummy = BuildDummy(world);
 
