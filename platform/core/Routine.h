@@ -6,6 +6,9 @@
 //       co_await NextFrame();                 // after the next frame's Update
 //       co_await EndOfFrame();                // after rendering, this frame
 //       co_await WaitUntil([&] { return ready; });
+//       auto gone = [target] { return !target; };  // captures by value: name it first
+//       co_await WaitUntil(gone);                   // (g++ 12 destroys a temporary closure
+//                                                   // twice when the frame dies suspended)
 //       co_await StartCoroutine(Other());     // until that routine has ended
 //   }
 //
