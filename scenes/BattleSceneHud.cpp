@@ -66,9 +66,24 @@ void AddLegend(World& world, GameObject& parent, const std::string& name, float 
     kit::AddLabel(world, parent, name, AtEdge({x, y}, {width, 32}), text, kLegend);
 }
 
+// A flash frames the player's half along its edges, where the eye catches it, and
+// leaves the arena in the middle clear (and costs a phone a fraction of the pixels
+// a tint over the whole half would).
 GameObject& AddFlasher(World& world, GameObject& parent, const std::string& name, Color color, bool pulse) {
     GameObject& f = kit::AddUiObject(world, parent, name, kit::Fill{});
-    kit::AddImage(f, HudImage(color, ImageShape::Rect));
+    // Bands of one thickness (canvas units) along each edge of the half, whatever its shape.
+    constexpr float kBand = 64;
+    const kit::Fill edges[4] = {
+        {.top = -kBand, .from = {0, 0}, .to = {1, 0}},
+        {.bottom = -kBand, .from = {0, 1}, .to = {1, 1}},
+        {.bottom = kBand, .right = -kBand, .top = kBand, .from = {0, 0}, .to = {0, 1}},
+        {.left = -kBand, .bottom = kBand, .top = kBand, .from = {1, 0}, .to = {1, 1}},
+    };
+    const char* names[4] = {" Bottom", " Top", " Left", " Right"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& band = kit::AddUiObject(world, f, name + names[i], edges[i]);
+        kit::AddImage(band, HudImage(color, ImageShape::Rect));
+    }
     if (pulse) kit::AddAnimator(f, battle_look::FlasherController());
     f.SetActive(false);
     return f;
@@ -87,8 +102,8 @@ void BuildHud(World& world, GameObject& canvas, int playerNumber, bool againstCo
     ui.playerNumber = playerNumber;
 
     // Flashes sit under the bars so the numbers stay readable while they pulse.
-    ui.healthFlasher = &AddFlasher(world, root, "Health Flasher", Color(1, 0.1f, 0.1f, 0.25f), true);
-    ui.blockFlasher = &AddFlasher(world, root, "Block Flasher", Color(0.2f, 0.6f, 1, 0.28f), false);
+    ui.healthFlasher = &AddFlasher(world, root, "Health Flasher", Color(1, 0.1f, 0.1f, 0.45f), true);
+    ui.blockFlasher = &AddFlasher(world, root, "Block Flasher", Color(0.2f, 0.6f, 1, 0.5f), false);
 
     GameObject& bar = kit::AddUiObject(world, root, "Health Bar", AtEdge({0, kBarY}, {kBarWidth, kBarHeight}, {0.5f, 0}));
     kit::AddImage(bar, HudImage(Color(0.05f, 0.05f, 0.09f, 0.85f)));

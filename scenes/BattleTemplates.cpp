@@ -375,7 +375,10 @@ kit::ControllerPtr ShieldController() {
 kit::ControllerPtr FlasherController() {
     static const kit::ControllerPtr shared = kit::MakeController(
         "Flash", {{.name = "Flash", .length = 0.5f, .loop = true, .pose = [](GameObject& g, float, float n) {
-                       if (auto* img = g.GetComponent<Image>()) img->color.a = 0.12f + 0.22f * (0.5f + 0.5f * std::sin(kTau * n));
+                       // The flash's bands pulse together.
+                       float a = 0.25f + 0.35f * (0.5f + 0.5f * std::sin(kTau * n));
+                       for (Transform* band : g.transform.children())
+                           if (auto* img = band->gameObject().GetComponent<Image>()) img->color.a = a;
                    }}});
     return shared;
 }
