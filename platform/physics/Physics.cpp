@@ -177,26 +177,63 @@ void PhysicsWorld::FindPairs() {
     sweepColliders_.clear();
     for (uint32_t i : sweepOrder_) sweepColliders_.push_back(proxies_[i].collider);
 
-    for (size_t s = 0; s < sweepOrder_.size(); ++s) {
-        const Proxy& a = proxies_[sweepOrder_[s]];
-        float reach = a.bounds.max[axis] + 2 * kBroadPhaseMargin;
-        for (size_t t = s + 1; t < sweepOrder_.size(); ++t) {
-            const Proxy& b = proxies_[sweepOrder_[t]];
-            if (b.bounds.min[axis] > reach) break;
-            if (!((layerMasks_[a.layer] >> b.layer) & 1u)) continue;
-            if (!a.trigger && !b.trigger) continue;
-            if (a.owner == b.owner) continue;
-            // The other two axes, widened as the sweep's.
-            bool apart = false;
-            for (int k = 0; k < 3 && !apart; ++k)
-                apart = k != axis && (a.bounds.min[k] > b.bounds.max[k] + 2 * kBroadPhaseMargin ||
-                                      b.bounds.min[k] > a.bounds.max[k] + 2 * kBroadPhaseMargin);
-            if (apart || !Overlap(a, b)) continue;
-            uint64_t key = PairKey(a.collider->id_, b.collider->id_);
-            nowTouching_.Insert(key);
-            if (!touching_.Contains(key))
-                entered_.push_back(std::minmax(sweepOrder_[s], sweepOrder_[t]));
+    // A pair whose bounds overlap on the sweep axis is tested exactly.
+    auto test = [&](uint32_t ia, uint32_t ib) {
+        const Proxy& a = proxies_[ia];
+        const Proxy& b = proxies_[ib];
+        if (!((layerMasks_[a.layer] >> b.layer) & 1u)) return;
+        if (!a.trigger && !b.trigger) return;
+        if (a.owner == b.owner) return;
+        // All three axes, widened as the sweep's.
+        for (int k = 0; k < 3; ++k)
+            if (a.bounds.min[k] > b.bounds.max[k] + 2 * kBroadPhaseMargin || b.bounds.min[k] > a.bounds.max[k] + 2 * kBroadPhaseMargin)
+                return;
+        if (!Overlap(a, b)) return;
+        uint64_t key = PairKey(a.collider->id_, b.collider->id_);
+        nowTouching_.Insert(key);
+        if (!touching_.Contains(key)) entered_.push_back(std::minmax(ia, ib));
+    };
+    auto sweep = [&](const std::vector<uint32_t>& order) {
+        for (size_t s = 0; s < order.size(); ++s) {
+            float reach = proxies_[order[s]].bounds.max[axis] + 2 * kBroadPhaseMargin;
+            for (size_t t = s + 1; t < order.size() && proxies_[order[t]].bounds.min[axis] <= reach; ++t) test(order[s], order[t]);
         }
+    };
+
+    // A crowd: the colliders of layers that do not meet themselves (dozens of shots).
+    // Crowd members are never swept against one another, only against the rest, so
+    // a frame costs in proportion to the crowd, however densely it packs.
+    uint32_t crowdLayers = 0;
+    for (const Proxy& p : proxies_)
+        if (!((layerMasks_[p.layer] >> p.layer) & 1u)) crowdLayers |= 1u << p.layer;
+    bool crowdsMeet = false;
+    for (int layer = 0; layer < 32; ++layer)
+        if ((crowdLayers >> layer) & 1u) crowdsMeet = crowdsMeet || (layerMasks_[layer] & crowdLayers & ~(1u << layer)) != 0;
+    if (crowdLayers == 0 || crowdsMeet) {
+        sweep(sweepOrder_);
+        return;
+    }
+    crowd_.clear();
+    rest_.clear();
+    float crowdExtent = 0;
+    for (uint32_t i : sweepOrder_) {
+        const Proxy& p = proxies_[i];
+        if ((crowdLayers >> p.layer) & 1u) {
+            crowd_.push_back(i);
+            crowdExtent = std::max(crowdExtent, p.bounds.max[axis] - p.bounds.min[axis]);
+        } else {
+            rest_.push_back(i);
+        }
+    }
+    sweep(rest_);
+    // Each of the rest against the crowd members whose low end lies within reach.
+    for (uint32_t r : rest_) {
+        const Proxy& p = proxies_[r];
+        float from = p.bounds.min[axis] - crowdExtent - 2 * kBroadPhaseMargin;
+        float to = p.bounds.max[axis] + 2 * kBroadPhaseMargin;
+        auto first = std::lower_bound(crowd_.begin(), crowd_.end(), from,
+                                      [&](uint32_t c, float value) { return proxies_[c].bounds.min[axis] < value; });
+        for (auto c = first; c != crowd_.end() && proxies_[*c].bounds.min[axis] <= to; ++c) test(*c, r);
     }
 }
 

@@ -7,7 +7,8 @@
 // sort-and-sweep along the axis the colliders spread most on finds the pairs whose
 // bounds overlap, and only those are tested exactly. New contacts are reported in
 // the order of the colliders' registration (the lower one first), as an all-pairs
-// walk would meet them.
+// walk would meet them. Colliders of a layer that does not meet itself are only
+// swept against the others, never among themselves.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -128,6 +129,7 @@ private:
     // Last frame's sweep order: shapes move little between frames, so starting from
     // it the order is sorted again in about one pass.
     std::vector<Collider*> sweepColliders_;
+    std::vector<uint32_t> crowd_, rest_;  // the sweep order split: layers that do not meet themselves, the others
     uint64_t frame_ = 0;
     PairSet touching_;                     // pairs overlapping last frame
     PairSet nowTouching_;

@@ -83,66 +83,80 @@ struct Journal : Component {
 }  // namespace
 
 // The contacts search against the plain rule it must keep: every pair of running
-// colliders, one a trigger, of two objects, whose shapes overlap now and did not
-// last frame, reported lower registration first, each side in turn.
+// colliders, one a trigger, of two objects, on layers that meet, whose shapes overlap
+// now and did not last frame, reported lower registration first, each side in turn.
+// Three tables of layers: all on one; a crowd on a layer that does not meet itself;
+// two such crowds that meet each other.
 TEST(Contacts, SameContactsInTheSameOrderAsEveryPairTested) {
-    World world;
-    std::vector<std::string> log, expected;
-    std::vector<Collider*> colliders;  // in registration order
-    RandomSource random(11);
-    GameObject& holder = world.CreateObject("holder");
-    holder.transform.localScale = Vec3(1.5f);
-    for (int i = 0; i < 70; ++i) {
-        // Some parented to a scaled, turning holder; spheres and boxes; some solid.
-        GameObject& go = world.CreateObject("o" + std::to_string(i), i % 5 == 0 ? &holder.transform : nullptr);
-        go.transform.localPosition = {random.Range(-4.0f, 4.0f), random.Range(-1.0f, 1.0f), random.Range(-6.0f, 6.0f)};
-        Collider* c = nullptr;
-        if (i % 3 == 0) {
-            auto& box = go.AddComponent<BoxCollider>();
-            box.size = {random.Range(0.2f, 1.5f), random.Range(0.2f, 1.5f), random.Range(0.2f, 1.5f)};
-            c = &box;
-        } else {
-            auto& sphere = go.AddComponent<SphereCollider>();
-            sphere.radius = random.Range(0.1f, 0.6f);
-            c = &sphere;
-        }
-        c->isTrigger = i % 4 != 0;
-        colliders.push_back(c);
-        go.AddComponent<Journal>().log = &log;
-    }
-    std::set<std::pair<Collider*, Collider*>> touching;
-    for (int frame = 1; frame <= 120; ++frame) {
-        // Move everything, turn the holder, switch a few colliders and objects.
-        holder.transform.SetEulerAngles({0, frame * 3.0f, 0});
-        for (Collider* c : colliders) {
-            Vec3& p = c->transform().localPosition;
-            p.z += (c->colliderId() % 2 ? 0.17f : -0.13f);
-            if (p.z > 6) p.z -= 12;
-            if (p.z < -6) p.z += 12;
-        }
-        if (frame % 7 == 0) colliders[static_cast<size_t>(frame) % colliders.size()]->SetEnabled(frame % 14 != 0);
-        if (frame % 11 == 0) {
-            GameObject& go = colliders[static_cast<size_t>(frame * 3) % colliders.size()]->gameObject();
-            go.SetActive(!go.activeSelf());
-        }
-        // What every pair gives.
-        std::set<std::pair<Collider*, Collider*>> now;
-        for (size_t i = 0; i < colliders.size(); ++i)
-            for (size_t j = i + 1; j < colliders.size(); ++j) {
-                Collider *a = colliders[i], *b = colliders[j];
-                if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-                if ((!a->isTrigger && !b->isTrigger) || !PhysicsWorld::Overlap(*a, *b)) continue;
-                now.insert({a, b});
-                if (touching.count({a, b})) continue;
-                std::string f = std::to_string(frame) + ":";
-                expected.push_back(f + a->gameObject().name + "<-" + b->gameObject().name);
-                expected.push_back(f + b->gameObject().name + "<-" + a->gameObject().name);
+    struct Layers {
+        const char* name;
+        int crowds;  // colliders spread over this many layers that do not meet themselves
+        bool crowdsMeet;
+    };
+    for (Layers layers : {Layers{"one layer", 0, false}, Layers{"a crowd", 1, false}, Layers{"two crowds that meet", 2, true}}) {
+        World world;
+        for (int l = 1; l <= layers.crowds; ++l) world.physics().SetLayersCollide(l, l, false);
+        if (layers.crowds == 2) world.physics().SetLayersCollide(1, 2, layers.crowdsMeet);
+        std::vector<std::string> log, expected;
+        std::vector<Collider*> colliders;  // in registration order
+        RandomSource random(11);
+        GameObject& holder = world.CreateObject("holder");
+        holder.transform.localScale = Vec3(1.5f);
+        for (int i = 0; i < 70; ++i) {
+            // Some parented to a scaled, turning holder; spheres and boxes; some solid.
+            GameObject& go = world.CreateObject("o" + std::to_string(i), i % 5 == 0 ? &holder.transform : nullptr);
+            go.transform.localPosition = {random.Range(-4.0f, 4.0f), random.Range(-1.0f, 1.0f), random.Range(-6.0f, 6.0f)};
+            Collider* c = nullptr;
+            if (i % 3 == 0) {
+                auto& box = go.AddComponent<BoxCollider>();
+                box.size = {random.Range(0.2f, 1.5f), random.Range(0.2f, 1.5f), random.Range(0.2f, 1.5f)};
+                c = &box;
+            } else {
+                auto& sphere = go.AddComponent<SphereCollider>();
+                sphere.radius = random.Range(0.1f, 0.6f);
+                c = &sphere;
             }
-        touching = now;
-        world.Step(0.1);
+            c->isTrigger = i % 4 != 0;
+            // Most of them in the crowds, when there are any.
+            if (layers.crowds > 0 && i % 5 != 1) c->layer = static_cast<uint8_t>(1 + i % layers.crowds);
+            colliders.push_back(c);
+            go.AddComponent<Journal>().log = &log;
+        }
+        std::set<std::pair<Collider*, Collider*>> touching;
+        for (int frame = 1; frame <= 120; ++frame) {
+            // Move everything, turn the holder, switch a few colliders and objects.
+            holder.transform.SetEulerAngles({0, frame * 3.0f, 0});
+            for (Collider* c : colliders) {
+                Vec3& p = c->transform().localPosition;
+                p.z += (c->colliderId() % 2 ? 0.17f : -0.13f);
+                if (p.z > 6) p.z -= 12;
+                if (p.z < -6) p.z += 12;
+            }
+            if (frame % 7 == 0) colliders[static_cast<size_t>(frame) % colliders.size()]->SetEnabled(frame % 14 != 0);
+            if (frame % 11 == 0) {
+                GameObject& go = colliders[static_cast<size_t>(frame * 3) % colliders.size()]->gameObject();
+                go.SetActive(!go.activeSelf());
+            }
+            // What every pair gives.
+            std::set<std::pair<Collider*, Collider*>> now;
+            for (size_t i = 0; i < colliders.size(); ++i)
+                for (size_t j = i + 1; j < colliders.size(); ++j) {
+                    Collider *a = colliders[i], *b = colliders[j];
+                    if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+                    if (!world.physics().LayersCollide(a->layer, b->layer)) continue;
+                    if ((!a->isTrigger && !b->isTrigger) || !PhysicsWorld::Overlap(*a, *b)) continue;
+                    now.insert({a, b});
+                    if (touching.count({a, b})) continue;
+                    std::string f = std::to_string(frame) + ":";
+                    expected.push_back(f + a->gameObject().name + "<-" + b->gameObject().name);
+                    expected.push_back(f + b->gameObject().name + "<-" + a->gameObject().name);
+                }
+            touching = now;
+            world.Step(0.1);
+        }
+        EXPECT_GT(expected.size(), 60u) << layers.name << ": the scene should make plenty of contacts";
+        EXPECT_EQ(log, expected) << layers.name;
     }
-    EXPECT_GT(expected.size(), 100u) << "the scene should make plenty of contacts";
-    EXPECT_EQ(log, expected);
 }
 
 TEST(Contacts, LayersLeftApartNeverMeet) {
