@@ -319,6 +319,8 @@ std::vector<GameObject*> UiSystem::HitTest(const Canvas& canvas, Vec2 p) const {
 }
 
 ScrollView* UiSystem::ScrollViewAt(Vec2 p) const {
+    // Every scroll view registers when it wakes: with none, no walk can find one.
+    if (views_.empty()) return nullptr;
     int w = world_.input().screenWidth, h = world_.input().screenHeight;
     CanvasesInOrder(canvasScratch_);
     for (auto c = canvasScratch_.rbegin(); c != canvasScratch_.rend(); ++c) {
