@@ -7,7 +7,6 @@
 #include "platform/sound/SoundBank.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,20 +36,36 @@ void QuietAlsa() {
 // The device is asked for exactly this format (no changes allowed: SDL converts for
 // the hardware), so sounds can be synthesised before it is open.
 constexpr int kRate = 44100, kChannels = 2;
-constexpr float kVolumeSteps = MIX_MAX_VOLUME;
+// Volumes move in steps of 1/128, as they always have on this engine.
+constexpr float kVolumeSteps = 128;
 
-bool TryOpen(LogBook& log) {
+// The audio thread's callback: the mixer fills the whole block.
+void MixBlock(void* mixer, Uint8* stream, int bytes) {
+    static_cast<SoundMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
+                                         static_cast<size_t>(bytes) / (sizeof(int16_t) * kChannels));
+}
+
+// Opens the device paused, mixing with `mixer`; 0 when there is none.
+SDL_AudioDeviceID TryOpen(LogBook& log, SoundMixer* mixer) {
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Info(std::string("Audio could not start: ") + SDL_GetError());
-        return false;
+        return 0;
     }
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
-        log.Info(std::string("No audio device: ") + Mix_GetError());
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = 1024;
+    want.callback = MixBlock;
+    want.userdata = mixer;
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        log.Info(std::string("No audio device: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
     }
-    return true;
+    return device;
 }
 }  // namespace
 
@@ -105,10 +120,12 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Create(LogBook& log, std::sh
 
 bool MixerSoundEngine::OpenDevice() {
     if (deviceOpen_ || deviceFailed_) return deviceOpen_;
-    if (!TryOpen(log_)) {
+    device_ = TryOpen(log_, mixer_.get());
+    if (device_ == 0) {
         // No sound card (or no sound server): the dummy driver keeps the game running.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!TryOpen(log_)) {
+        device_ = TryOpen(log_, mixer_.get());
+        if (device_ == 0) {
             log_.Warning("No audio driver could be opened; the game runs without sound.");
             deviceFailed_ = true;
             deferred_.clear();
@@ -118,14 +135,9 @@ bool MixerSoundEngine::OpenDevice() {
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
-    // Every sound is mixed by our own mixer, in the hook SDL_mixer gives music: it
-    // fills each block before the (unused) mixer channels would be added.
-    Mix_HookMusic(
-        [](void* mixer, Uint8* stream, int bytes) {
-            static_cast<SoundMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
-                                                 static_cast<size_t>(bytes) / (sizeof(int16_t) * kChannels));
-        },
-        mixer_.get());
+    // Every sound is mixed by our own mixer on SDL's audio thread: the device opened
+    // paused, and plays from here.
+    SDL_PauseAudioDevice(device_, 0);
     deviceOpen_ = true;
     musicTurn_ = true;
     Wake();
@@ -155,9 +167,8 @@ MixerSoundEngine::~MixerSoundEngine() {
     Wake();
     if (worker_.joinable()) worker_.join();
     if (!deviceOpen_) return;
-    // Unhooking waits for a block being mixed: after it nothing reads our sounds.
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    // Closing waits for a block being mixed: after it nothing reads our sounds.
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

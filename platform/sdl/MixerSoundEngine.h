@@ -1,5 +1,5 @@
-// The desktop sound engine: the sound bank's recipes played through SDL2_mixer's
-// device, mixed by our own SoundMixer in its music hook. A worker thread makes the
+// The desktop sound engine: the sound bank's recipes played through an SDL audio
+// device, mixed by our own SoundMixer in the device's callback. A worker thread makes the
 // effects at start-up, short ones first, each mono at its own rate, and events of
 // the same recipe share one copy; once the device is open (after the first frame)
 // it finds each music track's loudness (one pass over its loop, nothing kept).
@@ -136,6 +136,7 @@ private:
     std::atomic<Sound*> wanted_{nullptr};  // posted and waiting: synthesised next
     PlayingId nextId_ = 1;
     bool deviceOpen_ = false, deviceFailed_ = false, warnedDropped_ = false;
+    uint32_t device_ = 0;  // the SDL audio device, 0 while none is open
     float master_ = 1, music_ = 0.7f, effects_ = 1;
 };
 
