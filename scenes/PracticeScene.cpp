@@ -1,10 +1,12 @@
 // The practice rooms' shared floor and heads-up display (see PracticeScene.h).
 #include "scenes/PracticeScene.h"
 
+#include "audio/SoundEffectAudioController.h"
 #include "battle/PlayerHealth.h"
 #include "battle/PlayerMovement.h"
 #include "battle/UIController.h"
 #include "platform/core/World.h"
+#include "platform/ui/UI.h"
 #include "scenes/BattleSceneHud.h"
 #include "scenes/SceneKit.h"
 
@@ -31,6 +33,24 @@ GameObject& BuildPracticeFloor(World& world, const PracticeFloorLook& look) {
             point.tag = "PlayerOneTargets";
         }
     return root;
+}
+
+void PracticeExit::Leave() {
+    Time().timeScale = 1;
+    if (SoundEffectAudioController* sfx = SoundEffectAudioController::Instance(world())) sfx->Post(sfx->Play_Primary_Button);
+    Scenes().LoadScene(kPracticeExitScene);
+}
+
+void AddPracticeMenuButton(World& world, GameObject& parent, PracticeExit& exit) {
+    Button& button = kit::AddButton(world, parent, "Menu Button", kit::Anchor{.at = {0, 1}, .size = {260, 110}, .offset = {160, -90}}, "MENU",
+                                    {.back = {.color = Color(0.08f, 0.08f, 0.2f, 0.95f), .shape = ImageShape::Rounded, .cornerRadius = 30},
+                                     .edge = kit::EdgeStyle{.color = kit::kNeonCyan, .outset = 4, .cornerRadius = 32, .thickness = 4},
+                                     .caption = {.size = 46, .bold = true}});
+    button.cancel = true;
+    Ref<PracticeExit> self(&exit);
+    button.onClick.AddListener([self] {
+        if (PracticeExit* e = self.get()) e->Leave();
+    });
 }
 
 GameObject& BuildPracticeHud(World& world, GameObject& player) {

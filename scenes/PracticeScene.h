@@ -3,6 +3,7 @@
 // with a glowing line down each column, and the heads-up display of one player alone.
 #pragma once
 
+#include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 #include <string>
@@ -31,6 +32,20 @@ struct PracticeFloorLook {
 
 // Builds the floor, the lines and the player's points under a new root object.
 GameObject& BuildPracticeFloor(World& world, const PracticeFloorLook& look);
+
+// Where a practice room's menu button leads: the one place to point at another menu.
+inline constexpr const char* kPracticeExitScene = "MainMenu";
+
+// Back to the menus from any moment of a practice room, at a time scale of 1
+// whatever the room left (a lesson may have stopped time).
+class PracticeExit : public Component {
+public:
+    void Leave();
+};
+
+// The MENU button at the top left of `parent`; Escape and a pad's back button
+// press it too.
+void AddPracticeMenuButton(World& world, GameObject& parent, PracticeExit& exit);
 
 // The battle's heads-up display for one player alone: the first player's HUD wired
 // to `player` (its controls and health), the second's hidden, and the match's row

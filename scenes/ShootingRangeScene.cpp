@@ -6,7 +6,7 @@
 //
 // Objects (scene roots): "PlayerOne" (as in a battle, its controller enabled,
 // invincible), "Range" (floor, points, "Target Spot <i>"), "Target Manager"
-// (TargetManager, RangeExit), "Game Controller" (GameController), "Range Canvas"
+// (TargetManager, PracticeExit), "Game Controller" (GameController), "Range Canvas"
 // with "Range Panel" ("Counter Text", "Menu Button"). Targets are named "Target"
 // and tagged "Target".
 #include "scenes/ShootingRangeScene.h"
@@ -118,22 +118,12 @@ Prefab TargetPrefab() {
             }};
 }
 
-// Back to the menus, at a time scale of 1 whatever the range left.
-class RangeExit : public Component {
-public:
-    void Leave() {
-        Time().timeScale = 1;
-        if (SoundEffectAudioController* sfx = SoundEffectAudioController::Instance(world())) sfx->Post(sfx->Play_Primary_Button);
-        Scenes().LoadScene(kRangeExitScene);
-    }
-};
-
 struct RangeUi {
     Ref<GameObject> panel;
     Ref<Text> counter;
 };
 
-RangeUi BuildRangeUi(World& world, RangeExit& exit) {
+RangeUi BuildRangeUi(World& world, PracticeExit& exit) {
     RangeUi ui;
     GameObject& canvas = kit::AddCanvas(world, "Range Canvas", {.sortOrder = 5});
     GameObject& panel = kit::AddUiObject(world, canvas, "Range Panel", kit::Fill{});
@@ -146,16 +136,7 @@ RangeUi BuildRangeUi(World& world, RangeExit& exit) {
     ui.counter = &kit::AddLabel(world, counter.gameObject(), "Counter Text", kit::Fill{.to = {1, 0.7f}}, "0",
                                 {.size = 96, .color = kYellow, .bold = true});
 
-    Button& button = kit::AddButton(world, panel, "Menu Button", kit::Anchor{.at = {0, 1}, .size = {260, 110}, .offset = {160, -90}}, "MENU",
-                                    {.back = {.color = Color(0.08f, 0.08f, 0.2f, 0.95f), .shape = ImageShape::Rounded, .cornerRadius = 30},
-                                     .edge = kit::EdgeStyle{.color = kit::kNeonCyan, .outset = 4, .cornerRadius = 32, .thickness = 4},
-                                     .caption = {.size = 46, .bold = true}});
-    // Escape and a pad's back button leave too.
-    button.cancel = true;
-    Ref<RangeExit> self(&exit);
-    button.onClick.AddListener([self] {
-        if (RangeExit* e = self.get()) e->Leave();
-    });
+    AddPracticeMenuButton(world, panel, exit);
     return ui;
 }
 
@@ -185,7 +166,7 @@ void BuildShootingRange(World& world) {
     kit::AddCamera(world, "Main Camera", nullptr, {.position = {0, 7.2f, -9.8f}, .euler = {33, 0, 0}, .fieldOfView = 52, .depth = 0});
 
     GameObject& host = world.CreateObject("Target Manager");
-    auto& exit = host.AddComponent<RangeExit>();
+    auto& exit = host.AddComponent<PracticeExit>();
     RangeUi ui = BuildRangeUi(world, exit);
     auto& manager = host.AddComponent<TargetManager>();
     manager.targetPrefab = TargetPrefab();

@@ -9,9 +9,6 @@ namespace td {
 
 class World;
 
-// Where the range's menu button leads: the one place to point at another menu.
-inline constexpr const char* kRangeExitScene = "MainMenu";
-
 void BuildShootingRange(World& world);
 
 // The range's state for the run report, under "range" (only in the range):

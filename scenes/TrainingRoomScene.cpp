@@ -161,29 +161,6 @@ RoomUi BuildRoomUi(World& world) {
     return ui;
 }
 
-// Back to the menus, from any moment of the lesson.
-class TrainingExit : public Component {
-public:
-    void Leave() {
-        Time().timeScale = 1;
-        if (SoundEffectAudioController* sfx = SoundEffectAudioController::Instance(world())) sfx->Post(sfx->Play_Primary_Button);
-        Scenes().LoadScene(kTrainingExitScene);
-    }
-};
-
-void AddMenuButton(World& world, GameObject& canvas, TrainingExit& exit) {
-    Button& button = kit::AddButton(world, canvas, "Menu Button", kit::Anchor{.at = {0, 1}, .size = {260, 110}, .offset = {160, -90}}, "MENU",
-                                    {.back = {.color = Color(0.08f, 0.08f, 0.2f, 0.95f), .shape = ImageShape::Rounded, .cornerRadius = 30},
-                                     .edge = kit::EdgeStyle{.color = kit::kNeonCyan, .outset = 4, .cornerRadius = 32, .thickness = 4},
-                                     .caption = {.size = 46, .bold = true}});
-    // Escape and a pad's back button leave too.
-    button.cancel = true;
-    Ref<TrainingExit> self(&exit);
-    button.onClick.AddListener([self] {
-        if (TrainingExit* e = self.get()) e->Leave();
-    });
-}
-
 }  // namespace
 
 void BuildTrainingRoom(World& world) {
@@ -246,8 +223,8 @@ void BuildTrainingRoom(World& world) {
     room.leftThumb = ui.leftThumb;
     room.rightThumb = ui.rightThumb;
     room.graphicRaycaster = ui.canvas;
-    auto& exit = host.AddComponent<TrainingExit>();
-    AddMenuButton(world, ui.canvas->gameObject(), exit);
+    auto& exit = host.AddComponent<PracticeExit>();
+    AddPracticeMenuButton(world, ui.canvas->gameObject(), exit);
 
     // No clock, no rounds: the match controller only counts the rallies.
     GameObject& controllerHost = world.CreateObject("Game Controller");

@@ -8,9 +8,6 @@ namespace td {
 
 class World;
 
-// Where the room's menu button leads: the one place to point at another menu.
-inline constexpr const char* kTrainingExitScene = "MainMenu";
-
 void BuildTrainingRoom(World& world);
 
 // The lesson's state for the run report, under "training" (only in the room):

@@ -90,18 +90,24 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 constexpr float kBroadPhaseMargin = 1e-3f;
 }  // namespace
 
-bool PhysicsWorld::Overlap(const Collider& a, const Collider& b) {
-    if (a.IsSphere() && b.IsSphere()) {
-        Vec3 d = a.WorldCenter() - b.WorldCenter();
-        float r = a.WorldRadius() + b.WorldRadius();
-        return glm::dot(d, d) <= r * r;
+bool PhysicsWorld::Overlap(const Collider& a, const Collider& b) { return Overlap(ProxyOf(a), ProxyOf(b)); }
+
+PhysicsWorld::Proxy PhysicsWorld::ProxyOf(const Collider& c) {
+    Proxy p{const_cast<Collider*>(&c), &c.gameObject(), Vec3(0), 0, {}, c.IsSphere(), c.isTrigger, static_cast<uint8_t>(c.layer & 31)};
+    if (p.sphere) {
+        // A centred sphere on a root object sits at its position: no matrix needed
+        // (the matrix gives the same numbers).
+        const Transform& t = c.transform();
+        p.center = !t.parent() && c.center == Vec3(0) ? t.localPosition : c.WorldCenter();
+        p.radius = c.WorldRadius();
+        p.bounds = {p.center - Vec3(p.radius), p.center + Vec3(p.radius)};
+    } else {
+        p.bounds = c.WorldBounds();
     }
-    if (a.IsSphere()) return SphereBox(a.WorldCenter(), a.WorldRadius(), b.WorldBounds());
-    if (b.IsSphere()) return SphereBox(b.WorldCenter(), b.WorldRadius(), a.WorldBounds());
-    return BoxBox(a.WorldBounds(), b.WorldBounds());
+    return p;
 }
 
-// The same tests as above, on shapes computed once this frame.
+// On shapes computed once this frame.
 bool PhysicsWorld::Overlap(const Proxy& a, const Proxy& b) {
     if (a.sphere && b.sphere) {
         Vec3 d = a.center - b.center;
@@ -129,18 +135,7 @@ void PhysicsWorld::BuildProxies() {
         Collider& c = *colliders_[slot];
         c.proxy_ = static_cast<uint32_t>(proxies_.size());
         c.proxyFrame_ = frame_;
-        Proxy p{&c, &c.gameObject(), Vec3(0), 0, {}, c.IsSphere(), c.isTrigger, static_cast<uint8_t>(c.layer & 31)};
-        if (p.sphere) {
-            // A centred sphere on a root object sits at its position: no matrix needed
-            // (the matrix gives the same numbers).
-            const Transform& t = c.transform();
-            p.center = !t.parent() && c.center == Vec3(0) ? t.localPosition : c.WorldCenter();
-            p.radius = c.WorldRadius();
-            p.bounds = {p.center - Vec3(p.radius), p.center + Vec3(p.radius)};
-        } else {
-            p.bounds = c.WorldBounds();
-        }
-        proxies_.push_back(p);
+        proxies_.push_back(ProxyOf(c));
     }
 }
 

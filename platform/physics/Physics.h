@@ -115,6 +115,8 @@ private:
         bool trigger;
         uint8_t layer;
     };
+    // A collider's world shape now, as the contacts search and Overlap read it.
+    static Proxy ProxyOf(const Collider& c);
     void BuildProxies();
     void FindPairs();
     static bool Overlap(const Proxy& a, const Proxy& b);
