@@ -19,19 +19,14 @@ class RunSet {
 public:
     static constexpr size_t kNone = SIZE_MAX;
 
-    // Room for slots below `slots`; new slots start out of the set.
-    void Reserve(size_t slots) {
-        size_t words = (slots + 63) / 64;
-        if (words > words_.size()) words_.resize(words, 0);
-    }
+    // New slots start out of the set: the words grow as slots are added.
     void Add(size_t slot) {
-        Reserve(slot + 1);
+        if ((slot >> 6) >= words_.size()) words_.resize((slot >> 6) + 1, 0);
         words_[slot >> 6] |= Bit(slot);
     }
     void Remove(size_t slot) {
         if ((slot >> 6) < words_.size()) words_[slot >> 6] &= ~Bit(slot);
     }
-    bool Contains(size_t slot) const { return (slot >> 6) < words_.size() && (words_[slot >> 6] & Bit(slot)) != 0; }
     void Clear() { std::fill(words_.begin(), words_.end(), 0); }
 
     // The first member at or after `from`, or kNone.
@@ -50,12 +45,6 @@ public:
     template <class Fn>
     void Walk(size_t limit, Fn&& visit) const {
         for (size_t slot = Next(0); slot < limit; slot = Next(slot + 1)) visit(slot);
-    }
-
-    size_t Count() const {
-        size_t n = 0;
-        for (uint64_t w : words_) n += static_cast<size_t>(std::popcount(w));
-        return n;
     }
 
 private:
