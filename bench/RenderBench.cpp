@@ -169,6 +169,7 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     double blockSeconds = 0, blockCpu = CpuSeconds(), blockMain = ThreadCpuMs();
     int inBlock = 0;
     int skyRedraws = 0;
+    double layerPixels = 0;
     // Heap allocations in the game's frames (the driver's included), not in the bare loop's.
     uint64_t allocations = 0;
     for (auto _ : state) {
@@ -178,6 +179,7 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
         glFinish();
         allocations += td::bench::AllocationCount() - allocsBefore;
         skyRedraws += session.renderer().stats().skyLayerDraws;
+        layerPixels += static_cast<double>(session.renderer().stats().layerPixelsCopied);
         blockSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         if (++inBlock == kBlock) {
             state.PauseTiming();
@@ -198,6 +200,9 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     state.counters["draws"] = stats.meshDraws + stats.uiDrawCalls;
     // Frames whose backdrop had to be drawn again (the cameras moved or the sky changed).
     state.counters["sky_redraws"] = skyRedraws;
+    // The backdrop put back per frame, in screens: 1 when copied whole, less where the
+    // window kept the last frame and only what was drawn over it is put back.
+    state.counters["backdrop_screens"] = layerPixels / static_cast<double>(state.iterations()) / (static_cast<double>(width) * height);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     double ms = Median(gameWall), bare = Median(bareWall), cpu = Median(gameCpu), bareC = Median(bareCpu);
     state.counters["frame_ms"] = ms;

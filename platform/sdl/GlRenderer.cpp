@@ -103,6 +103,14 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
             meshes_[static_cast<size_t>(m)][static_cast<size_t>(d)] = BuildPrimitive(mesh, d);
     }
     for (int d = 0; d < kMeshDetails; ++d) cylinderCaps_[static_cast<size_t>(d)] = BuildCylinderCaps(d);
+    for (size_t m = 1; m < meshes_.size(); ++m) {
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (const MeshVertex& mv : meshes_[m][0].vertices) {
+            lo = glm::min(lo, mv.position);
+            hi = glm::max(hi, mv.position);
+        }
+        meshBounds_[m] = {lo, hi};
+    }
     glGenVertexArrays(1, &batchVao_);
     glBindVertexArray(batchVao_);
     glGenBuffers(1, &batchVertexBuffer_);
@@ -119,6 +127,12 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
 
     particleStream_.Create(2);
     haloStream_.Create(3);
+    restoreStream_.Create(1);
+    restoreProgram_ = BuildProgram("restore", shaders::kQuadLayout, shaders::kRestoreVertex, shaders::kSeatFragment, log);
+    if (!restoreProgram_) return false;
+    ruScreen_ = glGetUniformLocation(restoreProgram_, "uScreen");
+    ruLayer_ = glGetUniformLocation(restoreProgram_, "uFrame");
+    ui_.damage = &drawn_;
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
 
@@ -140,7 +154,7 @@ void GlRenderer::Shutdown() {
         for (auto& m : levels) m = {};
     for (auto& m : cylinderCaps_) m = {};
     for (GLuint* p : {&meshPrograms_[0][0], &meshPrograms_[0][1], &meshPrograms_[1][0], &meshPrograms_[1][1], &skyProgram_,
-                      &particleProgram_, &blurProgram_, &compositeProgram_, &haloProgram_})
+                      &particleProgram_, &blurProgram_, &compositeProgram_, &haloProgram_, &restoreProgram_})
         if (*p) { glDeleteProgram(*p); *p = 0; }
     for (SkyBake& b : skyBakes_) {
         if (b.program) glDeleteProgram(b.program);
@@ -162,7 +176,11 @@ void GlRenderer::Shutdown() {
     batchVertexCapacity_ = batchIndexCapacity_ = 0;
     particleStream_.Destroy();
     haloStream_.Destroy();
+    restoreStream_.Destroy();
     DestroyTargets();
+    ui_.damage = nullptr;
+    windowKeeps_ = Kept::Unknown;
+    markerPending_ = layerUnderLastFrame_ = false;
     particles_.Clear();
     ready_ = false;
     bloomTried_ = false;
@@ -181,10 +199,13 @@ void GlRenderer::DestroyTargets() {
 }
 
 void GlRenderer::EnsureTargets(int w, int h) {
-    if (w == targetW_ && h == targetH_ && glowFbo_[0]) return;
+    // The quarter-size glow targets only serve bloom.
+    bool bloom = glowMode == GlowMode::Bloom;
+    if (w == targetW_ && h == targetH_ && (glowFbo_[0] != 0) == bloom) return;
     DestroyTargets();
     targetW_ = w;
     targetH_ = h;
+    if (!bloom) return;
     int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
     glGenRenderbuffers(1, &glowDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, glowDepth_);
@@ -304,6 +325,11 @@ void GlRenderer::Render(World& world) {
     if (w <= 0 || h <= 0) return;
     stats_ = {};
     EnsureTargets(w, h);
+    // Last frame's drawing is what this one puts the layer back over.
+    std::swap(drawn_, drawnLast_);
+    drawn_.Reset(w, h);
+    // Read before anything is drawn into the window this frame.
+    if (markerPending_) ReadKeepMarker();
     particles_.Update(world, world.time().deltaTime);
     CollectScene(world);
 
@@ -349,7 +375,15 @@ void GlRenderer::Render(World& world) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (layer && PassOn(FramePass::Backdrop)) CopySkyLayer();
+    // Where the target still holds the layer from the last frame, only what that
+    // frame drew over it is put back.
+    bool keepsPixels = frameTarget != 0 || windowKeeps_ == Kept::Yes;
+    bool putBackOnly = putBackOnlyDrawnOver && covered && keepsPixels && layerUnderLastFrame_ && lastTarget_ == frameTarget && lastW_ == w && lastH_ == h &&
+                       stats_.skyLayerDraws == 0;
+    if (layer && PassOn(FramePass::Backdrop)) {
+        if (putBackOnly) RestoreSkyLayer(drawnLast_.boxes());
+        else CopySkyLayer();
+    }
     if (covered) glClear(GL_DEPTH_BUFFER_BIT);
     passClock.Mark(FramePass::Backdrop);
     passClock.Mark(FramePass::Backdrop);
@@ -362,13 +396,24 @@ void GlRenderer::Render(World& world) {
     }
     glDisable(GL_SCISSOR_TEST);
     if (glowMode == GlowMode::Bloom && anyGlow_ && glowBounds_.z > glowBounds_.x && glowBounds_.w > glowBounds_.y &&
-        EnsureBloomPrograms())
+        EnsureBloomPrograms()) {
         DrawGlow(w, h);
+        drawn_.AddScreen();
+    }
     passClock.Mark(FramePass::Glow);
     if (PassOn(FramePass::Ui)) ui_.DrawWorld(world, w, h);
     passClock.Mark(FramePass::Ui);
     passClock.Mark(FramePass::Ui);
     stats_.uiDrawCalls = ui_.drawCalls();
+    layerUnderLastFrame_ = covered && PassOn(FramePass::Backdrop);
+    lastTarget_ = frameTarget;
+    lastW_ = w;
+    lastH_ = h;
+    // The window is asked once it shows the layer, and again now and then (a
+    // compositor may start or stop); another target is ours and keeps its pixels.
+    constexpr long kProbeEvery = 1024;
+    if (layerUnderLastFrame_ && frameTarget == 0 && (windowKeeps_ == Kept::Unknown || framesRendered_ - lastProbeFrame_ >= kProbeEvery))
+        WriteKeepMarker();
     ++framesRendered_;
 }
 
@@ -400,6 +445,9 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (clear) glClear(clear);
+    // What the frame draws over the layer (the layer's own drawing is not).
+    bool noting = pass != Pass::Ground;
+    if (noting && (clear & GL_COLOR_BUFFER_BIT)) NoteDrawnView(v);
 
     PrepareItemsForView(v);
     opaque_.clear();
@@ -409,6 +457,10 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
         if (it.glows && glowMode == GlowMode::Bloom && pass != Pass::Ground) GrowGlowBounds(v, it);
         if ((pass == Pass::Ground && !it.ground) || (pass == Pass::AboveGround && it.ground)) continue;
         (it.transparent ? transparent_ : opaque_).push_back(&it);
+        if (noting) {
+            const auto& box = meshBounds_[static_cast<size_t>(it.mesh)];
+            NoteDrawn(v, v.viewProj * it.model, box[0], box[1]);
+        }
     }
 
     SetMeshUniforms(v, false);
@@ -422,18 +474,33 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     DrawItems(opaque_, v, false);
     passClock.Mark(FramePass::Opaque);
 
-    if (cam.clear == CameraClear::Skybox && sky_ && pass != Pass::AboveGround) DrawSky(*sky_, v.view, v.projection);
+    if (cam.clear == CameraClear::Skybox && sky_ && pass != Pass::AboveGround) {
+        DrawSky(*sky_, v.view, v.projection);
+        if (noting) NoteDrawnView(v);
+    }
     passClock.Mark(FramePass::Sky);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_ONE, GL_ONE);
     // Particles fly above the ground: the layer keeps none.
-    if (pass != Pass::Ground) DrawParticles(v.view, v.viewProj, 1.4f);
+    if (pass != Pass::Ground) {
+        DrawParticles(v.view, v.viewProj, 1.4f);
+        // A billboard is a square of its size facing the camera.
+        Vec3 right(v.view[0][0], v.view[1][0], v.view[2][0]), up(v.view[0][1], v.view[1][1], v.view[2][1]);
+        for (const ParticleBillboard& b : particles_.billboards()) {
+            Vec3 c(b.centerSize), dx = right * (0.5f * b.centerSize.w), dy = up * (0.5f * b.centerSize.w);
+            const Vec3 corners[4] = {c - dx - dy, c + dx - dy, c - dx + dy, c + dx + dy};
+            NoteDrawnPoints(v, corners, 4);
+        }
+    }
     passClock.Mark(FramePass::Particles);
     size_t firstHalo = pass == Pass::AboveGround ? groundHalos_ : 0, endHalo = pass == Pass::Ground ? groundHalos_ : halos_.size();
     // The layer keeps the ground's halos whatever is measured.
-    if (pass == Pass::Ground || PassOn(FramePass::Halos)) DrawHalos(v, firstHalo, endHalo - firstHalo);
+    if (pass == Pass::Ground || PassOn(FramePass::Halos)) {
+        DrawHalos(v, firstHalo, endHalo - firstHalo);
+        for (size_t i = firstHalo; noting && i < endHalo; ++i) NoteDrawnHalo(v, i);
+    }
     passClock.Mark(FramePass::Halos);
     passClock.Mark(FramePass::Halos);
     if (glowMode == GlowMode::Bloom && pass != Pass::Ground && !particles_.billboards().empty()) {

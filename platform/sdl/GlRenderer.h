@@ -3,7 +3,8 @@
 //   1. the particle simulation advances by the frame's game time;
 //   2. the sky cameras' backdrops, with the ground drawn over them, copied from the
 //      sky layer (drawn again once a camera, the sky or the ground changed and held
-//      still; see PrepareSkyLayer);
+//      still; see PrepareSkyLayer): where the frame's target kept the last frame's
+//      pixels, only where the last frame drew over the layer (see FrameDamage);
 //   3. into the frame's framebuffer (the window's, or the seated frame's: see
 //      frameTarget), every active camera in ascending depth, each into its
 //      viewport: clear, opaque meshes (one batch, each round body at a level of
@@ -22,6 +23,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Render.h"
+#include "platform/sdl/FrameDamage.h"
 #include "platform/sdl/GlMeshes.h"
 #include "platform/sdl/GlUtil.h"
 #include "platform/sdl/ParticleField.h"
@@ -46,6 +48,7 @@ struct RenderStats {
     int uiDrawCalls = 0;
     bool glowDrawn = false;
     int skyLayerDraws = 0;  // frames the sky layer was redrawn (0 or 1 per frame)
+    long layerPixelsCopied = 0;  // backdrop pixels put back from the sky layer
 };
 
 class GlRenderer final : public Renderer {
@@ -77,6 +80,11 @@ public:
     uint32_t passesOff = 0;
     // True when the GL driver rasterises on the CPU (llvmpipe, softpipe).
     bool softwareRasterizer() const { return software_; }
+    // Off, the backdrop is copied whole every frame (to compare the two ways).
+    bool putBackOnlyDrawnOver = true;
+    // Whether the window was found to keep its pixels from one frame to the next
+    // (then only what changed is put back); false until a frame has found out.
+    bool windowKeepsPixels() const { return windowKeeps_ == Kept::Yes; }
 
     // The backdrop pattern of a sky material: its "_SkyStyle" float when set, else
     // one of the seven picked by its name.
@@ -140,7 +148,26 @@ private:
     void AppendGroundKey();
     bool MakeSkyLayer(int w, int h);
     void CopySkyLayer();
+    // Puts the layer back inside the boxes, in one draw.
+    void RestoreSkyLayer(const std::vector<FrameDamage::Box>& boxes);
     void DestroySkyLayer();
+    // What this frame draws over the layer: the screen box of a body whose local
+    // box [lo, hi] `toClip` takes into the view's clip space; the whole view.
+    void NoteDrawn(const View& view, const Mat4& toClip, Vec3 lo, Vec3 hi);
+    // The screen box of points in the world.
+    void NoteDrawnPoints(const View& view, const Vec3* points, int count);
+    // A halo's quad, made as its vertex shader makes it.
+    void NoteDrawnHalo(const View& view, size_t halo);
+    // The screen box of points in the view's clip space.
+    void NoteDrawnClip(const View& view, const Vec4* clip, int count);
+    void NoteDrawnView(const View& view) {
+        drawn_.Add(static_cast<float>(view.x), static_cast<float>(view.y), static_cast<float>(view.x + view.w),
+                   static_cast<float>(view.y + view.h));
+    }
+    // The window's pixels after a swap: a marker pixel written before one swap and
+    // read back after it tells whether the window keeps them.
+    void ReadKeepMarker();
+    void WriteKeepMarker();
     void DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness);
     void GrowGlowBounds(const View& view, const Item& item);
     void CollectHalos();
@@ -175,6 +202,26 @@ private:
     CopyTarget skyLayer_;
     bool skyLayerFailed_ = false;
     long framesRendered_ = 0;
+    // What this frame drew over the layer (the UI and the session's overlays
+    // add theirs), and what the last frame did, which is put back first.
+    FrameDamage drawn_, drawnLast_;
+    // Pixels outside drawnLast_ hold the layer as it is now: the last frame copied
+    // it (whole or where needed) into this target at this size, and it has not
+    // been redrawn since.
+    bool layerUnderLastFrame_ = false;
+    GLuint lastTarget_ = 0;
+    int lastW_ = 0, lastH_ = 0;
+    enum class Kept { Unknown, Yes, No };
+    Kept windowKeeps_ = Kept::Unknown;
+    bool markerPending_ = false;
+    long lastProbeFrame_ = 0;
+    GLuint restoreProgram_ = 0;
+    GLint ruScreen_ = -1, ruLayer_ = -1;
+    QuadStream restoreStream_;
+    std::vector<Vec4> restoreBoxes_;
+    std::vector<FrameDamage::Box> skyViewBoxes_;
+    // Each primitive's box in its own space, from its finest mesh.
+    std::array<std::array<Vec3, 2>, 7> meshBounds_{};
     // What the layer holds, what the last frame showed, and this frame's.
     std::vector<float> skyLayerKey_, skyLayerKeyLast_, skyLayerKeyNext_;
     GLuint emptyVao_ = 0;

@@ -139,9 +139,8 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
     // Whether what the layer would show is what the last frame showed.
     bool still = skyLayerKeyNext_ == skyLayerKeyLast_;
     skyLayerKeyLast_ = skyLayerKeyNext_;
-    // The first copy makes the driver build its blit shaders (some 35 ms on a
-    // software rasteriser): the first frame, which the player waits for, draws the
-    // backdrop itself.
+    // The first copy builds its shader (milliseconds on a software rasteriser): the
+    // first frame, which the player waits for, draws the backdrop itself.
     if (framesRendered_ == 0 || skyLayerFailed_) return false;
 
     if (skyLayerKeyNext_ != skyLayerKey_) {
@@ -149,6 +148,14 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
         if ((skyLayer_.width != w || skyLayer_.height != h) && !MakeSkyLayer(w, h)) return false;
         skyLayerKey_.swap(skyLayerKeyNext_);
         glBindFramebuffer(GL_FRAMEBUFFER, skyLayer_.fbo);
+        // The ground needs depth while it is drawn, not after: the layer keeps only colour.
+        GLuint depth = 0;
+        if (ground) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
         for (const View& v : views_) {
             if (v.camera->clear != CameraClear::Skybox) continue;
             if (ground) {
@@ -162,6 +169,10 @@ bool GlRenderer::PrepareSkyLayer(int w, int h) {
             DrawSky(*sky_, v.view, v.projection);
         }
         glDisable(GL_SCISSOR_TEST);
+        if (depth) {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+            glDeleteRenderbuffers(1, &depth);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
         ++stats_.skyLayerDraws;
     }
@@ -187,8 +198,7 @@ void GlRenderer::AppendGroundKey() {
 
 bool GlRenderer::MakeSkyLayer(int w, int h) {
     DestroySkyLayer();
-    // Its own depth, for the ground drawn into it.
-    if (skyLayer_.Make(w, h)) return true;
+    if (skyLayer_.Make(w, h, false)) return true;
     // Logged once: the cameras draw everything themselves from now on.
     log_->Error("The sky layer target is incomplete; the backdrop is drawn every frame.");
     skyLayerFailed_ = true;
@@ -196,12 +206,118 @@ bool GlRenderer::MakeSkyLayer(int w, int h) {
 }
 
 void GlRenderer::CopySkyLayer() {
-    // Pixel for pixel, view by view, into the frame.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, skyLayer_.fbo);
+    // Pixel for pixel, view by view, into the frame: with the program that puts boxes
+    // back (the driver's own blit would build shaders of its own, time and memory).
+    skyViewBoxes_.clear();
     for (const View& v : views_)
-        if (v.skyFromLayer)
-            glBlitFramebuffer(v.x, v.y, v.x + v.w, v.y + v.h, v.x, v.y, v.x + v.w, v.y + v.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+        if (v.skyFromLayer) skyViewBoxes_.push_back({v.x, v.y, v.x + v.w, v.y + v.h});
+    RestoreSkyLayer(skyViewBoxes_);
+}
+
+void GlRenderer::RestoreSkyLayer(const std::vector<FrameDamage::Box>& boxes) {
+    if (boxes.empty()) return;
+    restoreBoxes_.clear();
+    for (const FrameDamage::Box& b : boxes) {
+        restoreBoxes_.emplace_back(static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1), static_cast<float>(b.y1));
+        stats_.layerPixelsCopied += b.Area();
+    }
+    restoreStream_.Upload(restoreBoxes_.data(), restoreBoxes_.size());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(restoreProgram_);
+    glUniform2f(ruScreen_, static_cast<float>(targetW_), static_cast<float>(targetH_));
+    glUniform1i(ruLayer_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyLayer_.color);
+    restoreStream_.Draw();
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::NoteDrawn(const View& v, const Mat4& toClip, Vec3 lo, Vec3 hi) {
+    Vec4 clip[8];
+    for (int k = 0; k < 8; ++k) clip[k] = toClip * Vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1.0f);
+    NoteDrawnClip(v, clip, 8);
+}
+
+void GlRenderer::NoteDrawnPoints(const View& v, const Vec3* points, int count) {
+    Vec4 clip[8];
+    for (int k = 0; k < count && k < 8; ++k) clip[k] = v.viewProj * Vec4(points[k], 1.0f);
+    NoteDrawnClip(v, clip, std::min(count, 8));
+}
+
+void GlRenderer::NoteDrawnHalo(const View& v, size_t index) {
+    // The quad kHaloVertex makes: along the segment (or across the view for a
+    // disc), its radius beyond both ends and to either side.
+    const Halo& h = halos_[index];
+    Vec3 a(h.startRadius), b(h.end), center = (a + b) * 0.5f, axis = b - a;
+    float r = h.startRadius.w, len = glm::length(axis);
+    Vec3 eye = v.camera->transform().position();
+    Vec3 cameraUp(v.view[0][1], v.view[1][1], v.view[2][1]);
+    Vec3 toEye = glm::normalize(eye - center);
+    Vec3 along = len > 1e-4f ? axis / len : glm::normalize(glm::cross(cameraUp, toEye));
+    Vec3 across = glm::cross(along, toEye);
+    float acrossLen = glm::length(across);
+    across = acrossLen > 1e-4f ? across / acrossLen : cameraUp;
+    Vec3 dx = along * (len * 0.5f + r), dy = across * r;
+    const Vec3 corners[4] = {center - dx - dy, center + dx - dy, center - dx + dy, center + dx + dy};
+    NoteDrawnPoints(v, corners, 4);
+}
+
+void GlRenderer::NoteDrawnClip(const View& v, const Vec4* clip, int count) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int k = 0; k < count; ++k) {
+        const Vec4& c = clip[k];
+        // A corner at or behind the eye: the body may cover any part of the view.
+        if (!(c.w > 1e-5f)) {
+            NoteDrawnView(v);
+            return;
+        }
+        float px = static_cast<float>(v.x) + (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(v.w);
+        float py = static_cast<float>(v.y) + (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(v.h);
+        x0 = std::min(x0, px);
+        y0 = std::min(y0, py);
+        x1 = std::max(x1, px);
+        y1 = std::max(y1, py);
+    }
+    // Only what falls inside the view is drawn.
+    x0 = std::max(x0, static_cast<float>(v.x));
+    y0 = std::max(y0, static_cast<float>(v.y));
+    x1 = std::min(x1, static_cast<float>(v.x + v.w));
+    y1 = std::min(y1, static_cast<float>(v.y + v.h));
+    if (x0 < x1 && y0 < y1) drawn_.Add(x0, y0, x1, y1);
+}
+
+// A pixel in a colour no picture of the game has, written into the window's corner
+// after the frame and read back before the next one: found again, the window keeps
+// its pixels between frames (a single back buffer that a swap copies out); not
+// found, the next frame's back buffer is another one (or undefined), and the layer
+// is copied whole every frame.
+namespace {
+constexpr unsigned char kMarker[3] = {7, 251, 131};
+}  // namespace
+
+void GlRenderer::WriteKeepMarker() {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClearColor(kMarker[0] / 255.0f, kMarker[1] / 255.0f, kMarker[2] / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    drawn_.Add(0, 0, 1, 1);
+    markerPending_ = true;
+    lastProbeFrame_ = framesRendered_;
+}
+
+void GlRenderer::ReadKeepMarker() {
+    markerPending_ = false;
+    unsigned char px[4] = {0, 0, 0, 0};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    bool found = px[0] == kMarker[0] && px[1] == kMarker[1] && px[2] == kMarker[2];
+    if ((windowKeeps_ == Kept::Unknown || found != (windowKeeps_ == Kept::Yes)) && log_)
+        log_->Info(found ? "The window keeps its pixels between frames: the backdrop is put back only where it was drawn over."
+                         : "The window does not keep its pixels between frames: the backdrop is copied whole every frame.");
+    windowKeeps_ = found ? Kept::Yes : Kept::No;
 }
 
 void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& projection) {

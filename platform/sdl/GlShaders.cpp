@@ -387,6 +387,23 @@ void main() {
 }
 )";
 
+// Boxes of the screen put back from a picture of the same size (the sky layer),
+// drawn with kSeatFragment: vLocal is the pixel position.
+const char* const kRestoreVertex = R"(#version 330 core
+layout(location = 0) in vec4 aBox;  // x0, y0, x1, y1 in screen pixels
+layout(location = 1) in vec2 aCorner;
+uniform vec2 uScreen;
+QUAD_OUTPUTS
+void main() {
+    vec2 p = mix(aBox.xy, aBox.zw, aCorner);
+    vLocal = p;
+    vColor = aBox;
+    vShape = aBox;
+    vKind = aCorner;
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 const char* const kSeatFragment = R"(#version 330 core
 QUAD_INPUTS
 uniform sampler2D uFrame;

@@ -21,6 +21,7 @@ extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
 extern const char* const kSeatVertex;
 extern const char* const kSeatFragment;
+extern const char* const kRestoreVertex;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

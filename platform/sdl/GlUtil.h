@@ -59,7 +59,7 @@ struct QuadStream {
 // GL_BGRA the driver may keep it in the window's own order (see the sky layer).
 GLuint MakeTexture(GLenum internalFormat, int w, int h, GLenum layout = GL_RGBA);
 
-// A framebuffer of a colour texture with its own depth, for pictures copied pixel
+// A framebuffer of a colour texture with (or without) its own depth, for pictures copied pixel
 // for pixel to and from the window (the sky layer, the seated frame). The colour is
 // laid out in the window's byte order (BGRA): Mesa then keeps it in the window's own
 // order, so the copies need no swizzle.
@@ -67,8 +67,9 @@ struct CopyTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     // Leaves framebuffer 0 bound. False (and nothing kept) when the driver cannot
-    // make the framebuffer complete.
-    bool Make(int w, int h);
+    // make the framebuffer complete. Without depth, a caller that draws with depth
+    // attaches its own for the while.
+    bool Make(int w, int h, bool withDepth = true);
     void Destroy();
 };
 

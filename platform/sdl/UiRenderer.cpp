@@ -177,6 +177,15 @@ void UiRenderer::PushQuad(const Vec2 given[4], const Vec2 locals[4], Vec4 color,
     Vec2 lo = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
     Vec2 hi = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
     if (hi.x < 0 || hi.y < 0 || lo.x > static_cast<float>(screenWidth_) || lo.y > static_cast<float>(screenHeight_)) return;
+    // Nothing to blend in: a quad gone fully transparent (a faded card) leaves every pixel as it was.
+    if (color.a <= 0) return;
+    if (damage) {
+        if (scissorOn_) {
+            lo = glm::max(lo, Vec2(scissor_.x, scissor_.y));
+            hi = glm::min(hi, Vec2(scissor_.x + scissor_.width, scissor_.y + scissor_.height));
+        }
+        if (lo.x < hi.x && lo.y < hi.y) damage->Add(lo.x, lo.y, hi.x, hi.y);
+    }
     int program = kind.x > 1.5f ? 1 : 0;
     if (program != currentProgram_) {
         Flush();

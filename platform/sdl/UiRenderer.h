@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/sdl/FrameDamage.h"
 #include "platform/sdl/GlText.h"
 #include "platform/ui/UI.h"
 
@@ -49,6 +50,8 @@ public:
     void End();
 
     int drawCalls() const { return drawCalls_; }
+    // Where set, every quad's screen box is added to it (the frame's drawing over the backdrop).
+    FrameDamage* damage = nullptr;
 
 private:
     bool turned_ = false;

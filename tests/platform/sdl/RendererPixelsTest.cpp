@@ -404,3 +404,84 @@ TEST(RendererPixels, FurtherMaterialsDrawOverTheFirst) {
         EXPECT_TRUE(Near(pic.At(2, 2), kSky)) << k.name << ": the coat spilled past the body";
     }
 }
+
+// The backdrop put back only where the last frame drew over it gives, frame after
+// frame, the very picture of the backdrop copied whole: a body sweeping across,
+// particles, a glowing body, a label changing and a card fading out leave no trail.
+TEST(RendererPixels, BackdropPutBackWhereDrawnOverLeavesNoTrail) {
+    struct Run {
+        Picture pic;
+        long copiedLastFrame = -1;
+        bool windowKept = false;
+    };
+    auto shoot = [](bool putBackOnly, bool sideBySide) {
+        Run run;
+        World* scene = nullptr;
+        DesktopSession* open = nullptr;
+        run.pic = Shoot(
+            [&](World& world) {
+                scene = &world;
+                world.app().screenSharedByTwo = sideBySide;
+                PlainSky(world);
+                AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+                AddShape(world, "Sweeper", PrimitiveMesh::Cube, {-3, 0, 0}, Flat("Red", Color(1, 0, 0)));
+                auto glow = MakeMaterial("Glow", Color(0.2f, 0.2f, 0.2f));
+                glow->SetColor("_EmissionColor", Color(0, 1, 1));
+                AddShape(world, "Glowing", PrimitiveMesh::Sphere, {2, 1, 0}, glow).transform.localScale = Vec3(0.4f);
+                auto& sparks = world.CreateObject("Sparks");
+                sparks.transform.localPosition = {0, -1, 0};
+                auto& ps = sparks.AddComponent<ParticleSystem>();
+                ps.startColor = Color(1, 0.8f, 0.2f);
+                ps.startSize = 0.3f;
+                ps.startSpeed = 2;
+                ps.lifetime = 0.1f;
+                ps.loop = true;
+                ps.emissionRate = 60;
+                auto& canvas = world.CreateObject("Canvas");
+                canvas.AddComponent<Canvas>().referenceResolution = {320, 240};
+                PlaceUi(world, canvas, "Card", {0.5f, 0.8f}, {120, 30}).AddComponent<Image>().color = Color(0, 0, 0, 0.9f);
+                auto& label = PlaceUi(world, canvas, "Label", {0.5f, 0.2f}, {200, 30}).AddComponent<Text>();
+                label.fontSize = 20;
+            },
+            [&](DesktopSession& session) {
+                open = &session;
+                session.renderer().putBackOnlyDrawnOver = putBackOnly;
+                if (sideBySide) {
+                    SDL_Event e{};
+                    e.type = SDL_KEYDOWN;
+                    e.key.keysym.scancode = SDL_SCANCODE_F2;
+                    SDL_PushEvent(&e);
+                }
+            },
+            14, 320, 240,
+            [&](int frame) {
+                if (!scene) return;
+                if (GameObject* s = scene->Find("Sweeper")) s->transform.localPosition = {-3 + 0.45f * static_cast<float>(frame), 0, 0};
+                if (GameObject* l = scene->Find("Label")) l->GetComponent<Text>()->text = "ROUND " + std::to_string(frame);
+                if (GameObject* c = scene->Find("Card")) c->GetComponent<Image>()->color.a = std::max(0.0f, 0.9f - 0.1f * static_cast<float>(frame));
+                if (open) {
+                    run.copiedLastFrame = open->renderer().stats().layerPixelsCopied;
+                    run.windowKept = open->renderer().windowKeepsPixels();
+                }
+            });
+        return run;
+    };
+    for (bool side : {false, true}) {
+        SCOPED_TRACE(side ? "side by side" : "across");
+        Run whole = shoot(false, side), parts = shoot(true, side);
+        ASSERT_EQ(parts.pic.width, whole.pic.width);
+        ASSERT_EQ(parts.pic.height, whole.pic.height);
+        ASSERT_FALSE(parts.pic.rgb.empty());
+        // The way under test was taken: part of the screen copied, not all of it.
+        if (!side) {
+            EXPECT_TRUE(parts.windowKept) << "the offscreen window keeps its pixels, yet the probe did not find it";
+        }
+        EXPECT_GT(parts.copiedLastFrame, 0);
+        EXPECT_LT(parts.copiedLastFrame, whole.copiedLastFrame) << "the whole backdrop was copied";
+        int differing = 0;
+        for (int y = 0; y < parts.pic.height; ++y)
+            for (int x = 0; x < parts.pic.width; ++x)
+                if (!Near(parts.pic.At(x, y), whole.pic.At(x, y), 0.01f)) ++differing;
+        EXPECT_EQ(differing, 0) << "pixels differ from the backdrop copied whole (a trail left behind)";
+    }
+}
