@@ -139,6 +139,16 @@ void GlRenderer::AddHalo(const Item& it) {
     float reach = std::min(kReach, 2 * major);
     Vec3 center(it.model[3]);
     Vec4 color(e.r * 0.55f, e.g * 0.55f, e.b * 0.55f, 1);
+    float minor = lengths[order[2]];
+    if (major <= middle * 1.8f && minor < middle * 0.25f) {
+        // A flat disc (a ring on the floor): its glow lies in its plane, a pool
+        // around it that the camera sees as flat as the disc itself.
+        Vec3 normal = Vec3(it.model[order[2]]);
+        if (glm::length(normal) > 1e-6f) {
+            halos_.push_back({Vec4(center, major * 1.7f + reach), Vec4(glm::normalize(normal), 1), color});
+            return;
+        }
+    }
     if (major > middle * 1.8f) {
         // A bar or a line: a tube along its long axis.
         Vec3 half = Vec3(it.model[order[0]]) * halves[order[0]];

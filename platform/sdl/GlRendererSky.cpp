@@ -250,8 +250,18 @@ void GlRenderer::NoteDrawnHalo(const View& v, size_t index) {
     // The quad kHaloVertex makes: along the segment (or across the view for a
     // disc), its radius beyond both ends and to either side.
     const Halo& h = halos_[index];
+    float r = h.startRadius.w;
+    if (h.end.w > 0.5f) {
+        // Lying in the plane whose normal its end holds.
+        Vec3 n = glm::normalize(Vec3(h.end));
+        Vec3 u = glm::normalize(glm::cross(n, std::abs(n.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0))), w = glm::cross(n, u);
+        Vec3 c(h.startRadius), du = u * r, dw = w * r;
+        const Vec3 corners[4] = {c - du - dw, c + du - dw, c - du + dw, c + du + dw};
+        NoteDrawnPoints(v, corners, 4);
+        return;
+    }
     Vec3 a(h.startRadius), b(h.end), center = (a + b) * 0.5f, axis = b - a;
-    float r = h.startRadius.w, len = glm::length(axis);
+    float len = glm::length(axis);
     Vec3 eye = v.camera->transform().position();
     Vec3 cameraUp(v.view[0][1], v.view[1][1], v.view[2][1]);
     Vec3 toEye = glm::normalize(eye - center);

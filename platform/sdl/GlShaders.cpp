@@ -284,7 +284,7 @@ void main() {
 // axis for bars and grid lines. No texture reads: the falloff is computed.
 const char* const kHaloVertex = R"(#version 330 core
 layout(location = 0) in vec4 aStartRadius;  // xyz: one end of the glowing segment, w: halo radius
-layout(location = 1) in vec4 aEnd;          // xyz: the other end (equal to the start for a disc)
+layout(location = 1) in vec4 aEnd;          // xyz: the other end (equal to the start for a disc); w: 1 for a halo in a plane
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aCorner;
 uniform mat4 uViewProj;
@@ -295,8 +295,21 @@ uniform vec3 uCameraUp;
 QUAD_OUTPUTS
 void main() {
     vec2 corner = aCorner * 2.0 - 1.0;
-    vec3 a = aStartRadius.xyz, b = aEnd.xyz;
     float r = aStartRadius.w;
+    vColor = aColor;
+    vKind = aCorner;
+    if (aEnd.w > 0.5) {
+        // A halo lying in a plane (the glow of a flat disc on the floor): aEnd.xyz
+        // is the plane's normal. The renderer finds the same corners (NoteDrawnHalo).
+        vec3 n = normalize(aEnd.xyz);
+        vec3 u = normalize(cross(n, abs(n.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+        vec3 v = cross(n, u);
+        vLocal = corner;
+        vShape = vec4(0.0, r, 0.0, 1.0);
+        gl_Position = uViewProj * vec4(aStartRadius.xyz + (u * corner.x + v * corner.y) * r, 1.0);
+        return;
+    }
+    vec3 a = aStartRadius.xyz, b = aEnd.xyz;
     vec3 center = (a + b) * 0.5;
     vec3 axis = b - a;
     float len = length(axis);
@@ -308,9 +321,7 @@ void main() {
     float halfLength = len * 0.5;
     vec3 world = center + along * corner.x * (halfLength + r) + across * corner.y * r;
     vLocal = vec2(corner.x * (halfLength + r), corner.y * r) / r;
-    vShape = vec4(halfLength / r, r, len, aEnd.w);
-    vColor = aColor;
-    vKind = aCorner;
+    vShape = vec4(halfLength / r, r, len, 0.0);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
