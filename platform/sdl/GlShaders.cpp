@@ -331,8 +331,11 @@ QUAD_INPUTS
 out vec4 oColor;
 void main() {
     float d = length(vec2(max(abs(vLocal.x) - vShape.x, 0.0), vLocal.y));
-    if (d >= 1.0) discard;
-    float a = (1.0 - d) * (1.0 - d);
+    // Nothing added past the rim. Not discarded: a shader that never discards lets
+    // a software rasteriser test depth before shading, and most of a halo lies
+    // behind the body it surrounds.
+    float a = max(1.0 - d, 0.0);
+    a *= a;
     oColor = vec4(vColor.rgb * a, 1.0);
     READ_QUAD_INPUTS(oColor);
 }
