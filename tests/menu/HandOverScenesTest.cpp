@@ -1,0 +1,49 @@
+// Every way out of the main menu, on the game's real scenes: through the loading
+// screen (shown at least its minimum, with one stinger), into a target that has
+// replaced every other scene.
+#include "menu/MenuSceneManager.h"
+#include "platform/core/World.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/ui/UI.h"
+#include "scenes/Scenes.h"
+#include "tests/menu/HandOverKit.h"
+
+namespace td::test {
+
+TEST(MenuSceneManager, EveryModeOfTheMainMenuComesInThroughTheLoadingScreen) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (Case c : {Case{"Two Players Button", "BattleScene"}, Case{"Against the Computer Button", "AIBattleScene"},
+                   Case{"Training Button", "TrainingRoom"}, Case{"Shooting Range Button", "ShootingRange"},
+                   Case{"Play Menu Button", "Play Menu"}}) {
+        SCOPED_TRACE(c.scene);
+        World world;
+        world.log().echo = false;
+        RegisterScenes(world.scenes());
+        SceneLog log(world);
+        world.scenes().LoadSceneNow(kStartupScene);
+        ASSERT_TRUE(log.StepUntilActive("MainMenu"));
+        log.StepReal(1);
+        auto* manager = world.FindObjectOfType<MenuSceneManager>();
+        ASSERT_NE(manager, nullptr);
+        float minimum = manager->minimumLoadScreenDuration;
+        GameObject* button = world.Find(c.button);
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<Button>()->onClick.Invoke();
+        ASSERT_TRUE(log.StepUntilActive(c.scene));
+        log.Step();
+
+        std::vector<std::string> loaded;
+        for (const Scene& s : world.scenes().LoadedScenes()) loaded.push_back(s.name);
+        EXPECT_EQ(loaded, std::vector<std::string>{c.scene});
+        EXPECT_GE(log.At("unload LoadScreen") - log.At("add LoadScreen"), minimum);
+        EXPECT_LT(log.At("unload LoadScreen"), log.At(std::string("load ") + c.scene));
+        EXPECT_EQ(dynamic_cast<RecordingSoundEngine&>(world.sound()).CountPosts("Play_Stinger"), 1);
+        EXPECT_EQ(world.log().CountText("Scene '", LogLevel::Warning, true), 0);
+        EXPECT_EQ(world.log().Count(LogLevel::Error), 0);
+    }
+}
+
+}  // namespace td::test
