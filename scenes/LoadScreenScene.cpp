@@ -21,6 +21,7 @@ namespace {
 constexpr int kLoadScreenSortOrder = 100;
 
 constexpr Color kPanelColor{0.035f, 0.01f, 0.09f, 1};
+constexpr Color kGlowColor{0.08f, 0.03f, 0.17f, 1};
 constexpr Color kTrackColor{0.12f, 0.08f, 0.22f, 1};
 constexpr Color kTipColor{0.85f, 0.85f, 0.95f, 1};
 
@@ -63,37 +64,39 @@ void AddThumb(World& world, GameObject& parent, const std::string& name, Vec2 of
 
 }  // namespace
 
+// Everything sits in one block about the screen's centre, 1080 reference units
+// tall at most: whole in a landscape window, centred on a tall phone.
 void BuildLoadScreen(World& world) {
     GameObject& canvas = kit::AddCanvas(world, "Load Screen Canvas", {.sortOrder = kLoadScreenSortOrder});
     // Takes every touch: nothing under the loading screen is pressed through it.
     kit::AddPanel(world, canvas, "Load Screen Panel", kit::Fill{}, {.color = kPanelColor});
-    kit::AddPanel(world, canvas, "Load Screen Glow", kit::Anchor{.at = {0.5f, 0.62f}, .size = {900, 900}},
-                  {.color = kit::Dim(kit::kNeonCyan, 0.08f), .shape = ImageShape::Circle, .takesTouches = false});
+    kit::AddPanel(world, canvas, "Load Screen Glow", kit::Anchor{.size = {700, 700}, .offset = {0, 130}},
+                  {.color = kGlowColor, .shape = ImageShape::Circle, .takesTouches = false});
 
     // The mark: the two players' thumbs facing off, pulsing slowly.
-    GameObject& mark = kit::AddUiObject(world, canvas, "Load Screen Mark", kit::Anchor{.at = {0.5f, 0.7f}, .size = {600, 260}});
+    GameObject& mark = kit::AddUiObject(world, canvas, "Load Screen Mark", kit::Anchor{.size = {600, 260}, .offset = {0, 280}});
     AddThumb(world, mark, "Player One Thumb", {-140, 0}, PlayerColors::OnScreen(world, 1));
     AddThumb(world, mark, "Player Two Thumb", {140, 0}, PlayerColors::OnScreen(world, 2));
     kit::AddAnimator(mark, kit::PulseController(Vec3(1), 0.04f, 1.6f), true);
 
-    kit::AddLabel(world, canvas, "Load Screen Title", kit::Anchor{.at = {0.5f, 0.52f}, .size = {1000, 170}}, "THUMB DUEL",
+    kit::AddLabel(world, canvas, "Load Screen Title", kit::Anchor{.size = {1000, 170}, .offset = {0, 60}}, "THUMB DUEL",
                   {.size = 130, .color = kit::kNeonCyan, .bold = true});
 
     // The loading bar and its caption.
-    kit::AddPanel(world, canvas, "Loading Track", kit::Anchor{.at = {0.5f, 0.38f}, .size = {720, 30}},
+    kit::AddPanel(world, canvas, "Loading Track", kit::Anchor{.size = {720, 30}, .offset = {0, -150}},
                   {.color = kTrackColor, .shape = ImageShape::Rounded, .cornerRadius = 15, .takesTouches = false});
-    Image& fill = kit::AddPanel(world, canvas, "Loading Fill", kit::Anchor{.at = {0.5f, 0.38f}, .size = {720, 30}},
+    Image& fill = kit::AddPanel(world, canvas, "Loading Fill", kit::Anchor{.size = {720, 30}, .offset = {0, -150}},
                                 {.color = kit::kNeonCyan, .shape = ImageShape::Rounded, .cornerRadius = 15, .takesTouches = false});
     fill.fill = FillDirection::Horizontal;
     fill.fillAmount = 0;
-    Text& caption = kit::AddLabel(world, canvas, "Loading Caption", kit::Anchor{.at = {0.5f, 0.38f}, .size = {720, 70}, .offset = {0, 60}},
+    Text& caption = kit::AddLabel(world, canvas, "Loading Caption", kit::Anchor{.size = {720, 70}, .offset = {0, -90}},
                                   "LOADING", {.size = 40, .color = kTipColor, .bold = true});
     auto& bar = canvas.AddComponent<LoadingBar>();
     bar.fill = &fill;
     bar.caption = &caption;
 
     // The tip line: a tip fades in and out; when none is drawn this line stays.
-    GameObject& tipLine = kit::AddUiObject(world, canvas, "Tip Line", kit::Anchor{.at = {0.5f, 0.22f}, .size = {900, 150}});
+    GameObject& tipLine = kit::AddUiObject(world, canvas, "Tip Line", kit::Anchor{.size = {900, 150}, .offset = {0, -320}});
     auto& group = tipLine.AddComponent<CanvasGroup>();
     group.blocksRaycasts = false;
     Text& tipText = kit::AddText(tipLine, "Swipe to step, tap to shoot, hold to charge", {.size = 46, .color = kTipColor});
