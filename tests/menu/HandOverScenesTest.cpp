@@ -2,10 +2,12 @@
 // screen (shown at least its minimum, with one stinger), into a target that has
 // replaced every other scene.
 #include "menu/MenuSceneManager.h"
+#include "menu/SceneHandOver.h"
 #include "platform/core/World.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/ui/UI.h"
 #include "scenes/Scenes.h"
+#include "tests/match/MatchKit.h"
 #include "tests/menu/HandOverKit.h"
 
 namespace td::test {
@@ -44,6 +46,24 @@ TEST(MenuSceneManager, EveryModeOfTheMainMenuComesInThroughTheLoadingScreen) {
         EXPECT_EQ(world.log().CountText("Scene '", LogLevel::Warning, true), 0);
         EXPECT_EQ(world.log().Count(LogLevel::Error), 0);
     }
+}
+
+}  // namespace td::test
+
+namespace td::test {
+
+TEST(MenuSceneManager, TheCoveredMenuTakesNoTouchOrKey) {
+    MatchKit k("MainMenu");
+    // Revealed, then a hand-over: the menu is covered before the loading screen comes.
+    k.StepReal(1.1);
+    k.Tap("Two Players Button");
+    k.Tap("Quit Button");
+    ASSERT_FALSE(k.world.scenes().IsLoaded(kLoadScreenScene));
+    EXPECT_FALSE(k.Active("Quit Prompt"));
+    k.world.touches().Back();
+    k.Step();
+    EXPECT_FALSE(k.Active("Quit Prompt"));
+    EXPECT_TRUE(StepUntilActive(k.world, "BattleScene"));
 }
 
 }  // namespace td::test
