@@ -89,7 +89,8 @@ TEST(MatchMenus, EndOfMatchButtonsLeadToTheLobbyOrTheMainMenu) {
         k.StepReal(0.6);
         bool again = std::string(button) == "Play Again Button";
         EXPECT_EQ(k.world.scenes().ActiveSceneName(), again ? "Play Menu" : "MainMenu");
-        EXPECT_EQ(k.world.time().timeScale, again ? 1.0f : k.world.time().timeScale);
+        // Either way the menus run at full speed after the celebration's slow motion.
+        EXPECT_EQ(k.world.time().timeScale, 1.0f);
         if (again) {
             // Leaving the two-player battle for the lobby ends the match.
             EXPECT_EQ(k.gm().p1Points, 0);
