@@ -37,7 +37,9 @@ float StaySeconds(World& world) {
 // "LOADING". Unscaled time: the screen moves whatever the time scale.
 class LoadingBar : public Component {
 public:
-    Ref<Image> fill;
+    // Grows from the track's left end, rounded at both ends.
+    Ref<RectTransform> fill;
+    float fullWidth = 0;
     Ref<Text> caption;
 
     void Start() override { shownAt_ = Time().unscaledTime; }
@@ -45,12 +47,15 @@ public:
         float elapsed = static_cast<float>(Time().unscaledTime - shownAt_);
         float share = std::clamp(elapsed / StaySeconds(world()), 0.0f, 1.0f);
         // Eases out: quick at first, settling as it nears the end.
-        if (Image* f = fill.get()) f->fillAmount = 1 - (1 - share) * (1 - share);
-        if (Text* c = caption.get()) c->text = std::string("LOADING") + std::string(static_cast<size_t>(elapsed * 2) % 4, '.');
+        if (RectTransform* f = fill.get()) f->sizeDelta.x = std::max(f->sizeDelta.y, fullWidth * (1 - (1 - share) * (1 - share)));
+        size_t dots = static_cast<size_t>(elapsed * 2) % 4;
+        if (Text* c = caption.get(); c && dots != dots_) c->text = std::string("LOADING") + std::string(dots, '.');
+        dots_ = dots;
     }
 
 private:
     double shownAt_ = 0;
+    size_t dots_ = 0;
 };
 
 // One player's thumb: a glowing disc with rings, as a thumb print reads.
@@ -83,16 +88,16 @@ void BuildLoadScreen(World& world) {
                   {.size = 130, .color = kit::kNeonCyan, .bold = true});
 
     // The loading bar and its caption.
-    kit::AddPanel(world, canvas, "Loading Track", kit::Anchor{.size = {720, 30}, .offset = {0, -150}},
+    constexpr float kBarWidth = 720, kBarY = -150;
+    kit::AddPanel(world, canvas, "Loading Track", kit::Anchor{.size = {kBarWidth, 30}, .offset = {0, kBarY}},
                   {.color = kTrackColor, .shape = ImageShape::Rounded, .cornerRadius = 15, .takesTouches = false});
-    Image& fill = kit::AddPanel(world, canvas, "Loading Fill", kit::Anchor{.size = {720, 30}, .offset = {0, -150}},
+    Image& fill = kit::AddPanel(world, canvas, "Loading Fill", kit::Anchor{.size = {30, 30}, .offset = {-kBarWidth / 2, kBarY}, .pivot = {0, 0.5f}},
                                 {.color = kit::kNeonCyan, .shape = ImageShape::Rounded, .cornerRadius = 15, .takesTouches = false});
-    fill.fill = FillDirection::Horizontal;
-    fill.fillAmount = 0;
-    Text& caption = kit::AddLabel(world, canvas, "Loading Caption", kit::Anchor{.size = {720, 70}, .offset = {0, -90}},
+    Text& caption = kit::AddLabel(world, canvas, "Loading Caption", kit::Anchor{.size = {kBarWidth, 70}, .offset = {0, kBarY + 60}},
                                   "LOADING", {.size = 40, .color = kTipColor, .bold = true});
     auto& bar = canvas.AddComponent<LoadingBar>();
-    bar.fill = &fill;
+    bar.fill = fill.GetComponent<RectTransform>();
+    bar.fullWidth = kBarWidth;
     bar.caption = &caption;
 
     // The tip line: a tip fades in and out; when none is drawn this line stays.
