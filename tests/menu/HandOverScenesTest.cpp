@@ -1,6 +1,6 @@
 // Every way out of the main menu, on the game's real scenes: through the loading
-// screen (shown at least its minimum, with one stinger), into a target that has
-// replaced every other scene.
+// screen (shown at least its minimum, with one stinger, closing its curtain
+// before it goes), into a target that has replaced every other scene.
 #include "menu/MenuSceneManager.h"
 #include "menu/SceneHandOver.h"
 #include "platform/core/World.h"
@@ -34,8 +34,14 @@ TEST(MenuSceneManager, EveryModeOfTheMainMenuComesInThroughTheLoadingScreen) {
         GameObject* button = world.Find(c.button);
         ASSERT_NE(button, nullptr);
         button->GetComponent<Button>()->onClick.Invoke();
-        ASSERT_TRUE(log.StepUntilActive(c.scene));
+        // The loading screen's curtain has closed by the time it goes: no sudden cut.
+        float curtain = -1;
+        ASSERT_TRUE(StepUntilActive(world, c.scene, 20, [&] {
+            if (GameObject* go = world.Find("Load Screen Curtain")) curtain = go->GetComponent<Image>()->color.a;
+            log.Step();
+        }));
         log.Step();
+        EXPECT_GT(curtain, 0.9f);
 
         std::vector<std::string> loaded;
         for (const Scene& s : world.scenes().LoadedScenes()) loaded.push_back(s.name);
