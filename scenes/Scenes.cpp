@@ -1,10 +1,12 @@
 #include "scenes/Scenes.h"
 
 #include "battle/GameManager.h"
+#include "menu/SceneHandOver.h"
 #include "platform/core/World.h"
 #include "scenes/AIBattleScene.h"
 #include "scenes/BattleScene.h"
 #include "scenes/DemoScene.h"
+#include "scenes/LoadScreenScene.h"
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/ShootingRangeScene.h"
@@ -22,6 +24,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("ShootingRange", BuildShootingRange);
     scenes.Register("MainMenu", BuildMainMenuStandIn);
     scenes.Register("Play Menu", BuildPlayMenuStandIn);
+    scenes.Register(kLoadScreenScene, BuildLoadScreen);
     scenes.Register(kStartupScene, [](World& world) {
         world.scenes().LoadScene("MainMenu");
     });

@@ -2,6 +2,7 @@
 // stands, lining up, the thumb images, the blocking moment's time scales, the
 // rally's return delays, the dummy's jumps, and the ends of a rally.
 #include "tests/match/MatchKit.h"
+#include "tests/menu/HandOverKit.h"
 
 #include "battle/PoolManager.h"
 #include "practice/TrainingDummyController.h"
@@ -291,8 +292,7 @@ TEST(MainMenu, TrainingOpensTheTrainingRoom) {
     MatchKit k("MainMenu");
     k.Step();
     k.Tap("Training Button");
-    k.Step();
-    EXPECT_EQ(k.world.scenes().ActiveSceneName(), "TrainingRoom");
+    EXPECT_TRUE(StepUntilActive(k.world, "TrainingRoom"));
 }
 
 }  // namespace td::test

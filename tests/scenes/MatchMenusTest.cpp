@@ -2,6 +2,7 @@
 #include "tests/match/MatchKit.h"
 
 #include "scenes/SceneKit.h"
+#include "tests/menu/HandOverKit.h"
 
 namespace td::test {
 
@@ -22,8 +23,8 @@ TEST(MatchMenus, MainMenuStartsAFreshTwoPlayerBattle) {
     k.gm().isSuddenDeath = true;
     k.gm().readiedUp = true;
     k.Tap("Two Players Button");
-    k.Step();
-    EXPECT_EQ(k.world.scenes().ActiveSceneName(), "BattleScene");
+    // Through the loading screen.
+    EXPECT_TRUE(StepUntilActive(k.world, "BattleScene"));
     EXPECT_EQ(k.gm().roundCount, 1);
     EXPECT_EQ(k.gm().p2Points, 0);
     EXPECT_FALSE(k.gm().isSuddenDeath);
@@ -36,8 +37,7 @@ TEST(MatchMenus, PlayMenuAndMainMenuLeadToEachOther) {
     MatchKit k("MainMenu");
     k.Step();
     k.Tap("Play Menu Button");
-    k.Step();
-    ASSERT_EQ(k.world.scenes().ActiveSceneName(), "Play Menu");
+    ASSERT_TRUE(StepUntilActive(k.world, "Play Menu"));
     k.Tap("Main Menu Button");
     k.Step();
     EXPECT_EQ(k.world.scenes().ActiveSceneName(), "MainMenu");
@@ -89,7 +89,8 @@ TEST(MatchMenus, EndOfMatchButtonsLeadToTheLobbyOrTheMainMenu) {
         k.StepReal(0.6);
         bool again = std::string(button) == "Play Again Button";
         EXPECT_EQ(k.world.scenes().ActiveSceneName(), again ? "Play Menu" : "MainMenu");
-        EXPECT_EQ(k.world.time().timeScale, again ? 1.0f : k.world.time().timeScale);
+        // Either way the menus run at full speed after the celebration's slow motion.
+        EXPECT_EQ(k.world.time().timeScale, 1.0f);
         if (again) {
             // Leaving the two-player battle for the lobby ends the match.
             EXPECT_EQ(k.gm().p1Points, 0);

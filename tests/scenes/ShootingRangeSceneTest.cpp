@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
 #include "scenes/Scenes.h"
+#include "tests/menu/HandOverKit.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,9 @@ TEST(ShootingRangeScene, TheMainMenuOpensItAndItsMenuButtonLeadsBackAtFullSpeed)
     Button* open = r.ButtonNamed("Shooting Range Button");
     ASSERT_NE(open, nullptr);
     open->onClick.Invoke();
-    r.Step(3);
-    EXPECT_EQ(r.world.scenes().ActiveSceneName(), "ShootingRange");
+    // Through the loading screen.
+    ASSERT_TRUE(StepUntilActive(r.world, "ShootingRange"));
+    r.Step(2);
     EXPECT_TRUE(GameManager::Instance(r.world)->isTargetPractice);
     auto* manager = r.world.FindObjectOfType<TargetManager>();
     ASSERT_NE(manager, nullptr);
