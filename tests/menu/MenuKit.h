@@ -20,6 +20,8 @@ namespace td::test {
 struct MenuKit {
     static constexpr double kDt = 1.0 / 60.0;
     World world;
+    // Real seconds per frame.
+    double dt = kDt;
 
     MenuKit() { world.log().echo = false; }
 
@@ -65,12 +67,12 @@ struct MenuKit {
     Vec2 ScreenCentre() { return {world.input().screenWidth / 2.0f, world.input().screenHeight / 2.0f}; }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kDt);
+        for (int i = 0; i < frames; ++i) world.Step(dt);
     }
     // Game time passes by `seconds` (at the current time scale).
     void StepSeconds(double seconds) {
         double until = world.time().time + seconds - 1e-9;
-        while (world.time().time < until) world.Step(kDt);
+        while (world.time().time < until) world.Step(dt);
     }
     void Press(Vec2 at) {
         world.touches().Down(0, at);
