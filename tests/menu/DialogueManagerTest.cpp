@@ -2,6 +2,7 @@
 // taps that advance, the end of the sequence, what the bubble numbers drive, and
 // a menu that runs after the game stood still.
 #include "tests/menu/MenuKit.h"
+#include "tests/menu/SmallMenu.h"
 
 #include "menu/DialogueManager.h"
 #include "menu/SwipeToMoveCamera.h"
@@ -150,35 +151,41 @@ TEST(DialogueManager, BubbleNumbersDriveTheLightTheButtonAndTheHint) {
     EXPECT_FLOAT_EQ(k.manager->ImageBouncer->alpha, 0) << "no hint after the last bubble";
 }
 
+TEST(MenuWorld, EveryPieceRunsTogetherWithoutAnError) {
+    MenuKit k;
+    SmallMenu menu;
+    k.Load([&](World& w) { menu.Build(w, {"Swipe to step.", "Tap to shoot, hold to charge."}); });
+    k.StepSeconds(12);
+    EXPECT_EQ(k.world.log().Count(LogLevel::Error), 0);
+    EXPECT_TRUE(menu.firstVisit->enabled());
+    EXPECT_GT(menu.lens->transform().position().y, SmallMenu::kCentre.y + 1) << "the first visit tours towards the top";
+    EXPECT_EQ(menu.dialogue->currentBubbleIndex(), 0);
+    EXPECT_EQ(menu.typewriters[0]->textMeshProComponent->text, "Swipe to step.");
+    EXPECT_NE(menu.sky->GetFloat("_Rotation"), 0);
+    EXPECT_GT(menu.rulesMesh->GetFloat("YBlend"), 0);
+}
+
 TEST(MenuWorld, RunsAtFullSpeedAfterTheGameStoodStill) {
     MenuKit k;
-    // A training room left the clock standing.
+    // A training room left the clock standing; the menu scene sets it going again.
     k.world.time().timeScale = 0;
     k.Step(180);
     k.world.time().timeScale = 1;
-    SwipeToMoveCamera* cam = nullptr;
-    DialogueManager* manager = nullptr;
-    TypewriterEffect* typewriter = nullptr;
-    k.Load([&](World& w) {
-        cam = &MenuKit::AddMainCamera<SwipeToMoveCamera>(w);
-        GameObject& canvas = MenuKit::AddCanvas(w);
-        GameObject& bubble = MenuKit::AddUi(w, "Bubble", canvas, {900, 300});
-        auto& text = MenuKit::AddUi(w, "Text", bubble, {900, 300}).AddComponent<Text>();
-        text.text = "Welcome.";
-        typewriter = &bubble.AddComponent<TypewriterEffect>();
-        typewriter->textMeshProComponent = &text;
-        bubble.SetActive(false);
-        manager = &w.CreateObject("Dialogue").AddComponent<DialogueManager>();
-        manager->dialogueBubbles.push_back(&bubble);
-    });
+    SmallMenu menu;
+    k.Load([&](World& w) { menu.Build(w, {"Welcome."}); });
     k.StepSeconds(DialogueManager::kOpeningDelay + 0.05);
-    EXPECT_EQ(manager->currentBubbleIndex(), 0);
+    EXPECT_EQ(menu.dialogue->currentBubbleIndex(), 0);
     k.StepSeconds(2);
-    EXPECT_FALSE(typewriter->IsTyping());
-    EXPECT_EQ(typewriter->textMeshProComponent->text, "Welcome.");
-    k.StepSeconds(cam->idleThreshold);
-    EXPECT_TRUE(cam->isIdling());
-    EXPECT_GT(glm::distance(cam->transform().position(), cam->centerPoint), 0.5f) << "the idle tour is under way";
+    EXPECT_FALSE(menu.typewriters[0]->IsTyping());
+    EXPECT_EQ(menu.typewriters[0]->textMeshProComponent->text, "Welcome.");
+    EXPECT_TRUE(menu.firstVisit->isIdling());
+    EXPECT_GT(glm::distance(menu.lens->transform().position(), SmallMenu::kCentre), 0.5f) << "the tour is under way";
+    // A drag moves the camera.
+    Vec3 before = menu.lens->transform().position();
+    Vec2 finger = k.ScreenCentre();
+    k.Press(finger);
+    for (int i = 0; i < 20; ++i) k.MoveTo(finger += Vec2(-20, 0));
+    EXPECT_GT(menu.lens->transform().position().x, before.x + 0.5f);
 }
 
 }  // namespace td::test
