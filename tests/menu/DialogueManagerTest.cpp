@@ -20,9 +20,12 @@ struct DialogueKit : MenuKit {
     DialogueManager* manager = nullptr;
     Animator* animator = nullptr;
     std::vector<GameObject*> bubbles;
+    // How often each bubble's typing began.
+    std::vector<int> starts;
 
     // One bubble per text; an empty text makes a bubble without a typewriter.
     explicit DialogueKit(std::vector<std::string> texts, std::function<void(World&)> more = {}) {
+        starts.assign(texts.size(), 0);
         Load([&](World& w) {
             animator = &w.CreateObject("RulesAnimationsMesh").AddComponent<Animator>();
             GameObject& canvas = AddCanvas(w);
@@ -39,7 +42,9 @@ struct DialogueKit : MenuKit {
                     label.GetComponent<RectTransform>()->Stretch();
                     auto& text = label.AddComponent<Text>();
                     text.text = texts[i];
-                    bubble.AddComponent<TypewriterEffect>().textMeshProComponent = &text;
+                    auto& typewriter = bubble.AddComponent<TypewriterEffect>();
+                    typewriter.textMeshProComponent = &text;
+                    typewriter.OnStartTyping.AddListener([this, i] { ++starts[i]; });
                 }
                 bubble.SetActive(false);
                 manager->dialogueBubbles.push_back(&bubble);
@@ -75,6 +80,7 @@ TEST(DialogueManager, OpensTheFirstBubbleByItselfAndTypesAllOfIt) {
     // The bubble's own start and the dialogue's meet: the whole text, not what the
     // label held after the first letter.
     EXPECT_EQ(k.Label(0)->text, text);
+    EXPECT_EQ(k.starts[0], 1) << "typed once, not started again by the bubble itself";
     EXPECT_TRUE(k.manager->readyForNextDialogue());
     EXPECT_EQ(k.Posts("Stop_Bubble_Dialogue"), 1);
     k.StepSeconds(0.2);
