@@ -4,13 +4,13 @@
 
 #include "menu/MenuSceneManager.h"
 #include "scenes/SceneKit.h"
-#include "tests/menu/MenuKit.h"
+#include "tests/menu/HandOverMenu.h"
 
 namespace td::test {
 
 TEST(LoadScreenController, PlaysTheStingerAndLoadsTheTargetWhenItsAnimationEnds) {
     constexpr float kStingerLength = 2;
-    MenuKit k;
+    HandOverMenu k;
     k.world.scenes().Register("Stinger Screen", [](World& w) {
         GameObject& go = w.CreateObject("Stinger");
         Animator& animator = kit::AddAnimator(go, kit::MakeController("Stinger", {{.name = "Stinger", .length = kStingerLength}}));

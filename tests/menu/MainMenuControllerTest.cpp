@@ -1,7 +1,7 @@
 // The lobby music at the menu's start, on the music controller, at full speed.
 #include "menu/MainMenuController.h"
 
-#include "tests/menu/MenuKit.h"
+#include "tests/menu/HandOverMenu.h"
 
 namespace td::test {
 

@@ -2,7 +2,7 @@
 // held-back target, the minimum stay, the fade back, the unload and the target
 // let in; the direct load; one hand-over at a time; the reveal; the time scale;
 // the button sounds.
-#include "tests/menu/MenuKit.h"
+#include "tests/menu/HandOverMenu.h"
 
 #include "platform/core/SceneManager.h"
 
@@ -15,7 +15,7 @@ constexpr double kFrame = kHandOverDt;
 TEST(MenuSceneManager, HandsOverThroughTheLoadingScreenInOrder) {
     for (MenuLook look : {MenuLook{}, MenuLook{.fadeOutDuration = 0.5f, .minimumLoadScreenDuration = 2}}) {
         SCOPED_TRACE(look.minimumLoadScreenDuration);
-        MenuKit k(look);
+        HandOverMenu k(look);
         k.log.StepReal(k.manager->fadeInDuration + 0.1);
         size_t from = k.log.entries.size();
         double pressed = k.world.time().unscaledTime;
@@ -54,7 +54,7 @@ TEST(MenuSceneManager, HandsOverThroughTheLoadingScreenInOrder) {
 }
 
 TEST(MenuSceneManager, LoadsDirectlyBehindOneFadeWithoutLoadingScreen) {
-    MenuKit k;
+    HandOverMenu k;
     k.log.StepReal(k.manager->fadeInDuration + 0.1);
     double pressed = k.world.time().unscaledTime;
     k.manager->LoadSceneDirectly("Target");
@@ -66,7 +66,7 @@ TEST(MenuSceneManager, LoadsDirectlyBehindOneFadeWithoutLoadingScreen) {
 }
 
 TEST(MenuSceneManager, ADirectLoadAskedWhileTheMenuIsCoveredLoadsThatFrame) {
-    MenuKit k;
+    HandOverMenu k;
     // Still covered by the reveal: the fade to opaque is already at its end.
     k.log.Step();
     ASSERT_GT(k.Alpha(), 0.9f);
@@ -79,7 +79,7 @@ TEST(MenuSceneManager, ADirectLoadAskedWhileTheMenuIsCoveredLoadsThatFrame) {
 TEST(MenuSceneManager, ASecondPressDuringAHandOverIsIgnored) {
     using Press = void (MenuSceneManager::*)(const std::string&);
     for (Press second : {&MenuSceneManager::LoadScene, &MenuSceneManager::LoadSceneDirectly}) {
-        MenuKit k;
+        HandOverMenu k;
         k.log.StepReal(k.manager->fadeInDuration + 0.1);
         k.manager->LoadScene("Target");
         k.log.StepReal(0.5);
@@ -96,7 +96,7 @@ TEST(MenuSceneManager, ASecondPressDuringAHandOverIsIgnored) {
 }
 
 TEST(MenuSceneManager, TheMenuStartsCoveredAndIsRevealed) {
-    MenuKit k;
+    HandOverMenu k;
     k.log.Step();
     EXPECT_TRUE(k.panel->gameObject().activeSelf());
     EXPECT_GT(k.Alpha(), 0.9f);
@@ -113,7 +113,7 @@ TEST(MenuSceneManager, TheMenuStartsCoveredAndIsRevealed) {
 TEST(MenuSceneManager, AMenuStartsAtFullSpeedAndItsHandOverKeepsUnscaledTime) {
     for (float scale : {0.0f, 0.5f}) {
         SCOPED_TRACE(scale);
-        MenuKit k({}, scale);
+        HandOverMenu k({}, scale);
         k.log.Step();
         EXPECT_EQ(k.world.time().timeScale, 1.0f);
         k.log.StepReal(k.manager->fadeInDuration + 0.1);
@@ -134,7 +134,7 @@ TEST(MenuSceneManager, EachButtonSoundPostsItsEffect) {
         Play play;
         const char* event;
     };
-    MenuKit k;
+    HandOverMenu k;
     for (Case c : {Case{&MenuSceneManager::PlayPrimaryButtonAudio, "Play_Primary_Button"},
                    Case{&MenuSceneManager::PlaySecondaryButtonAudio, "Play_Secondary_Button"},
                    Case{&MenuSceneManager::PlayPrimaryButtonAudioBattleMenu, "Play_Primary_Button_BattleMenu"},
@@ -152,7 +152,7 @@ TEST(MenuSceneManager, EachButtonSoundPostsItsEffect) {
 }
 
 TEST(MenuSceneManager, LoadNextSceneLoadsTheLastTargetAndReplacesEveryScene) {
-    MenuKit k;
+    HandOverMenu k;
     k.world.scenes().LoadScene(kLoadScreenScene, LoadSceneMode::Additive);
     k.log.Step();
     MenuSceneManager::nextSceneToLoad(k.world) = "Other";

@@ -1,7 +1,7 @@
 // The two-call hand-over: the loading screen and the held-back target, its log
 // lines, the stinger's 5 seconds before the target comes in, an activation asked
 // too early (kept until the target is ready), and one hand-over at a time.
-#include "tests/menu/MenuKit.h"
+#include "tests/menu/HandOverMenu.h"
 
 #include "menu/ScenePreloader.h"
 
@@ -9,7 +9,7 @@ namespace td::test {
 
 namespace {
 
-struct Preloader : MenuKit {
+struct Preloader : HandOverMenu {
     Ref<ScenePreloader> preloader;
     Preloader() {
         log.StepReal(manager->fadeInDuration + 0.1);

@@ -1,0 +1,20 @@
+#include "menu/HotspotController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/GameTime.h"
+
+namespace td {
+
+void HotspotController::Start() {
+    canvasGroup_ = GetComponent<CanvasGroup>();
+    if (canvasGroup_) canvasGroup_->alpha = 0;
+}
+
+void HotspotController::Update() {
+    if (!canvasGroup_ || !cameraTransform || !snappingPoint) return;
+    float d = glm::distance(cameraTransform->transform.position(), snappingPoint->transform.position());
+    float target = d <= proximityThreshold ? 1.0f : 0.0f;
+    canvasGroup_->alpha += (target - canvasGroup_->alpha) * Clamp01(2 * Time().deltaTime);
+}
+
+}  // namespace td
