@@ -128,10 +128,6 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     particleStream_.Create(2);
     haloStream_.Create(3);
     restoreStream_.Create(1);
-    restoreProgram_ = BuildProgram("restore", shaders::kQuadLayout, shaders::kRestoreVertex, shaders::kSeatFragment, log);
-    if (!restoreProgram_) return false;
-    ruScreen_ = glGetUniformLocation(restoreProgram_, "uScreen");
-    ruLayer_ = glGetUniformLocation(restoreProgram_, "uFrame");
     ui_.damage = &drawn_;
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);

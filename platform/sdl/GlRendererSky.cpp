@@ -198,6 +198,18 @@ void GlRenderer::AppendGroundKey() {
 
 bool GlRenderer::MakeSkyLayer(int w, int h) {
     DestroySkyLayer();
+    // The program that copies it back is built with the first layer: the first
+    // frame, which the player waits for, has no layer yet.
+    if (!restoreProgram_) {
+        restoreProgram_ = BuildProgram("restore", shaders::kQuadLayout, shaders::kRestoreVertex, shaders::kSeatFragment, *log_);
+        ruScreen_ = glGetUniformLocation(restoreProgram_, "uScreen");
+        ruLayer_ = glGetUniformLocation(restoreProgram_, "uFrame");
+    }
+    if (!restoreProgram_) {
+        log_->Error("The sky layer cannot be copied into the frame; the backdrop is drawn every frame.");
+        skyLayerFailed_ = true;
+        return false;
+    }
     if (skyLayer_.Make(w, h, false)) return true;
     // Logged once: the cameras draw everything themselves from now on.
     log_->Error("The sky layer target is incomplete; the backdrop is drawn every frame.");
