@@ -169,7 +169,7 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     double blockSeconds = 0, blockCpu = CpuSeconds(), blockMain = ThreadCpuMs();
     int inBlock = 0;
     int skyRedraws = 0;
-    double layerPixels = 0;
+    double layerPixels = 0, uiQuads = 0, uiKept = 0;
     // Heap allocations in the game's frames (the driver's included), not in the bare loop's.
     uint64_t allocations = 0;
     for (auto _ : state) {
@@ -180,6 +180,8 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
         allocations += td::bench::AllocationCount() - allocsBefore;
         skyRedraws += session.renderer().stats().skyLayerDraws;
         layerPixels += static_cast<double>(session.renderer().stats().layerPixelsCopied);
+        uiQuads += session.renderer().stats().uiQuads;
+        uiKept += session.renderer().stats().uiQuadsKept;
         blockSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         if (++inBlock == kBlock) {
             state.PauseTiming();
@@ -202,6 +204,8 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     state.counters["sky_redraws"] = skyRedraws;
     // The backdrop put back per frame, in screens: 1 when copied whole, less where the
     // window kept the last frame and only what was drawn over it is put back.
+    // The interface's quads that held still over untouched pixels and were not drawn.
+    state.counters["ui_quads_kept"] = uiQuads > 0 ? uiKept / uiQuads : 0;
     state.counters["backdrop_screens"] = layerPixels / static_cast<double>(state.iterations()) / (static_cast<double>(width) * height);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     double ms = Median(gameWall), bare = Median(bareWall), cpu = Median(gameCpu), bareC = Median(bareCpu);

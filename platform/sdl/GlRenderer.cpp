@@ -372,12 +372,22 @@ void GlRenderer::Render(World& world) {
     glClearDepth(1);
     if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Where the target still holds the layer from the last frame, only what that
-    // frame drew over it is put back.
+    // frame drew over it is put back, and the interface that holds still over
+    // untouched pixels is left as it is (see UiRenderer::KeepUnchanged).
     bool keepsPixels = frameTarget != 0 || windowKeeps_ == Kept::Yes;
-    bool putBackOnly = putBackOnlyDrawnOver && covered && keepsPixels && layerUnderLastFrame_ && lastTarget_ == frameTarget && lastW_ == w && lastH_ == h &&
-                       stats_.skyLayerDraws == 0;
+    bool putBackOnly = putBackOnlyDrawnOver && covered && keepsPixels && layerUnderLastFrame_ && lastTarget_ == frameTarget && lastW_ == w &&
+                       lastH_ == h && stats_.skyLayerDraws == 0 && PassOn(FramePass::Backdrop);
+    NoteCameras();
+    bool ui = PassOn(FramePass::Ui);
+    restore_ = drawnLast_;
+    if (ui) {
+        ui_.Gather(world, w, h);
+        ui_.KeepUnchanged(putBackOnly, restore_, drawn_);
+        stats_.uiQuads = ui_.quadsGathered();
+        stats_.uiQuadsKept = ui_.quadsKept();
+    }
     if (layer && PassOn(FramePass::Backdrop)) {
-        if (putBackOnly) RestoreSkyLayer(drawnLast_.boxes());
+        if (putBackOnly) RestoreSkyLayer(restore_.boxes());
         else CopySkyLayer();
     }
     if (covered) glClear(GL_DEPTH_BUFFER_BIT);
@@ -397,7 +407,7 @@ void GlRenderer::Render(World& world) {
         drawn_.AddScreen();
     }
     passClock.Mark(FramePass::Glow);
-    if (PassOn(FramePass::Ui)) ui_.DrawWorld(world, w, h);
+    if (ui) ui_.End();
     passClock.Mark(FramePass::Ui);
     passClock.Mark(FramePass::Ui);
     stats_.uiDrawCalls = ui_.drawCalls();
@@ -411,6 +421,34 @@ void GlRenderer::Render(World& world) {
     if (layerUnderLastFrame_ && frameTarget == 0 && (windowKeeps_ == Kept::Unknown || framesRendered_ - lastProbeFrame_ >= kProbeEvery))
         WriteKeepMarker();
     ++framesRendered_;
+}
+
+void GlRenderer::NoteCameras() {
+    // What each camera will draw over the layer, as DrawCamera draws it.
+    for (const View& v : views_) {
+        const Camera& cam = *v.camera;
+        Pass pass = v.skyFromLayer ? Pass::AboveGround : Pass::All;
+        bool clearsColour = cam.clear == CameraClear::SolidColor || (cam.clear == CameraClear::Skybox && !sky_);
+        bool drawsSky = cam.clear == CameraClear::Skybox && sky_ && pass != Pass::AboveGround;
+        if (clearsColour || drawsSky) {
+            NoteDrawnView(v);
+            continue;
+        }
+        for (const Item& it : items_) {
+            if (pass == Pass::AboveGround && it.ground) continue;
+            const auto& box = meshBounds_[static_cast<size_t>(it.mesh)];
+            NoteDrawn(v, v.viewProj * it.model, box[0], box[1]);
+        }
+        // A billboard is a square of its size facing the camera.
+        Vec3 right(v.view[0][0], v.view[1][0], v.view[2][0]), up(v.view[0][1], v.view[1][1], v.view[2][1]);
+        for (const ParticleBillboard& b : particles_.billboards()) {
+            Vec3 c(b.centerSize), dx = right * (0.5f * b.centerSize.w), dy = up * (0.5f * b.centerSize.w);
+            const Vec3 corners[4] = {c - dx - dy, c + dx - dy, c - dx + dy, c + dx + dy};
+            NoteDrawnPoints(v, corners, 4);
+        }
+        if (!PassOn(FramePass::Halos)) continue;
+        for (size_t i = pass == Pass::AboveGround ? groundHalos_ : 0; i < halos_.size(); ++i) NoteDrawnHalo(v, i);
+    }
 }
 
 void GlRenderer::SetMeshUniforms(const View& v, bool glowPass) {
@@ -441,9 +479,6 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (clear) glClear(clear);
-    // What the frame draws over the layer (the layer's own drawing is not).
-    bool noting = pass != Pass::Ground;
-    if (noting && (clear & GL_COLOR_BUFFER_BIT)) NoteDrawnView(v);
 
     PrepareItemsForView(v);
     opaque_.clear();
@@ -453,10 +488,6 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
         if (it.glows && glowMode == GlowMode::Bloom && pass != Pass::Ground) GrowGlowBounds(v, it);
         if ((pass == Pass::Ground && !it.ground) || (pass == Pass::AboveGround && it.ground)) continue;
         (it.transparent ? transparent_ : opaque_).push_back(&it);
-        if (noting) {
-            const auto& box = meshBounds_[static_cast<size_t>(it.mesh)];
-            NoteDrawn(v, v.viewProj * it.model, box[0], box[1]);
-        }
     }
 
     SetMeshUniforms(v, false);
@@ -470,33 +501,18 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     DrawItems(opaque_, v, false);
     passClock.Mark(FramePass::Opaque);
 
-    if (cam.clear == CameraClear::Skybox && sky_ && pass != Pass::AboveGround) {
-        DrawSky(*sky_, v.view, v.projection);
-        if (noting) NoteDrawnView(v);
-    }
+    if (cam.clear == CameraClear::Skybox && sky_ && pass != Pass::AboveGround) DrawSky(*sky_, v.view, v.projection);
     passClock.Mark(FramePass::Sky);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_ONE, GL_ONE);
     // Particles fly above the ground: the layer keeps none.
-    if (pass != Pass::Ground) {
-        DrawParticles(v.view, v.viewProj, 1.4f);
-        // A billboard is a square of its size facing the camera.
-        Vec3 right(v.view[0][0], v.view[1][0], v.view[2][0]), up(v.view[0][1], v.view[1][1], v.view[2][1]);
-        for (const ParticleBillboard& b : particles_.billboards()) {
-            Vec3 c(b.centerSize), dx = right * (0.5f * b.centerSize.w), dy = up * (0.5f * b.centerSize.w);
-            const Vec3 corners[4] = {c - dx - dy, c + dx - dy, c - dx + dy, c + dx + dy};
-            NoteDrawnPoints(v, corners, 4);
-        }
-    }
+    if (pass != Pass::Ground) DrawParticles(v.view, v.viewProj, 1.4f);
     passClock.Mark(FramePass::Particles);
     size_t firstHalo = pass == Pass::AboveGround ? groundHalos_ : 0, endHalo = pass == Pass::Ground ? groundHalos_ : halos_.size();
     // The layer keeps the ground's halos whatever is measured.
-    if (pass == Pass::Ground || PassOn(FramePass::Halos)) {
-        DrawHalos(v, firstHalo, endHalo - firstHalo);
-        for (size_t i = firstHalo; noting && i < endHalo; ++i) NoteDrawnHalo(v, i);
-    }
+    if (pass == Pass::Ground || PassOn(FramePass::Halos)) DrawHalos(v, firstHalo, endHalo - firstHalo);
     passClock.Mark(FramePass::Halos);
     passClock.Mark(FramePass::Halos);
     if (glowMode == GlowMode::Bloom && pass != Pass::Ground && !particles_.billboards().empty()) {

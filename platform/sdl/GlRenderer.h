@@ -49,6 +49,7 @@ struct RenderStats {
     bool glowDrawn = false;
     int skyLayerDraws = 0;  // frames the sky layer was redrawn (0 or 1 per frame)
     long layerPixelsCopied = 0;  // backdrop pixels put back from the sky layer
+    int uiQuads = 0, uiQuadsKept = 0;  // of the canvases; kept: left as the window held them
 };
 
 class GlRenderer final : public Renderer {
@@ -160,6 +161,8 @@ private:
     void NoteDrawnHalo(const View& view, size_t halo);
     // The screen box of points in the view's clip space.
     void NoteDrawnClip(const View& view, const Vec4* clip, int count);
+    // Everything the cameras will draw this frame (before they draw).
+    void NoteCameras();
     void NoteDrawnView(const View& view) {
         drawn_.Add(static_cast<float>(view.x), static_cast<float>(view.y), static_cast<float>(view.x + view.w),
                    static_cast<float>(view.y + view.h));
@@ -205,6 +208,8 @@ private:
     // What this frame drew over the layer (the UI and the session's overlays
     // add theirs), and what the last frame did, which is put back first.
     FrameDamage drawn_, drawnLast_;
+    // What this frame puts back: drawnLast_, and where the interface changes.
+    FrameDamage restore_;
     // Pixels outside drawnLast_ hold the layer as it is now: the last frame copied
     // it (whole or where needed) into this target at this size, and it has not
     // been redrawn since.

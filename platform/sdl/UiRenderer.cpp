@@ -77,6 +77,10 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
     vertices_.reserve(4096);
     runs_.reserve(64);
+    quads_.reserve(1024);
+    lastQuads_.reserve(1024);
+    lastMatched_.reserve(1024);
+    kept_.reserve(1024);
     return true;
 }
 
@@ -96,6 +100,8 @@ void UiRenderer::Begin(int w, int h) {
     drawCalls_ = 0;
     vertices_.clear();
     runs_.clear();
+    quads_.clear();
+    keepDecided_ = false;
     runStart_ = 0;
     currentProgram_ = 0;
     currentAtlas_ = whiteTexture_;
@@ -104,6 +110,15 @@ void UiRenderer::Begin(int w, int h) {
 
 void UiRenderer::End() {
     Flush();
+    bool world = keepDecided_;
+    if (keepDecided_) DropKept();
+    keepDecided_ = false;
+    // The world's canvases answer for their own quads from frame to frame (see
+    // KeepUnchanged); anything else drawn (the overlays) is put back next frame.
+    if (damage && !world)
+        for (const QuadInfo& q : quads_)
+            if (q.box.x0 < q.box.x1) damage->Add(static_cast<float>(q.box.x0), static_cast<float>(q.box.y0), static_cast<float>(q.box.x1),
+                                                 static_cast<float>(q.box.y1));
     if (runs_.empty()) return;
     // One upload for the whole pass, then a draw per run.
     glViewport(0, 0, screenWidth_, screenHeight_);
@@ -179,19 +194,18 @@ void UiRenderer::PushQuad(const Vec2 given[4], const Vec2 locals[4], Vec4 color,
     if (hi.x < 0 || hi.y < 0 || lo.x > static_cast<float>(screenWidth_) || lo.y > static_cast<float>(screenHeight_)) return;
     // Nothing to blend in: a quad gone fully transparent (a faded card) leaves every pixel as it was.
     if (color.a <= 0) return;
-    if (damage) {
-        if (scissorOn_) {
-            lo = glm::max(lo, Vec2(scissor_.x, scissor_.y));
-            hi = glm::min(hi, Vec2(scissor_.x + scissor_.width, scissor_.y + scissor_.height));
-        }
-        if (lo.x < hi.x && lo.y < hi.y) damage->Add(lo.x, lo.y, hi.x, hi.y);
-    }
     int program = kind.x > 1.5f ? 1 : 0;
     if (program != currentProgram_) {
         Flush();
         currentProgram_ = program;
     }
+    size_t first = vertices_.size();
     for (int i : kOrder) vertices_.push_back({corners[i], locals[i], color, shape, kind});
+    if (scissorOn_) {
+        lo = glm::max(lo, Vec2(scissor_.x, scissor_.y));
+        hi = glm::min(hi, Vec2(scissor_.x + scissor_.width, scissor_.y + scissor_.height));
+    }
+    quads_.push_back({QuadHash(&vertices_[first], program, currentAtlas_, scissorOn_, scissor_), BoxOf(lo, hi)});
 }
 
 void UiRenderer::FillRect(Rect r, Color color, float cornerRadius) {
@@ -224,7 +238,7 @@ void UiRenderer::DrawString(std::string_view s, Vec2 origin, float pixelSize, Co
     }
 }
 
-void UiRenderer::DrawWorld(World& world, int w, int h) {
+void UiRenderer::Gather(World& world, int w, int h) {
     Begin(w, h);
     for (auto& c : caches_) c.used = false;
     world.ui().CanvasesInOrder(canvases_);
@@ -259,7 +273,7 @@ void UiRenderer::DrawWorld(World& world, int w, int h) {
     }
     // Labels that were not drawn this frame give their layout back.
     std::erase_if(caches_, [](const TextCache& c) { return !c.used && !c.text; });
-    End();
+    Flush();
     if (text_) text_->EndDrawPass();
 }
 

@@ -15,6 +15,7 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,23 @@ public:
     void Shutdown();
 
     // Every canvas of the world, over whatever is in the framebuffer.
-    void DrawWorld(World& world, int screenWidth, int screenHeight);
+    void DrawWorld(World& world, int screenWidth, int screenHeight) {
+        Gather(world, screenWidth, screenHeight);
+        End();
+    }
+    // Lays every canvas out into the frame's quads; End draws them.
+    void Gather(World& world, int screenWidth, int screenHeight);
+    // Between Gather and End: with `keep`, quads that are the same as the last
+    // gathered frame's, where nothing is put back (`restore`) or drawn (`drawn`)
+    // under them, are left as the window holds them from an earlier frame and not
+    // drawn. `restore` gains the boxes of every quad that will be drawn, and of last
+    // frame's quads that are gone or changed; these quads are not added to `damage`
+    // (the next frame's KeepUnchanged answers for them). Without `keep` every quad
+    // is drawn.
+    void KeepUnchanged(bool keep, FrameDamage& restore, const FrameDamage& drawn);
+    // Quads left as they were by the last KeepUnchanged.
+    int quadsKept() const { return quadsKept_; }
+    int quadsGathered() const { return static_cast<int>(quads_.size()); }
 
     // Overlays in screen pixels (y from the bottom): call between Begin and End.
     void Begin(int screenWidth, int screenHeight);
@@ -50,7 +67,7 @@ public:
     void End();
 
     int drawCalls() const { return drawCalls_; }
-    // Where set, every quad's screen box is added to it (the frame's drawing over the backdrop).
+    // Where set, every quad drawn adds its screen box to it (the frame's drawing over the backdrop).
     FrameDamage* damage = nullptr;
 
 private:
@@ -118,6 +135,22 @@ private:
     };
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    // One per quad of vertices_ (six vertices each): its screen box (cut to its
+    // clip) and a hash of everything that makes its pixels.
+    struct QuadInfo {
+        uint64_t hash;
+        FrameDamage::Box box;
+    };
+    std::vector<QuadInfo> quads_;
+    // The last gathered frame's quads, by hash, and which of them this frame matched.
+    std::vector<QuadInfo> lastQuads_;
+    std::vector<uint8_t> lastMatched_, kept_;
+    bool keepDecided_ = false;
+    int quadsKept_ = 0;
+    // Drops the kept quads from vertices_ and runs_ before they are drawn.
+    void DropKept();
+    static uint64_t QuadHash(const Vertex* six, int program, GLuint atlas, bool scissorOn, const Rect& scissor);
+    static FrameDamage::Box BoxOf(Vec2 lo, Vec2 hi);
     size_t runStart_ = 0;
     // Scratch lists of DrawWorld, kept between frames.
     std::vector<Canvas*> canvases_;

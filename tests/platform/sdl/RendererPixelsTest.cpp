@@ -405,14 +405,17 @@ TEST(RendererPixels, FurtherMaterialsDrawOverTheFirst) {
     }
 }
 
-// The backdrop put back only where the last frame drew over it gives, frame after
-// frame, the very picture of the backdrop copied whole: a body sweeping across,
-// particles, a glowing body, a label changing and a card fading out leave no trail.
+// The backdrop put back only where the last frame drew over it, and the interface
+// that holds still left as it is, give frame after frame the very picture of the
+// backdrop copied whole and everything drawn: a body sweeping across under a bar
+// that holds still, particles, a glowing body, a label changing, a card fading out
+// and a pip that goes away leave no trail.
 TEST(RendererPixels, BackdropPutBackWhereDrawnOverLeavesNoTrail) {
     struct Run {
         Picture pic;
         long copiedLastFrame = -1;
         bool windowKept = false;
+        int mostQuadsKept = 0;
     };
     auto shoot = [](bool putBackOnly, bool sideBySide) {
         Run run;
@@ -442,6 +445,12 @@ TEST(RendererPixels, BackdropPutBackWhereDrawnOverLeavesNoTrail) {
                 PlaceUi(world, canvas, "Card", {0.5f, 0.8f}, {120, 30}).AddComponent<Image>().color = Color(0, 0, 0, 0.9f);
                 auto& label = PlaceUi(world, canvas, "Label", {0.5f, 0.2f}, {200, 30}).AddComponent<Text>();
                 label.fontSize = 20;
+                // Still, across the body's path: drawn again only while the body is under it.
+                PlaceUi(world, canvas, "Bar", {0.3f, 0.5f}, {40, 12}).AddComponent<Image>().color = Color(0.9f, 0.9f, 0.2f, 0.8f);
+                auto& title = PlaceUi(world, canvas, "Title", {0.5f, 0.95f}, {200, 20}).AddComponent<Text>();
+                title.text = "HOLDS STILL";
+                title.fontSize = 14;
+                PlaceUi(world, canvas, "Pip", {0.9f, 0.1f}, {10, 10}).AddComponent<Image>().color = Color(1, 0.3f, 0.3f, 1);
             },
             [&](DesktopSession& session) {
                 open = &session;
@@ -456,12 +465,16 @@ TEST(RendererPixels, BackdropPutBackWhereDrawnOverLeavesNoTrail) {
             14, 320, 240,
             [&](int frame) {
                 if (!scene) return;
-                if (GameObject* s = scene->Find("Sweeper")) s->transform.localPosition = {-3 + 0.45f * static_cast<float>(frame), 0, 0};
+                // Across the screen, a rest at the right, then (the last frame) straight under the bar.
+                float x = frame <= 10 ? -3 + 0.45f * static_cast<float>(frame) : frame < 14 ? 3.0f : -1.55f;
+                if (GameObject* s = scene->Find("Sweeper")) s->transform.localPosition = {x, 0, 0};
                 if (GameObject* l = scene->Find("Label")) l->GetComponent<Text>()->text = "ROUND " + std::to_string(frame);
                 if (GameObject* c = scene->Find("Card")) c->GetComponent<Image>()->color.a = std::max(0.0f, 0.9f - 0.1f * static_cast<float>(frame));
+                if (GameObject* p = scene->Find("Pip"); p && frame == 9) p->SetActive(false);
                 if (open) {
                     run.copiedLastFrame = open->renderer().stats().layerPixelsCopied;
                     run.windowKept = open->renderer().windowKeepsPixels();
+                    run.mostQuadsKept = std::max(run.mostQuadsKept, open->renderer().ui().quadsKept());
                 }
             });
         return run;
@@ -478,6 +491,8 @@ TEST(RendererPixels, BackdropPutBackWhereDrawnOverLeavesNoTrail) {
         }
         EXPECT_GT(parts.copiedLastFrame, 0);
         EXPECT_LT(parts.copiedLastFrame, whole.copiedLastFrame) << "the whole backdrop was copied";
+        EXPECT_GT(parts.mostQuadsKept, 0) << "no quad of the interface was ever left as it was";
+        EXPECT_EQ(whole.mostQuadsKept, 0) << "copied whole, every quad must be drawn";
         int differing = 0;
         for (int y = 0; y < parts.pic.height; ++y)
             for (int x = 0; x < parts.pic.width; ++x)
