@@ -7,6 +7,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/ProgressionContent.h"
 #include "scenes/ShootingRangeScene.h"
 #include "scenes/TrainingRoomScene.h"
 
@@ -48,6 +49,7 @@ void AddGameStateToReport(World& world, nlohmann::json& report) {
     AddMatchToReport(world, report);
     AddTrainingToReport(world, report);
     AddRangeToReport(world, report);
+    AddProgressionToReport(world, report);
 }
 
 }  // namespace td
