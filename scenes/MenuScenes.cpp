@@ -159,10 +159,4 @@ void BuildMainMenuStandIn(World& world) {
     });
 }
 
-void BuildPlayMenuStandIn(World& world) {
-    std::vector<Entry> entries = BattleEntries(world);
-    entries.push_back({"Main Menu", [](StandInMenu& m) { m.Open("MainMenu"); }, true});
-    BuildMenu(world, "THUMB DUEL", "Ready for another duel?", entries);
-}
-
 }  // namespace td

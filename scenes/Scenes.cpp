@@ -5,6 +5,7 @@
 #include "scenes/AIBattleScene.h"
 #include "scenes/BattleScene.h"
 #include "scenes/DemoScene.h"
+#include "scenes/LoadoutScreen.h"
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/ProgressionContent.h"
@@ -22,7 +23,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("TrainingRoom", BuildTrainingRoom);
     scenes.Register("ShootingRange", BuildShootingRange);
     scenes.Register("MainMenu", BuildMainMenuStandIn);
-    scenes.Register("Play Menu", BuildPlayMenuStandIn);
+    scenes.Register("Play Menu", BuildLoadoutScreen);
     scenes.Register(kStartupScene, [](World& world) {
         world.scenes().LoadScene("MainMenu");
     });
