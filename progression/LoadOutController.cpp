@@ -63,9 +63,10 @@ void LoadOutController::Start() {
         for (int c = 0; c < kCategoryCount; ++c)
             if (Text* label = Label(c).get(); label && !Items(c).empty()) label->text = Items(c)[static_cast<size_t>(Index(c))];
     }
+    // The "None" rule first, so the initialisation's flush takes it along.
+    InitializeUnlockOfNone(music, kCategories[4].unlockBase);
     if (isTesting) InitializeUnlockStatesForTesting();
     else InitializeUnlockStates();
-    InitializeUnlockOfNone(music, kCategories[4].unlockBase);
 }
 
 // Buttons --------------------------------------------------------------------------------
