@@ -27,9 +27,11 @@ bool LootBoxUnlocker::OnLootBoxOpened() {
     // Each box counts its own draws: a count left over from an earlier box would
     // cut this box's double unlock short.
     unlockCount = 0;
-    ProgressRecord::Of(world()).boxesOpened += 1;
+    ProgressRecord& record = ProgressRecord::Of(world());
+    record.boxesOpened += 1;
+    record.boxFrames.push_back(Time().frameCount);
     bool unlocked = DrawOne();
-    if (!unlocked) ProgressRecord::Of(world()).emptyBoxes += 1;
+    if (!unlocked) record.emptyBoxes += 1;
     return unlocked;
 }
 

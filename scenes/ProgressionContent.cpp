@@ -1,6 +1,6 @@
 // Builds progression's objects into the scenes (see ProgressionContent.h).
 // Objects: "LoadOut Controller" (LoadOutController), "Loot Box" (LootBoxUnlocker),
-// "Box Camera" over "Reward Box" far below the arena, and "Reward Box Canvas"
+// "Box Camera" ("Box View", "Box View Across") over "Reward Box" far below the arena, and "Reward Box Canvas"
 // with "Reward Box Panel" ("Reward Title", "Unlocked Item Text", "Tap To Close").
 #include "scenes/ProgressionContent.h"
 
@@ -32,6 +32,9 @@ constexpr Vec3 kBoxSpot{0, -80, 0};
 constexpr Color kBoxBack{0.05f, 0.01f, 0.12f, 1};
 constexpr Color kPanelBack{0.03f, 0.02f, 0.1f, 0.88f};
 constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
+// The band of the first player's half where the box shows, in screen fractions;
+// the panel sits below it.
+constexpr float kBandLow = 0.25f, kBandHigh = 0.49f;
 
 // The box: a glowing chest with a lid and a band, turning slowly.
 void BuildBox(World& world) {
@@ -77,34 +80,65 @@ LoadOutController& AddLoadOutController(World& world) {
 void AddProgressionContent(World& world, GameController& gc, bool twoPlayers) {
     AddLoadOutController(world);
     BuildBox(world);
-    Camera& camera = kit::AddCamera(world, "Box Camera", nullptr,
-                                    {.position = kBoxSpot + Vec3(0, 1.6f, -4.6f), .euler = {16, 0, 0}, .fieldOfView = 50, .depth = 20});
-    camera.clear = CameraClear::SolidColor;
-    camera.background = kBoxBack;
-    camera.gameObject().SetActive(false);
+    // Each player sees the box in their own half (seated side by side on a desktop
+    // the halves are shown apart): a view of it in the band above the lower panel
+    // and, with two players, a turned one below the upper panel. One object holds
+    // both, so the match controller switches them together.
+    GameObject& cameras = kit::AddObject(world, "Box Camera");
+    auto boxView = [&](const char* name, Rect viewport, float roll) {
+        Vec3 at = kBoxSpot + Vec3(0, 0.15f, -7.5f);
+        Camera& view = kit::AddCamera(world, name, &cameras.transform,
+                                      {.position = at, .euler = {0, 0, roll}, .viewport = viewport, .fieldOfView = 20, .depth = 20});
+        view.clear = CameraClear::SolidColor;
+        view.background = kBoxBack;
+    };
+    boxView("Box View", {0, kBandLow, 1, kBandHigh - kBandLow}, 0);
+    if (twoPlayers) boxView("Box View Across", {0, 1 - kBandHigh, 1, kBandHigh - kBandLow}, 180);
+    cameras.SetActive(false);
 
-    GameObject& canvas = kit::AddCanvas(world, "Reward Box Canvas", {.sortOrder = 40});
-    Image& panelBack = kit::AddPanel(world, canvas, "Reward Box Panel", kit::Fill{.from = {0.06f, 0.05f}, .to = {0.94f, 0.38f}},
-                                     {.color = kPanelBack, .shape = ImageShape::Rounded, .cornerRadius = 40});
-    kit::AddEdge(world, panelBack.gameObject(), {.color = kGold, .outset = 6, .cornerRadius = 44, .thickness = 5});
-    GameObject& panel = panelBack.gameObject();
-    kit::AddLabel(world, panel, "Reward Title", kit::Anchor{.at = {0.5f, 0.84f}, .size = {900, 110}}, "REWARD BOX!",
-                  {.size = 84, .color = kGold, .bold = true});
-    Text& item = kit::AddLabel(world, panel, "Unlocked Item Text", kit::Anchor{.at = {0.5f, 0.5f}, .size = {900, 260}}, "",
-                               {.size = 60, .bold = true});
-    item.wrap = true;
-    Text& hint = kit::AddLabel(world, panel, "Tap To Close", kit::Anchor{.at = {0.5f, 0.14f}, .size = {900, 80}}, "Tap to close",
-                               {.size = 48, .color = kit::kNeonCyan});
+    // Above every other canvas, the pause screen's included.
+    GameObject& canvas = kit::AddCanvas(world, "Reward Box Canvas", {.sortOrder = 50});
+    // Opaque but where the box shows, and taking every touch: what the scene shows
+    // under the modal is neither seen nor pressed through it.
+    struct Veil {
+        const char* name;
+        float from, to, alpha;
+    };
+    std::vector<Veil> veils = {{"Veil Bottom", 0, kBandLow, 1}, {"Veil Band", kBandLow, kBandHigh, 0}};
+    if (twoPlayers) {
+        veils.push_back({"Veil Middle", kBandHigh, 1 - kBandHigh, 1});
+        veils.push_back({"Veil Band Across", 1 - kBandHigh, 1 - kBandLow, 0});
+        veils.push_back({"Veil Top", 1 - kBandLow, 1, 1});
+    } else {
+        veils.push_back({"Veil Top", kBandHigh, 1, 1});
+    }
+    for (const Veil& v : veils)
+        kit::AddPanel(world, canvas, v.name, kit::Fill{.from = {0, v.from}, .to = {1, v.to}}, {.color = kit::Dim(kBoxBack, 1, v.alpha)});
+    constexpr kit::Fill kPanelSpot{.from = {0.05f, 0.02f}, .to = {0.95f, kBandLow - 0.01f}};
+    // The panel: the title, the unlocked item and the hint; `across` turns a copy
+    // (title and item) for the player at the top edge.
+    auto buildPanel = [&](const char* name, const kit::UiRect& spot) {
+        Image& back = kit::AddPanel(world, canvas, name, spot, {.color = kPanelBack, .shape = ImageShape::Rounded, .cornerRadius = 40});
+        kit::AddEdge(world, back.gameObject(), {.color = kGold, .outset = 6, .cornerRadius = 44, .thickness = 5});
+        kit::AddLabel(world, back.gameObject(), "Reward Title", kit::Anchor{.at = {0.5f, 0.8f}, .size = {900, 100}}, "REWARD BOX!",
+                      {.size = 72, .color = kGold, .bold = true});
+        Text& text = kit::AddLabel(world, back.gameObject(), "Unlocked Item Text", kit::Anchor{.at = {0.5f, 0.45f}, .size = {900, 170}}, "",
+                                   {.size = 54, .bold = true});
+        text.wrap = true;
+        return std::pair<GameObject*, Text*>{&back.gameObject(), &text};
+    };
+    auto [panelObject, itemText] = buildPanel("Reward Box Panel", kPanelSpot);
+    GameObject& panel = *panelObject;
+    Text& item = *itemText;
+    Text& hint = kit::AddLabel(world, panel, "Tap To Close", kit::Anchor{.at = {0.5f, 0.12f}, .size = {900, 70}}, "Tap to close",
+                               {.size = 42, .color = kit::kNeonCyan});
     hint.gameObject().SetActive(false);
     if (twoPlayers) {
         // The player across the table reads the same news from their side.
-        Image& across = kit::AddPanel(world, canvas, "Reward Box Panel Across", kit::Turned(kit::Fill{.from = {0.1f, 0.62f}, .to = {0.9f, 0.8f}}),
-                                      {.color = kPanelBack, .shape = ImageShape::Rounded, .cornerRadius = 40});
-        Text& copy = kit::AddLabel(world, across.gameObject(), "Unlocked Item Text Across", kit::Fill::Inset(20), "", {.size = 52, .bold = true});
-        copy.wrap = true;
-        auto& copier = across.gameObject().AddComponent<kit::CopyText>();
+        auto [across, copy] = buildPanel("Reward Box Panel Across", kit::Turned(kPanelSpot));
+        auto& copier = across->AddComponent<kit::CopyText>();
         copier.source = &item;
-        copier.target = &copy;
+        copier.target = copy;
     }
     panel.SetActive(false);
     canvas.SetActive(false);
@@ -118,14 +152,14 @@ void AddProgressionContent(World& world, GameController& gc, bool twoPlayers) {
 
     gc.modalCanvas = &canvas;
     gc.boxModal = &panel;
-    gc.boxCamera = &camera.gameObject();
+    gc.boxCamera = &cameras;
     gc.tapToCloseText = &hint;
 }
 
 void AddPersistentProgressionObjects(World& world) {
     auto& manager = world.CreateObject("AchievementsManager").AddComponent<AchievementsManager>();
-    // Only the first manager keeps its object; a later copy is already on its way out.
-    if (AchievementsManager::Instance(world) != &manager) return;
+    // Only the first manager keeps its object; a later copy leaves when it wakes.
+    if (AchievementsManager* first = AchievementsManager::Instance(world); first && first != &manager) return;
     const char* text = std::getenv(kMilestonesVariable);
     if (!text || !*text) return;
     MilestoneThresholds thresholds;
@@ -174,6 +208,7 @@ void AddProgressionToReport(World& world, nlohmann::json& report) {
                              {"counters", counters},
                              {"milestones", flags},
                              {"boxesOpened", record.boxesOpened},
+                             {"boxFrames", record.boxFrames},
                              {"emptyBoxes", record.emptyBoxes},
                              {"unlockedThisRun", record.unlocked},
                              {"milestonesThisRun", record.milestones}};
