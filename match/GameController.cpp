@@ -299,10 +299,6 @@ void GameController::AnimateAlpha(float speed) {
     if (Text* label = tapToCloseText.get()) HintPulse::Start(*label, speed, duration, loop);
 }
 
-void GameController::UpdateVertexColors(Color baseColor, float alpha) {
-    if (Text* t = tapToCloseText.get()) t->SetCharacterColors(baseColor, alpha);
-}
-
 // Navigation -----------------------------------------------------------------------------
 
 void GameController::Menu() { MatchObjects::SetActive(menuPanel, true); }

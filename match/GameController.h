@@ -110,8 +110,6 @@ public:
     void AnimateAlpha(float speed);
     // Waits 0.5 unscaled seconds, then loads "Play Menu".
     Routine LoadLobbyDelay();
-    // Every visible character of the hint in (r, g, b) of `baseColor` with `alpha`.
-    void UpdateVertexColors(Color baseColor, float alpha);
 
     // The clock's text for a number of seconds: whole seconds, rounded to nearest.
     static std::string FormatClock(float seconds);

@@ -128,25 +128,11 @@ void LoadOutController::UpdateUIBackdropOptions(int index) { UpdateTextBasedOnUn
 void LoadOutController::UpdateUIMusicOptions(int index) { UpdateTextBasedOnUnlockState(musicSelectText.get(), kCategories[4].unlockBase, index); }
 void LoadOutController::UpdateUIWardanceOptions(int index) { UpdateTextBasedOnUnlockState(wardanceSelectText.get(), kCategories[5].unlockBase, index); }
 
-void LoadOutController::ShowAllLabels() {
-    for (int c = 0; c < kCategoryCount; ++c) {
-        Text* label = Label(c).get();
-        if (!label || Items(c).empty()) continue;
-        label->text = Items(c)[static_cast<size_t>(Index(c))];
-        UpdateTextBasedOnUnlockState(label, kCategories[c].unlockBase, Index(c));
-    }
-}
-
 // Applying the loadout -------------------------------------------------------------------
 
 void LoadOutController::SetLoadout() {
-    if (GameManager* state = GameManager::Instance(world())) {
-        state->roundCount = 1;
-        state->p1Points = 0;
-        state->p2Points = 0;
-        state->isSuddenDeath = false;
-        state->readiedUp = false;
-    }
+    // A fresh match: round 1, no points, no sudden death, not readied up (draws stay).
+    if (GameManager* state = GameManager::Instance(world())) state->ResetScores();
     for (int c = 0; c < kCategoryCount; ++c)
         if (AppliedUnlockValue(kCategories[c].unlockBase, Index(c)) != 1) Index(c) = 0;
     auto name = [this](int c) { return Items(c).empty() ? std::string() : Items(c)[static_cast<size_t>(Index(c))]; };

@@ -81,8 +81,6 @@ public:
     void UpdateUIMusicOptions(int index);
     void UpdateUIWardanceOptions(int index);
     void UpdateTextBasedOnUnlockState(Text* label, std::string_view base, int index);
-    // Shows every label's chosen name in its unlock colour.
-    void ShowAllLabels();
 
     // Applies the chosen loadout before a battle (match state reset, locked choices
     // replaced by the first item, the battle holder told, the selections stored).

@@ -114,8 +114,4 @@ void LootBoxUnlocker::AnimateAlpha(float speed) {
     if (Text* label = tapToCloseText.get()) HintPulse::Start(*label, speed, duration, loop);
 }
 
-void LootBoxUnlocker::UpdateVertexColors(Color baseColor, float alpha) {
-    if (Text* label = tapToCloseText.get()) label->SetCharacterColors(baseColor, alpha);
-}
-
 }  // namespace td

@@ -45,8 +45,8 @@ public:
     bool UnlockRandomItem(const std::vector<std::string>& items, std::string_view base, std::string_view description);
     // Presents an unlocked item (and, with double unlock, goes on to the second).
     Routine UnlockAction(std::string unlockedItem, std::string fullItemDescription);
+    // Starts the hint's pulse (its characters' alpha; see HintPulse).
     void AnimateAlpha(float speed);
-    void UpdateVertexColors(Color baseColor, float alpha);
 
     // Locked positions of a category that a box may draw (1 to length - 1 with a
     // stored 0 or no key).

@@ -24,13 +24,7 @@ namespace {
 class StandInMenu : public Component {
 public:
     void StartBattle(const char* scene) {
-        if (GameManager* state = GameManager::Instance(world())) {
-            state->roundCount = 1;
-            state->p1Points = 0;
-            state->p2Points = 0;
-            state->isSuddenDeath = false;
-            state->readiedUp = false;
-        }
+        if (GameManager* state = GameManager::Instance(world())) state->ResetScores();
         Click();
         Scenes().LoadScene(scene);
     }
