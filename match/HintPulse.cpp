@@ -33,12 +33,15 @@ void HintPulse::OnDisable() {
 Routine HintPulse::Run(float speed, float duration, bool loop) {
     Text* label = GetComponent<Text>();
     if (!label) co_return;
-    // The label's own colour stays; only its characters fade.
+    // The label's own colour stays; only its characters fade. The hint's text
+    // stays as it is while it pulses: its characters are counted once, so a frame
+    // of the pulse builds nothing.
     Color base = label->color;
+    const size_t characters = static_cast<size_t>(label->VisibleCharacterCount());
     float t = 0;
     while (true) {
         t += Time().deltaTime * speed;
-        label->SetCharacterColors(base, AlphaAt(t, duration));
+        label->characterColors.assign(characters, base.WithAlpha(AlphaAt(t, duration)));
         if (!loop && t >= duration) break;
         co_await NextFrame();
     }

@@ -62,7 +62,7 @@ void AchievementsManager::CheckTargetDestroyed() {
 }
 
 void AchievementsManager::CheckTargetDestroyedAchievement(int currentValue) {
-    Reach(MilestoneKey(keys::kTargetsDestroyedPrefix, targetsDestroyedThreshold), targetsDestroyedThreshold, currentValue);
+    Reach(keys::kTargetsDestroyedPrefix, targetsDestroyedThreshold, currentValue);
 }
 
 void AchievementsManager::CheckAIBattleWin() {
@@ -77,16 +77,19 @@ void AchievementsManager::CheckAIBattleWin() {
 void AchievementsManager::SaveAchievements() { Store().Save(); }
 
 void AchievementsManager::CheckForAchievements(int currentValue, const std::vector<int>& thresholds, std::string_view prefix) {
-    for (int threshold : thresholds) Reach(MilestoneKey(prefix, threshold), threshold, currentValue);
+    for (int threshold : thresholds) Reach(prefix, threshold, currentValue);
 }
 
-bool AchievementsManager::Reach(std::string_view key, int threshold, int currentValue) {
-    if (Store().GetInt(key, 0) != 0 || currentValue < threshold) return false;
+bool AchievementsManager::Reach(std::string_view prefix, int threshold, int currentValue) {
+    // Below the threshold first: most calls end here, before a key is built.
+    if (currentValue < threshold) return false;
+    std::string key = MilestoneKey(prefix, threshold);
+    if (Store().GetInt(key, 0) != 0) return false;
     Log().Info("Checking for Achievement");
     Store().SetInt(key, 1);
     Store().Save();
     ProgressRecord::Of(world()).milestones.emplace_back(key);
-    Log().Info("Achievement unlocked: " + std::string(key));
+    Log().Info("Achievement unlocked: " + key);
     GrantBox(true);
     return true;
 }

@@ -53,7 +53,7 @@ public:
 
 private:
     // Marks the milestone reached and grants its box; false when it was reached before.
-    bool Reach(std::string_view key, int threshold, int currentValue);
+    bool Reach(std::string_view prefix, int threshold, int currentValue);
     void GrantBox(bool logAllUnlocked);
     // Blocks of the current scene already in the stored rally total.
     int countedBlocks_ = 0;
