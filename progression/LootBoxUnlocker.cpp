@@ -94,7 +94,12 @@ Routine LootBoxUnlocker::UnlockAction(std::string, std::string fullItemDescripti
         unlockCount = 0;
         co_return;
     }
-    if (!DrawOne()) unlockCount = 0;
+    if (DrawOne()) co_return;
+    // Nothing left for the second item: the first stays on show, with its hint,
+    // until the player closes the box.
+    unlockCount = 0;
+    if (GameObject* m = boomBoxModal.get()) m->SetActive(true);
+    if (Text* l = unlockedItemText.get()) l->text = fullItemDescription;
 }
 
 void LootBoxUnlocker::Update() {

@@ -125,6 +125,11 @@ TEST(LootBoxUnlocker, DoubleUnlockGivesTwoItemsPerBoxAndEachBoxCountsAfresh) {
             k.StepGame(box.unlockWaitTime + 0.05);
             k.StepGame(box.unlockWaitTime + 0.05);
             EXPECT_EQ(box.unlockCount, 0) << "box " << b;
+            if (c.unlocksExpected < 2 * c.boxes) {
+                // The second draw found nothing: the first item is still on show.
+                EXPECT_TRUE(box.boomBoxModal->activeSelf());
+                EXPECT_EQ(box.unlockedItemText->text, "Backdrop: " + k.loadout().backDrops[2]);
+            }
             k.Tap();
         }
         EXPECT_EQ(k.UnlockedCount(), before + c.unlocksExpected);
