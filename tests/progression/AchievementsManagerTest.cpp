@@ -6,6 +6,8 @@
 #include "progression/MilestoneThresholds.h"
 #include "progression/ProgressRecord.h"
 
+#include <nlohmann/json.hpp>
+
 namespace td::test {
 namespace {
 
@@ -175,6 +177,36 @@ TEST(MilestoneThresholds, ReadsWhatIsGivenAndRefusesTheRestUntouched) {
         EXPECT_EQ(t.rallies, c.rallies) << c.text;
         EXPECT_EQ(t.targets, c.targets) << c.text;
     }
+}
+
+TEST(ProgressionReport, CarriesSelectionsUnlocksCountersFlagsAndTheRunsBoxes) {
+    ProgressKit k;
+    k.store().SetString("MusicName", "Drip");
+    k.store().SetInt("TrainingModeRallies", 4);
+    k.achievements().CheckTrainingRally(1);
+    nlohmann::json report;
+    AddProgressionToReport(k.world, report);
+    const nlohmann::json& p = report.at("progression");
+    ASSERT_EQ(p.at("selections").size(), 6u);
+    EXPECT_EQ(p["selections"]["MusicName"], "Drip");
+    EXPECT_EQ(p["selections"]["P2ColorName"], k.loadout().p2Colors.front());
+    int unlocked = 0, items = 0;
+    for (int c = 0; c < kCategoryCount; ++c) {
+        std::string name(kCategories[c].name);
+        unlocked += p["unlocked"][name].get<int>();
+        items += p["items"][name].get<int>();
+        EXPECT_EQ(p["items"][name], k.loadout().Items(c).size()) << name;
+    }
+    // The six defaults, "None", and the milestone's box.
+    EXPECT_EQ(unlocked, 6 + 1 + 1);
+    EXPECT_EQ(unlocked, k.UnlockedCount());
+    EXPECT_EQ(p["counters"]["TrainingModeRallies"], 5);
+    EXPECT_EQ(p["milestones"]["TRAINING_MODE_RALLY_5"], 1);
+    EXPECT_EQ(p["milestones"]["TRAINING_MODE_RALLY_50"], 0);
+    EXPECT_EQ(p["boxesOpened"], 1);
+    EXPECT_EQ(p["unlockedThisRun"].size(), 1u);
+    EXPECT_EQ(p["milestonesThisRun"], nlohmann::json::array({"TRAINING_MODE_RALLY_5"}));
+    EXPECT_GT(items, unlocked);
 }
 
 }  // namespace
