@@ -209,7 +209,8 @@ void BuildRow(World& world, GameObject& options, LoadoutScreen& screen, LoadOutC
     Text& caption = kit::AddLabel(world, row, "Caption", kit::Fill{.from = {0.17f, 0.64f}, .to = {0.83f, 0.98f}}, kCaptions[category],
                                   {.size = 32, .color = kit::kNeonCyan, .bold = true});
     caption.raycastTarget = false;
-    Text& choice = kit::AddLabel(world, row, "Choice", kit::Fill{.from = {0.17f, 0.04f}, .to = {0.83f, 0.68f}}, "", {.size = 52, .bold = true});
+    // Sized so the longest names ("Video Game Monster") clear the arrows in a landscape window.
+    Text& choice = kit::AddLabel(world, row, "Choice", kit::Fill{.from = {0.17f, 0.04f}, .to = {0.83f, 0.68f}}, "", {.size = 46, .bold = true});
     loadout.Label(category) = &choice;
     Text& locked = kit::AddLabel(world, row, "Locked", kit::Fill{.from = {0.62f, 0.64f}, .to = {0.83f, 0.98f}}, "LOCKED",
                                  {.size = 28, .color = kLockedTag, .bold = true});
@@ -229,6 +230,8 @@ void BuildLoadoutScreen(World& world) {
     Camera& background = kit::AddCamera(world, "Menu Camera", nullptr, {.depth = 0});
     background.clear = CameraClear::SolidColor;
     background.background = kScreenBack;
+    // It only clears: the preview's model, far down its axis, is the preview camera's alone.
+    background.farClip = 1;
     LoadOutController& loadout = AddLoadOutController(world);
 
     GameObject& host = world.CreateObject("Loadout Screen");
