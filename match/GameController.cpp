@@ -5,6 +5,7 @@
 #include "battle/PlayerHealth.h"
 #include "battle/PlayerMovement.h"
 #include "battle/UIController.h"
+#include "match/HintPulse.h"
 #include "match/MatchEvents.h"
 #include "match/MatchObjects.h"
 #include "match/MatchRecord.h"
@@ -94,12 +95,9 @@ void GameController::Update() {
         ShowClock("-");
     }
 
-    // Training rallies: every new block of the first player counts toward the
-    // rally milestone (once the achievements exist).
-    if (isTraining && player1BlockCount != countedBlocks_) {
-        countedBlocks_ = player1BlockCount;
-        CountTrainingRally();
-    }
+    // Training rallies: the milestones hear the first player's blocks every frame
+    // and count each block once.
+    if (isTraining) MatchEvents::Of(world()).CheckTrainingRally(player1BlockCount);
 
     // The reward box modal: closable after tapWait seconds, by a new touch.
     if (startTapTime) {
@@ -109,7 +107,7 @@ void GameController::Update() {
             if (!tapToCloseTextActivated) {
                 if (tapToCloseText) {
                     tapToCloseText->gameObject().SetActive(true);
-                    StartCoroutine(AnimateAlpha(2));
+                    AnimateAlpha(2);
                 }
                 tapToCloseTextActivated = true;
             }
@@ -255,21 +253,22 @@ void GameController::SetSkybox(std::string_view type) {
 
 // Reward box modal ----------------------------------------------------------------------
 
-void GameController::CountTrainingRally() { MatchEvents::Of(world()).trainingRallyCounted.Invoke(); }
-
-void GameController::ShowBoomBoxModal() {
+bool GameController::ShowBoomBoxModal() {
+    // The reward box draws first: a box that unlocks nothing (everything is
+    // unlocked, or no box is in the scene) leaves every camera and panel as it was,
+    // and the caller goes on as if no box had been granted.
+    if (!MatchEvents::Of(world()).OnLootBoxOpened()) return false;
     MatchObjects::SetActive(modalCanvas, true);
     MatchObjects::SetActive(boxModal, true);
     MatchObjects::SetActive(boxCamera, true);
     if (tapToCloseText) tapToCloseText->gameObject().SetActive(false);
     MatchObjects::SetActive(p1UiController.get(), false);
     MatchObjects::SetActive(p2UiController.get(), false);
-    // The reward box chooses and reveals the reward.
-    MatchEvents::Of(world()).lootBoxOpened.Invoke();
     MatchObjects::SetActive(mainCam, false);
     startTapTime = true;
     GameManager* state = GameManager::Instance(world());
     if (state && state->isTargetPractice) MatchObjects::SetActive(targetPracticePanel, false);
+    return true;
 }
 
 void GameController::CloseModal() {
@@ -296,25 +295,8 @@ void GameController::CloseModalInstant() {
     MatchObjects::SetActive(mainCam, true);
 }
 
-Routine GameController::AnimateAlpha(float speed) {
-    Ref<GameController> self(this);
-    Ref<Text> label = tapToCloseText;
-    if (!label) co_return;
-    Color base = label->color;
-    float t = 0;
-    while (true) {
-        if (!self || !label) co_return;
-        t += Time().deltaTime * speed;
-        float x = t / duration;
-        float p = 1 - std::fabs(std::fmod(x, 2.0f) - 1);
-        UpdateVertexColors(base, Clamp01(1 - p));
-        if (!loop && t >= duration) co_return;
-        co_await NextFrame();
-    }
-}
-
-void GameController::UpdateVertexColors(Color baseColor, float alpha) {
-    if (Text* t = tapToCloseText.get()) t->SetCharacterColors(baseColor, alpha);
+void GameController::AnimateAlpha(float speed) {
+    if (Text* label = tapToCloseText.get()) HintPulse::Start(*label, speed, duration, loop);
 }
 
 // Navigation -----------------------------------------------------------------------------

@@ -86,7 +86,8 @@ public:
     void ClearBoxes();
     void SetPlatform(std::string_view type);
     void SetSkybox(std::string_view type);
-    void ShowBoomBoxModal();
+    // Opens the reward box modal; false (and nothing changed) when the box unlocked nothing.
+    bool ShowBoomBoxModal();
     void CloseModal();
     void CloseModalInstant();
     void RoundUpdate();
@@ -105,12 +106,10 @@ public:
     void LoadLobby();
     void QuitGame();
 
-    // Pulse of the tap-to-close hint.
-    Routine AnimateAlpha(float speed);
+    // Starts the pulse of the tap-to-close hint (one per label, see HintPulse).
+    void AnimateAlpha(float speed);
     // Waits 0.5 unscaled seconds, then loads "Play Menu".
     Routine LoadLobbyDelay();
-    // Every visible character of the hint in (r, g, b) of `baseColor` with `alpha`.
-    void UpdateVertexColors(Color baseColor, float alpha);
 
     // The clock's text for a number of seconds: whole seconds, rounded to nearest.
     static std::string FormatClock(float seconds);
@@ -126,13 +125,10 @@ public:
 
 private:
     void FillRow(std::vector<Ref<GameObject>>& row, bool& filled);
-    void CountTrainingRally();
     void ShowClock(std::string_view text);
     bool firstRowFilled_ = false;
     bool secondRowFilled_ = false;
     bool thirdRowFilled_ = false;
-    // The first player's blocks already counted toward the training rallies.
-    int countedBlocks_ = 0;
 };
 
 }  // namespace td

@@ -50,11 +50,19 @@ constexpr std::array<std::string_view, 12> kMusic = {
     "Play_Battle_GrooveHorns_Unlocked",
     "None",
 };
+
+// The name the loadout screen shows for each music option, in the same order;
+// "Groove Horns" and "None" are also matched by name when the music starts.
+constexpr std::array<std::string_view, 12> kMusicNames = {
+    "Thumb Duel",   "Drip",         "Electro Cloud",      "Spelunker",          "Shopaholic",   "Lone Cowboy",
+    "Vectors Sector", "Hidden Level", "Video Game Monster", "Honkeytonk Whistle", "Groove Horns", "None",
+};
 }  // namespace
 
 std::span<const LoadOutManager::PlayerColor> LoadOutManager::PlayerColors() { return kColors; }
 std::span<const std::string_view> LoadOutManager::WarDanceNames() { return kWarDances; }
 std::span<const std::string_view> LoadOutManager::DefaultMusicCodes() { return kMusic; }
+std::span<const std::string_view> LoadOutManager::DefaultMusicNames() { return kMusicNames; }
 
 const LoadOutManager::PlayerColor* LoadOutManager::FindColor(std::string_view name) {
     for (auto& c : kColors)

@@ -61,6 +61,8 @@ public:
     static std::span<const std::string_view> WarDanceNames();
     // The battle music events of the sound bank, in catalogue order, ending with "None".
     static std::span<const std::string_view> DefaultMusicCodes();
+    // What the loadout screen calls each of those, in the same order.
+    static std::span<const std::string_view> DefaultMusicNames();
     // True for the scenes whose loads dress the players.
     static bool IsBattleScene(std::string_view sceneName);
 

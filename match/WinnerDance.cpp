@@ -129,11 +129,11 @@ Routine WinnerController::PlayerOneDance() {
     MatchObjects::SetActive(p1UIController.get(), false);
     MatchObjects::SetActive(p2UIController.get(), false);
     GameManager* state = GameManager::Instance(world());
-    if (state && state->isAIMode && MatchEvents::Of(world()).SomeItemStillLocked()) {
-        // A reward box first; closing it continues with ContinuePlayerOneDance.
-        if (GameController* gc = gameController.get()) gc->ShowBoomBoxModal();
-        co_return;
-    }
+    // The win against the computer grants a reward box while anything is locked;
+    // closing it continues with ContinuePlayerOneDance. A box that opened nothing
+    // lets the celebration go on at once.
+    GameController* gc = gameController.get();
+    if (state && state->isAIMode && gc && MatchEvents::Of(world()).CheckItems() && gc->ShowBoomBoxModal()) co_return;
     co_await StartCoroutine(FirstPlayerCelebration(true));
 }
 
@@ -158,7 +158,7 @@ Routine WinnerController::MenuThenSlowMotion(bool turnForSecondPlayer) {
     world().counters().Add("matchesFinished");
     co_await WaitForSecondsRealtime(kSlowMotionDelay);
     Time().timeScale = kCelebrationSlowMotion;
-    MatchEvents::Of(world()).battlePlayed.Invoke();
+    MatchEvents::Of(world()).CheckBattleCount();
 }
 
 Routine WinnerController::PlayerTwoDance() {

@@ -78,7 +78,7 @@ void Target::DestroyTarget() {
     destroyed_ = true;
     startTimer = false;
     if (destroyParticleEffect) Instantiate(destroyParticleEffect, transform().position(), Quat(1, 0, 0, 0));
-    MatchEvents::Of(world()).targetDestroyed.Invoke();
+    MatchEvents::Of(world()).CheckTargetDestroyed();
     if (GameObject* p = player.get())
         if (auto* audio = p->GetComponent<PlayerAudioController>()) audio->Play_DummySound1.Post(Sound(), *p);
     // Marked for the end of the frame before the manager counts it, so a target it

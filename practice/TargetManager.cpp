@@ -49,7 +49,7 @@ void TargetManager::Start() {
     moveRoutines_.reserve(allSpheres.size());
     for (int i = 0; i < initialTargets; ++i) SpawnTarget();
     StartCoroutine(SpawnRoutine());
-    MatchEvents::Of(world()).targetCountCleared.Invoke();
+    MatchEvents::Of(world()).ClearTargetCount();
 }
 
 int TargetManager::liveTargetCount() const {
@@ -169,6 +169,8 @@ void TargetManager::TargetDestroyed(GameObject& target) {
     if (c == 10 && firstTen == 0) {
         boxAwarded = true;
         Store().SetInt(kFirstTenKey, 1);
+        // A reached milestone is the player's: on disk at once.
+        Store().Save();
         OpenBox();
     } else if (firstTen == 1 && c == randomTargetReward && !boxAwarded) {
         OpenBox();
@@ -178,7 +180,7 @@ void TargetManager::TargetDestroyed(GameObject& target) {
 }
 
 void TargetManager::OpenBox() {
-    if (!MatchEvents::Of(world()).SomeItemStillLocked()) return;
+    if (!MatchEvents::Of(world()).CheckItems()) return;
     Log().Info("Not all items are unlocked. Showing BoomBoxModal.");
     if (GameController* gc = FindObjectOfType<GameController>()) gc->ShowBoomBoxModal();
 }

@@ -9,17 +9,6 @@
 
 namespace td {
 
-namespace {
-class Spinner : public Component {
-public:
-    float degreesPerSecond = 45;
-    void Update() override {
-        transform().localRotation =
-            glm::angleAxis(glm::radians(degreesPerSecond * Time().deltaTime), Vec3(0, 1, 0)) * transform().localRotation;
-    }
-};
-}  // namespace
-
 void BuildDemoScene(World& world) {
     kit::AddCamera(world, "Main Camera", nullptr, {.position = {0, 6, -9}, .euler = {30, 0, 0}});
     kit::AddSun(world, "Sun", {.euler = {50, -30, 0}});
@@ -32,7 +21,7 @@ void BuildDemoScene(World& world) {
         auto& cube = kit::AddObject(world, "Cube " + std::to_string(i), nullptr, {.position = {-4.0f + 2.0f * static_cast<float>(i), 1, 0}});
         kit::AddMesh(cube, i % 2 ? PrimitiveMesh::Sphere : PrimitiveMesh::Cube,
                      kit::Lit("Neon", {.base = Color(0.1f, 0.1f, 0.1f), .glow = Color::FromBytes(31 + 40 * i, 254 - 30 * i, 254)}));
-        cube.AddComponent<Spinner>().degreesPerSecond = 30.0f + 15.0f * static_cast<float>(i);
+        cube.AddComponent<kit::Spinner>().degreesPerSecond = 30.0f + 15.0f * static_cast<float>(i);
     }
 
     GameObject& canvas = kit::AddCanvas(world, "Canvas", {.referenceResolution = {1280, 720}});

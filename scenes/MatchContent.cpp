@@ -24,6 +24,7 @@
 #include "scenes/MatchArena.h"
 #include "scenes/MatchPanels.h"
 #include "scenes/MatchStaging.h"
+#include "scenes/ProgressionContent.h"
 
 namespace td {
 
@@ -94,6 +95,8 @@ void AddMatchContent(World& world, bool againstComputer) {
     if (hudP1) gc.player1Panel = &hudP1->gameObject();
     if (hudP2) gc.player2Panel = &hudP2->gameObject();
     gc.mainCam = mainCameraObject;
+    // The reward box: milestones, and the win against the computer.
+    AddProgressionContent(world, gc, !againstComputer);
 
     // Round cards and celebration.
     wc.playerOneAnimator = panels.cardAnimatorP1;

@@ -25,13 +25,7 @@ namespace {
 class StandInMenu : public Component {
 public:
     void StartBattle(const char* scene) {
-        if (GameManager* state = GameManager::Instance(world())) {
-            state->roundCount = 1;
-            state->p1Points = 0;
-            state->p2Points = 0;
-            state->isSuddenDeath = false;
-            state->readiedUp = false;
-        }
+        if (GameManager* state = GameManager::Instance(world())) state->ResetScores();
         Click();
         Scenes().LoadScene(scene);
     }
@@ -128,13 +122,6 @@ GameObject& BuildMenu(World& world, const char* title, const char* subtitle, con
     return canvas;
 }
 
-std::vector<Entry> BattleEntries(World& world) {
-    std::vector<Entry> entries = {{"Two Players", [](StandInMenu& m) { m.StartBattle("BattleScene"); }}};
-    if (world.scenes().IsRegistered("AIBattleScene"))
-        entries.push_back({"Against the Computer", [](StandInMenu& m) { m.StartBattle("AIBattleScene"); }});
-    return entries;
-}
-
 // The main menu's ways into the game go through the loading screen; a battle
 // starts as the loadout screen would start one, at round 1 with no points.
 std::function<void(StandInMenu&)> HandOverTo(std::shared_ptr<Ref<MenuSceneManager>> handOver, const char* scene, bool freshMatch) {
@@ -182,12 +169,6 @@ void BuildMainMenuStandIn(World& world) {
     quit.yes->onClick.AddListener([menu] {
         if (StandInMenu* m = menu.get()) m->Quit();
     });
-}
-
-void BuildPlayMenuStandIn(World& world) {
-    std::vector<Entry> entries = BattleEntries(world);
-    entries.push_back({"Main Menu", [](StandInMenu& m) { m.Open("MainMenu"); }, true});
-    BuildMenu(world, "THUMB DUEL", "Ready for another duel?", entries);
 }
 
 }  // namespace td

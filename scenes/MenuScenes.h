@@ -1,8 +1,8 @@
-// Stand-ins for the menus until they are built: "MainMenu" and "Play Menu",
-// each a title and a column of buttons that lead to a two-player battle (and
-// to the battle against the computer once that scene is registered), to each
-// other, or out of the game. Replace these builders with the real menus; the
-// scene names stay.
+// The stand-in for the main menu until the menu world is built: "MainMenu", a
+// title and a column of buttons that lead to a two-player battle (and to the
+// battle against the computer once that scene is registered), to the practice
+// rooms, to the loadout screen ("Play Menu"), or out of the game. Replace this
+// builder with the real menu; the scene name stays.
 #pragma once
 
 namespace td {
@@ -10,6 +10,5 @@ namespace td {
 class World;
 
 void BuildMainMenuStandIn(World& world);
-void BuildPlayMenuStandIn(World& world);
 
 }  // namespace td

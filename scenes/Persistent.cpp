@@ -5,6 +5,7 @@
 #include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
 #include "scenes/MatchContent.h"
+#include "scenes/ProgressionContent.h"
 #include "services/AdsManager.h"
 
 namespace td {
@@ -20,6 +21,7 @@ void AddPersistentObjects(World& world) {
     effects.UseDefaultEvents();
 
     AddPersistentMatchObjects(world);
+    AddPersistentProgressionObjects(world);
 }
 
 }  // namespace td

@@ -2,6 +2,7 @@
 #include "scenes/SceneKitAnimation.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GameTime.h"
 #include "scenes/SceneKitConstants.h"
 
 #include <cmath>
@@ -34,6 +35,10 @@ ControllerPtr PulseController(Vec3 base, float amount, float period) {
                                       .pose = [base, amount](GameObject& g, float, float n) {
                                           g.transform.localScale = base * (1 + amount * std::sin(kTau * n));
                                       }}});
+}
+
+void Spinner::Update() {
+    transform().localRotation = glm::angleAxis(glm::radians(degreesPerSecond * Time().deltaTime), Vec3(0, 1, 0)) * transform().localRotation;
 }
 
 }  // namespace td::kit

@@ -1,12 +1,13 @@
 // The scene kit's animation part: animator controllers written as rows of states
 // and transitions, the animator that plays one, and the pose scene content uses
-// most (a pulse of the scale).
+// most (a pulse of the scale, a steady spin).
 //
 //   kit::MakeController("Off",
 //       {{.name = "Off", .pose = ...}, {.name = "On", .length = 0.2f, .loop = true, .pose = ...}},
 //       {{.from = "Off", .to = "On", .flag = "Lit"}, {.from = "On", .to = "Off", .flag = "Lit", .flagValue = false}});
 #pragma once
 
+#include "platform/core/Component.h"
 #include "platform/render/Render.h"
 
 #include <functional>
@@ -46,5 +47,12 @@ Animator& AddAnimator(GameObject& go, ControllerPtr controller, bool unscaledTim
 // One looping state, "Pulse": the object's scale swells and shrinks by `amount`
 // around `base` once every `period` seconds.
 ControllerPtr PulseController(Vec3 base, float amount, float period);
+
+// Turns its object about the vertical axis, in game time.
+class Spinner : public Component {
+public:
+    float degreesPerSecond = 45;
+    void Update() override;
+};
 
 }  // namespace td::kit

@@ -81,4 +81,11 @@ Button& AddButton(World& world, GameObject& parent, std::string name, const UiRe
     return go.AddComponent<Button>();
 }
 
+void CopyText::LateUpdate() {
+    Text* from = source.get();
+    Text* to = target.get();
+    // Only a change is copied: no text is built while nothing changes.
+    if (from && to && to->text != from->text) to->text = from->text;
+}
+
 }  // namespace td::kit

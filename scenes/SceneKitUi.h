@@ -120,4 +120,11 @@ Image& AddEdge(World& world, GameObject& owner, const EdgeStyle& style);
 Button& AddButton(World& world, GameObject& parent, std::string name, const UiRect& rect, std::string caption,
                   const ButtonStyle& style, std::string captionName = {});
 
+// Keeps `target` showing what `source` shows (a copy turned for the player across).
+class CopyText : public Component {
+public:
+    Ref<Text> source, target;
+    void LateUpdate() override;
+};
+
 }  // namespace td::kit

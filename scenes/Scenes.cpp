@@ -7,8 +7,10 @@
 #include "scenes/BattleScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/LoadScreenScene.h"
+#include "scenes/LoadoutScreen.h"
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/ProgressionContent.h"
 #include "scenes/ShootingRangeScene.h"
 #include "scenes/TrainingRoomScene.h"
 
@@ -23,7 +25,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("TrainingRoom", BuildTrainingRoom);
     scenes.Register("ShootingRange", BuildShootingRange);
     scenes.Register("MainMenu", BuildMainMenuStandIn);
-    scenes.Register("Play Menu", BuildPlayMenuStandIn);
+    scenes.Register("Play Menu", BuildLoadoutScreen);
     scenes.Register(kLoadScreenScene, BuildLoadScreen);
     scenes.Register(kStartupScene, [](World& world) {
         world.scenes().LoadScene("MainMenu");
@@ -51,6 +53,7 @@ void AddGameStateToReport(World& world, nlohmann::json& report) {
     AddMatchToReport(world, report);
     AddTrainingToReport(world, report);
     AddRangeToReport(world, report);
+    AddProgressionToReport(world, report);
 }
 
 }  // namespace td

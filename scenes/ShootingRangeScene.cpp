@@ -31,6 +31,7 @@
 #include "scenes/BattleTemplates.h"
 #include "scenes/Persistent.h"
 #include "scenes/PracticeScene.h"
+#include "scenes/ProgressionContent.h"
 #include "scenes/SceneKit.h"
 
 #include <nlohmann/json.hpp>
@@ -182,6 +183,7 @@ void BuildShootingRange(World& world) {
     gc.p1UiController = hud;
     gc.mainCam = world.Find("Main Camera");
     gc.targetPracticePanel = ui.panel;
+    AddProgressionContent(world, gc, false);
 }
 
 void AddRangeToReport(World& world, nlohmann::json& report) {

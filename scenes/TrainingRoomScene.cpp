@@ -34,6 +34,7 @@
 #include "scenes/MatchContent.h"
 #include "scenes/Persistent.h"
 #include "scenes/PracticeScene.h"
+#include "scenes/ProgressionContent.h"
 #include "scenes/SceneKit.h"
 
 #include <nlohmann/json.hpp>
@@ -232,6 +233,8 @@ void BuildTrainingRoom(World& world) {
     gc.isTraining = true;
     gc.playerHealthP1 = player.GetComponent<PlayerHealth>();
     gc.mainCam = world.Find("Main Camera");
+    // Rally milestones open the reward box here.
+    AddProgressionContent(world, gc, false);
 }
 
 void AddTrainingToReport(World& world, nlohmann::json& report) {

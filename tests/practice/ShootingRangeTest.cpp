@@ -1,6 +1,7 @@
 #include "tests/practice/RangeKit.h"
 
 #include "match/MatchEvents.h"
+#include "progression/AchievementsManager.h"
 #include "platform/store/LocalStore.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ constexpr const char* kBoxLog = "Not all items are unlocked. Showing BoomBoxModa
 
 // Some cosmetic is still locked, as the loadout screen would answer.
 void SomethingLocked(RangeKit& kit) {
-    MatchEvents::Of(kit.world).lockedItemAsked.AddListener(*kit.manager, [](bool& locked) { locked = true; });
+    MatchEvents::Of(kit.world).checkItems.AddListener(*kit.manager, [](bool& locked) { locked = true; });
 }
 
 TEST(TargetManager, RingsOneBellTwoBellsOrTheChimeByCount) {
@@ -169,22 +170,32 @@ TEST(TargetManager, MoveIntervalFollowsTheDestroyedCountDownToItsCap) {
 }
 
 TEST(TargetManager, FirstTenRewardComesOncePerStore) {
-    RangeKit kit(kSixSpots, 1, SomethingLocked);
-    // Keep this visit's random box away from the counts played here.
-    kit.manager->randomTargetReward = 99;
-    for (int i = 0; i < 12; ++i) kit.DestroyOne();
-    EXPECT_EQ(kit.world.log().CountText(kBoxLog), 1);
-    EXPECT_TRUE(kit.manager->boxAwarded);
-    EXPECT_EQ(kit.world.store().GetInt(TargetManager::kFirstTenKey), 1);
+    // The milestones hear a fallen target before the range counts it and set the
+    // same store key, so with them the first-ten box is theirs; without them the
+    // range's own rule gives it. One box either way.
+    for (bool milestones : {false, true}) {
+        SCOPED_TRACE(milestones ? "with the milestones" : "the range alone");
+        RangeKit::Setup setup = [milestones](RangeKit& k) {
+            SomethingLocked(k);
+            if (AchievementsManager* a = AchievementsManager::Instance(k.world)) a->SetEnabled(milestones);
+        };
+        RangeKit kit(kSixSpots, 1, setup);
+        // Keep this visit's random box away from the counts played here.
+        kit.manager->randomTargetReward = 99;
+        for (int i = 0; i < 12; ++i) kit.DestroyOne();
+        EXPECT_EQ(kit.world.log().CountText(kBoxLog), 1);
+        EXPECT_EQ(kit.manager->boxAwarded, !milestones);
+        EXPECT_EQ(kit.world.store().GetInt(TargetManager::kFirstTenKey), 1);
 
-    // The next visit: ten more give no box; its random count gives one.
-    kit.Visit(kSixSpots, SomethingLocked);
-    kit.manager->randomTargetReward = 11;
-    for (int i = 0; i < 10; ++i) kit.DestroyOne();
-    EXPECT_EQ(kit.world.log().CountText(kBoxLog), 1);
-    kit.DestroyOne();
-    EXPECT_EQ(kit.world.log().CountText(kBoxLog), 2);
-    EXPECT_FALSE(kit.manager->boxAwarded);
+        // The next visit: ten more give no box; its random count gives one.
+        kit.Visit(kSixSpots, setup);
+        kit.manager->randomTargetReward = 11;
+        for (int i = 0; i < 10; ++i) kit.DestroyOne();
+        EXPECT_EQ(kit.world.log().CountText(kBoxLog), 1);
+        kit.DestroyOne();
+        EXPECT_EQ(kit.world.log().CountText(kBoxLog), 2);
+        EXPECT_FALSE(kit.manager->boxAwarded);
+    }
 }
 
 TEST(TargetManager, FirstTenWithEverythingUnlockedOpensNothingButIsSpent) {

@@ -144,6 +144,15 @@ TEST(AIBattleScene, EachLevelStartsAtFullHealthFromItsTableAndTheClockNeverRuns)
             ASSERT_TRUE(l.RunUntilLoads(++loads, 15)) << "the next level loads";
         }
     }
+    // The win against the computer opens a reward box; a tap closes it once the
+    // hint is up, and the celebration goes on.
+    GameController& last = *l.world.FindObjectOfType<GameController>();
+    for (int i = 0; i < 20 * 60 && !last.canCloseModal; ++i) l.world.Step(kDt);
+    ASSERT_TRUE(last.modalCanvas && last.modalCanvas->activeSelf()) << "the reward box is open";
+    l.world.touches().Down(300, Vec2(540, 500));
+    l.world.Step(kDt);
+    l.world.touches().Up(300, Vec2(540, 500));
+    EXPECT_FALSE(last.modalCanvas->activeSelf());
     l.Run(12);
     EXPECT_EQ(l.gm().p1Points, 3) << "one point per level";
     EXPECT_EQ(l.world.scenes().loadCount(), 3);

@@ -63,7 +63,7 @@ TEST(ShootingRangeScene, CountsOnItsLabelAndItsPanelStepsAsideForTheRewardBox) {
     r.Step(3);
     auto* manager = r.world.FindObjectOfType<TargetManager>();
     ASSERT_NE(manager, nullptr);
-    MatchEvents::Of(r.world).lockedItemAsked.AddListener(*manager, [](bool& locked) { locked = true; });
+    MatchEvents::Of(r.world).checkItems.AddListener(*manager, [](bool& locked) { locked = true; });
     manager->randomTargetReward = 99;
     GameController* gc = r.world.FindObjectOfType<GameController>();
     ASSERT_NE(gc, nullptr);
