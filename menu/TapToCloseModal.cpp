@@ -1,0 +1,20 @@
+#include "menu/TapToCloseModal.h"
+
+#include "match/GameController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace td {
+
+void TapToCloseModal::Awake() {
+    auto* handler = GetComponent<PointerHandler>();
+    if (!handler) handler = &gameObject().AddComponent<PointerHandler>();
+    handler->onPointerDown.AddListener(*this, [this](const PointerEventData& e) { OnPointerDown(e); });
+}
+
+void TapToCloseModal::Start() { gameController = FindObjectOfType<GameController>(); }
+
+void TapToCloseModal::OnPointerDown(const PointerEventData&) {}
+
+}  // namespace td
