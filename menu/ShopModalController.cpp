@@ -16,7 +16,8 @@ void ShopModalController::OnEnable() {
     canvasGroup = GetComponent<CanvasGroup>();
     StartCoroutine(FadeCanvasGroup(canvasGroup, 0, 1, fadeInDuration));
     StartCoroutine(Scale(Vec3(0), Vec3(1), fadeInDuration, &growHorizontalCurve, &growVerticalCurve));
-    if (auto* box = gameObject().GetComponentInChildren<BoxAnimationTrigger>()) box->InitializeText();
+    // Inactive ones too: the children come on only after this call when the modal opens.
+    if (auto* box = gameObject().GetComponentInChildren<BoxAnimationTrigger>(true)) box->InitializeText();
     if (Button* end = endButton.get()) {
         // Hidden at every opening: it comes back only when the opening has played.
         end->gameObject().SetActive(false);

@@ -9,6 +9,7 @@
 #include "scenes/LoadScreenScene.h"
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/ShopModal.h"
 #include "scenes/ShootingRangeScene.h"
 #include "scenes/TrainingRoomScene.h"
 
@@ -25,6 +26,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("MainMenu", BuildMainMenuStandIn);
     scenes.Register("Play Menu", BuildPlayMenuStandIn);
     scenes.Register(kLoadScreenScene, BuildLoadScreen);
+    scenes.Register(kShopModalTestScene, BuildShopModalTestScene);
     scenes.Register(kStartupScene, [](World& world) {
         world.scenes().LoadScene("MainMenu");
     });

@@ -246,6 +246,9 @@ public:
     // Advance with unscaled time (UI cards that must move during slow motion).
     bool unscaledTime = false;
     float speed = 1;
+    // Back to the entry state each time it is enabled (a modal that plays its
+    // opening at every opening); otherwise it carries on where it was.
+    bool rebindOnEnable = false;
     // The clip events of the playing state, by name, as its time passes them.
     Event<const std::string&> onAnimationEvent;
     // A state is left (for another, or entered anew), with the name of the one left.
@@ -270,6 +273,9 @@ public:
     const std::vector<std::string>& firedTriggers() const { return fired_; }
 
     void Awake() override { Rebind(); }
+    void OnEnable() override {
+        if (rebindOnEnable) Rebind();
+    }
     void Tick(const GameTime& time) override;
 
 private:
