@@ -22,7 +22,7 @@
 namespace td {
 
 namespace {
-constexpr Color kWindowColor{0.06f, 0.05f, 0.12f, 0.96f};
+constexpr Color kWindowColor{0.06f, 0.05f, 0.12f, 1};
 constexpr Color kGold{1.0f, 0.78f, 0.25f, 1};
 constexpr Color kSpark{1.0f, 0.9f, 0.5f, 1};
 // The box's opening: it drops in and settles (seconds), then bobs.
