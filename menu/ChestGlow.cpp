@@ -10,9 +10,8 @@
 namespace td {
 
 void ChestGlow::Awake() {
-    auto* handler = GetComponent<PointerHandler>();
-    if (!handler) handler = &gameObject().AddComponent<PointerHandler>();
-    handler->onPointerClick.AddListener(*this, [this](const PointerEventData& e) { OnPointerClick(e); });
+    PointerHandler& handler = PointerHandler::Of(gameObject());
+    handler.onPointerClick.AddListener(*this, [this](const PointerEventData& e) { OnPointerClick(e); });
 }
 
 void ChestGlow::OnPointerClick(const PointerEventData&) {

@@ -11,10 +11,9 @@ namespace td {
 void HoldButtonState::Awake() {
     button = GetComponent<Button>();
     if (!GetComponent<Image>()) Log().Error("Button image component is missing!");
-    auto* handler = GetComponent<PointerHandler>();
-    if (!handler) handler = &gameObject().AddComponent<PointerHandler>();
-    handler->onPointerDown.AddListener(*this, [this](const PointerEventData& e) { OnPointerDown(e); });
-    handler->onPointerUp.AddListener(*this, [this](const PointerEventData& e) { OnPointerUp(e); });
+    PointerHandler& handler = PointerHandler::Of(gameObject());
+    handler.onPointerDown.AddListener(*this, [this](const PointerEventData& e) { OnPointerDown(e); });
+    handler.onPointerUp.AddListener(*this, [this](const PointerEventData& e) { OnPointerUp(e); });
 }
 
 void HoldButtonState::OnPointerDown(const PointerEventData&) {

@@ -11,11 +11,10 @@
 namespace td {
 
 void SwipeManager::Awake() {
-    auto* handler = GetComponent<PointerHandler>();
-    if (!handler) handler = &gameObject().AddComponent<PointerHandler>();
+    PointerHandler& handler = PointerHandler::Of(gameObject());
     // Bound to this component: a swiper switched off (under an open modal) hears nothing.
-    handler->onDrag.AddListener(*this, [this](const PointerEventData& e) { OnDrag(e); });
-    handler->onEndDrag.AddListener(*this, [this](const PointerEventData& e) { OnEndDrag(e); });
+    handler.onDrag.AddListener(*this, [this](const PointerEventData& e) { OnDrag(e); });
+    handler.onEndDrag.AddListener(*this, [this](const PointerEventData& e) { OnEndDrag(e); });
 }
 
 float SwipeManager::CanvasWidth() const {
@@ -36,12 +35,10 @@ void SwipeManager::Start() {
         PanelB->anchoredPosition = panelBOffScreenRight;
     }
     PlaceIndicator();
-    if (circleIndicator) {
-        GameObject& go = circleIndicator->gameObject();
-        auto* handler = go.GetComponent<PointerHandler>();
-        if (!handler) handler = &go.AddComponent<PointerHandler>();
-        handler->onPointerClick.AddListener(*this, [this](const PointerEventData&) { OnCircleIndicatorClick(); });
-    }
+    if (circleIndicator)
+        PointerHandler::Of(circleIndicator->gameObject()).onPointerClick.AddListener(*this, [this](const PointerEventData&) {
+            OnCircleIndicatorClick();
+        });
 }
 
 void SwipeManager::OnDrag(const PointerEventData&) {}

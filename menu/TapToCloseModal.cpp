@@ -8,9 +8,8 @@
 namespace td {
 
 void TapToCloseModal::Awake() {
-    auto* handler = GetComponent<PointerHandler>();
-    if (!handler) handler = &gameObject().AddComponent<PointerHandler>();
-    handler->onPointerDown.AddListener(*this, [this](const PointerEventData& e) { OnPointerDown(e); });
+    PointerHandler& handler = PointerHandler::Of(gameObject());
+    handler.onPointerDown.AddListener(*this, [this](const PointerEventData& e) { OnPointerDown(e); });
 }
 
 void TapToCloseModal::Start() { gameController = FindObjectOfType<GameController>(); }

@@ -11,6 +11,11 @@
 
 namespace td {
 
+PointerHandler& PointerHandler::Of(GameObject& go) {
+    if (auto* handler = go.GetComponent<PointerHandler>()) return *handler;
+    return go.AddComponent<PointerHandler>();
+}
+
 namespace {
 using PointerEvent = Event<const PointerEventData&> PointerHandler::*;
 

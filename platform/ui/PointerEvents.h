@@ -12,6 +12,8 @@
 
 namespace td {
 
+class GameObject;
+
 struct PointerEventData {
     int fingerId = 0;
     Vec2 position{0};       // where the pointer is now
@@ -29,6 +31,9 @@ public:
     Event<const PointerEventData&> onBeginDrag;
     Event<const PointerEventData&> onDrag;
     Event<const PointerEventData&> onEndDrag;
+
+    // The object's handler, added when it has none.
+    static PointerHandler& Of(GameObject& go);
 };
 
 }  // namespace td
