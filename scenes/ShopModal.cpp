@@ -47,12 +47,10 @@ kit::ControllerPtr BoxController(Vec2 rest) {
             rt->scale = Vec2(1);
         }
     };
-    auto c = std::make_shared<AnimatorController>();
-    c->entry = "Opening";
-    c->states = {{.name = "Opening", .length = kOpeningSeconds, .next = "Idle", .pose = opening},
-                 {.name = "Idle", .length = 2.4f, .loop = true, .pose = idle}};
-    c->events = {{"Opening", kSparksAt, "TriggerEffects"}, {"Opening", kLabelAt, "FadeInText"}};
-    return c;
+    return kit::MakeController("Opening",
+                               {{.name = "Opening", .length = kOpeningSeconds, .next = "Idle", .pose = opening},
+                                {.name = "Idle", .length = 2.4f, .loop = true, .pose = idle}},
+                               {}, {{"Opening", kSparksAt, "TriggerEffects"}, {"Opening", kLabelAt, "FadeInText"}});
 }
 
 ParticleSystem& AddSparks(World& world, GameObject& parent, std::string name, Color color, int burst, float duration) {

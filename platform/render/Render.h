@@ -46,9 +46,10 @@ public:
     // Drawn blended, after the opaque objects.
     bool transparent = false;
 
-    // A repeating pattern drawn across what the material covers ("" = none): the
-    // pattern's coordinates are the covered rectangle's own 0..1 coordinates times
-    // `mainTextureScale` (the number of tiles) plus `mainTextureOffset`, wrapped.
+    // A repeating pattern drawn across what the material covers ("" = none; the
+    // patterns: "diamonds", "dots", "stripes", "checker"): the pattern's coordinates
+    // are the covered rectangle's own 0..1 coordinates times `mainTextureScale` (the
+    // number of tiles) plus `mainTextureOffset`, wrapped into one tile.
     std::string mainTexture;
     Vec2 mainTextureOffset{0};
     Vec2 mainTextureScale{1};

@@ -47,6 +47,10 @@ TEST(BackToTop, GlidesToTheTopAndStopsForGoodWhenTheUserDrags) {
     kit.StepSeconds(1);
     EXPECT_NEAR(kit.Position(), left, 1e-4);
     EXPECT_FALSE(back->scrollToTop);
+    // Pressed again, it glides again.
+    kit.Tap({540, 960 + 800});
+    kit.StepSeconds(1);
+    EXPECT_GT(kit.Position(), left + 0.1f);
 }
 
 TEST(BackButtonFade, DimsWhileTheListIsScrolledAndBrightensAtTheTop) {

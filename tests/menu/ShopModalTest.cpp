@@ -9,6 +9,7 @@
 #include "menu/ShopModalState.h"
 #include "menu/SwipeManager.h"
 #include "platform/render/Render.h"
+#include "scenes/SceneKitAnimation.h"
 #include "scenes/ShopModal.h"
 #include "tests/menu/MenuKit.h"
 
@@ -135,7 +136,7 @@ TEST(ShopModalController, ReportsWhatIsMissing) {
          [](World& w) {
              GameObject& go = w.CreateObject("Box");
              go.AddComponent<Animator>().controller =
-                 std::make_shared<AnimatorController>(AnimatorController{"Opening", {{.name = "Opening", .length = 0.1f, .next = "Idle"}, {.name = "Idle"}}, {}, {}});
+                 kit::MakeController("Opening", {{.name = "Opening", .length = 0.1f, .next = "Idle"}, {.name = "Idle"}});
              go.AddComponent<ShopModalState>().stateName = "Opening";
          }},
     };
