@@ -166,10 +166,15 @@ void Animator::Rebind() {
 }
 
 void Animator::Enter(const std::string& name) {
-    std::string left = std::exchange(state_, name);
+    // The name left is kept only for listeners: a battle's animators enter states
+    // without a heap allocation.
+    bool tell = !state_.empty() && onStateExit.ListenerCount() > 0;
+    std::string left;
+    if (tell) left = std::exchange(state_, name);
+    else state_ = name;
     stateTime_ = 0;
     endPosed_ = false;
-    if (!left.empty() && onStateExit.ListenerCount() > 0) onStateExit.Invoke(left);
+    if (tell) onStateExit.Invoke(left);
 }
 
 void Animator::RaiseEvents(const AnimatorState& s, float from, float to) {
