@@ -10,7 +10,8 @@
 
 namespace td::kit {
 
-ControllerPtr MakeController(std::string entry, std::vector<State> states, std::vector<Transition> transitions) {
+ControllerPtr MakeController(std::string entry, std::vector<State> states, std::vector<Transition> transitions,
+                             std::vector<AnimationEvent> events) {
     auto c = std::make_shared<AnimatorController>();
     c->entry = std::move(entry);
     c->states.reserve(states.size());
@@ -18,6 +19,7 @@ ControllerPtr MakeController(std::string entry, std::vector<State> states, std::
     c->transitions.reserve(transitions.size());
     for (Transition& t : transitions)
         c->transitions.push_back({std::move(t.from), std::move(t.to), std::move(t.trigger), std::move(t.flag), t.flagValue});
+    c->events = std::move(events);
     return c;
 }
 

@@ -39,7 +39,9 @@ struct Transition {
     bool flagValue = true;
 };
 
-ControllerPtr MakeController(std::string entry, std::vector<State> states, std::vector<Transition> transitions = {});
+// `events`: named moments of the states' clips (AnimationEvent).
+ControllerPtr MakeController(std::string entry, std::vector<State> states, std::vector<Transition> transitions = {},
+                             std::vector<AnimationEvent> events = {});
 
 // Unscaled animators keep their pace through slow motion and a pause.
 Animator& AddAnimator(GameObject& go, ControllerPtr controller, bool unscaledTime = false);

@@ -11,6 +11,7 @@
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/ProgressionContent.h"
+#include "scenes/ShopModal.h"
 #include "scenes/ShootingRangeScene.h"
 #include "scenes/TrainingRoomScene.h"
 
@@ -27,6 +28,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("MainMenu", BuildMainMenuStandIn);
     scenes.Register("Play Menu", BuildLoadoutScreen);
     scenes.Register(kLoadScreenScene, BuildLoadScreen);
+    scenes.Register(kShopModalTestScene, BuildShopModalTestScene);
     scenes.Register(kStartupScene, [](World& world) {
         world.scenes().LoadScene("MainMenu");
     });

@@ -2,6 +2,9 @@
 // screen's sleep time-out. The backend acts on the requests.
 #pragma once
 
+#include "platform/core/UrlOpener.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,15 @@ public:
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    void OpenURL(std::string url) { openedUrls_.push_back(std::move(url)); }
+    // The backend's browser; none in a headless run.
+    std::shared_ptr<UrlOpener> urlOpener;
+    // Hands a web address to the browser; true when it went. Other addresses are
+    // refused and not kept. The web addresses asked for are kept in order.
+    bool OpenURL(std::string url) {
+        if (!IsWebAddress(url)) return false;
+        openedUrls_.push_back(url);
+        return urlOpener && urlOpener->Open(url);
+    }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
 private:

@@ -4,6 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace td {
 
 // Material -------------------------------------------------------------------------
@@ -162,9 +166,20 @@ void Animator::Rebind() {
 }
 
 void Animator::Enter(const std::string& name) {
-    state_ = name;
+    // The name left is kept only for listeners: a battle's animators enter states
+    // without a heap allocation.
+    bool tell = !state_.empty() && onStateExit.ListenerCount() > 0;
+    std::string left;
+    if (tell) left = std::exchange(state_, name);
+    else state_ = name;
     stateTime_ = 0;
     endPosed_ = false;
+    if (tell) onStateExit.Invoke(left);
+}
+
+void Animator::RaiseEvents(const AnimatorState& s, float from, float to) {
+    for (const AnimationEvent& e : controller->events)
+        if (e.state == s.name && e.time >= from && e.time < to) onAnimationEvent.Invoke(e.name);
 }
 
 const AnimatorState* Animator::CurrentState() const {
@@ -203,7 +218,21 @@ void Animator::Evaluate(float dt) {
     }
     const AnimatorState* s = CurrentState();
     if (!s) return;
+    float before = stateTime_;
     stateTime_ += dt * speed;
+    if (!controller->events.empty() && stateTime_ > before) {
+        if (s->loop && s->length > 0) {
+            // Within the cycle: a pass over its end raises the rest of this cycle and the start of the next.
+            float from = std::fmod(before, s->length), to = from + (stateTime_ - before);
+            for (; to > 0; from = 0, to -= s->length) RaiseEvents(*s, from, std::min(to, s->length));
+        } else {
+            // The clip's last moment is raised as the state reaches its end.
+            bool ends = s->length > 0 && stateTime_ >= s->length && before < s->length;
+            RaiseEvents(*s, before, ends ? std::max(stateTime_, s->length) + 1e-6f : stateTime_);
+        }
+        s = CurrentState();
+        if (!s) return;
+    }
     if (!s->loop && s->length > 0 && stateTime_ >= s->length && !s->next.empty()) {
         Enter(s->next);
         s = CurrentState();

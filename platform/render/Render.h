@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ticker.h"
 #include "platform/physics/Physics.h"
@@ -44,6 +45,14 @@ public:
     ShaderKind shader = ShaderKind::Lit;
     // Drawn blended, after the opaque objects.
     bool transparent = false;
+
+    // A repeating pattern drawn across what the material covers ("" = none; the
+    // patterns: "diamonds", "dots", "stripes", "checker"): the pattern's coordinates
+    // are the covered rectangle's own 0..1 coordinates times `mainTextureScale` (the
+    // number of tiles) plus `mainTextureOffset`, wrapped into one tile.
+    std::string mainTexture;
+    Vec2 mainTextureOffset{0};
+    Vec2 mainTextureScale{1};
 
     Color color() const { return GetColor("_BaseColor"); }
     void SetBaseColor(Color c) { SetColor("_BaseColor", c); }
@@ -195,6 +204,15 @@ private:
 // Animation controllers: states with lengths (for state time), transitions on
 // triggers and flags, and an optional pose function that scene content uses to
 // move or tint the object while a state plays.
+
+// A named moment of a state's clip: the animator raises it when that state's time
+// passes `time` (seconds), once per pass (each cycle of a looping state).
+struct AnimationEvent {
+    std::string state;
+    float time = 0;
+    std::string name;
+};
+
 struct AnimatorState {
     std::string name;
     float length = 1;        // seconds
@@ -219,6 +237,7 @@ struct AnimatorController {
     std::string entry;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
+    std::vector<AnimationEvent> events;
     const AnimatorState* FindState(std::string_view name) const;
 };
 
@@ -228,6 +247,13 @@ public:
     // Advance with unscaled time (UI cards that must move during slow motion).
     bool unscaledTime = false;
     float speed = 1;
+    // Back to the entry state each time it is enabled (a modal that plays its
+    // opening at every opening); otherwise it carries on where it was.
+    bool rebindOnEnable = false;
+    // The clip events of the playing state, by name, as its time passes them.
+    Event<const std::string&> onAnimationEvent;
+    // A state is left (for another, or entered anew), with the name of the one left.
+    Event<const std::string&> onStateExit;
 
     void SetBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
     bool GetBool(std::string_view name) const;
@@ -248,10 +274,15 @@ public:
     const std::vector<std::string>& firedTriggers() const { return fired_; }
 
     void Awake() override { Rebind(); }
+    void OnEnable() override {
+        if (rebindOnEnable) Rebind();
+    }
     void Tick(const GameTime& time) override;
 
 private:
     void Enter(const std::string& name);
+    // Raises the events of `s` whose time lies in [from, to) of its clip.
+    void RaiseEvents(const AnimatorState& s, float from, float to);
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, float, std::less<>> floats_;
     std::set<std::string, std::less<>> triggers_;

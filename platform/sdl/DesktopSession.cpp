@@ -9,6 +9,7 @@
 #include "platform/sdl/GlUtil.h"
 #include "platform/sdl/MixerSoundEngine.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlUrlOpener.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/store/LocalStore.h"
 #include "platform/ui/UI.h"
@@ -154,6 +155,7 @@ bool DesktopSession::Open(const DesktopOptions& options) {
 
     world_.SetRenderer(renderer_.get());
     world_.AddInputSource(input_.get());
+    world_.app().urlOpener = std::make_shared<SdlUrlOpener>();
     open_ = true;
     if (!options.startScene.empty()) world_.scenes().LoadSceneNow(options.startScene);
     // Seated for the first scene as it is (a battle opened directly may sit side by side).
@@ -168,6 +170,7 @@ void DesktopSession::Close() {
         // give it headless services before ours go.
         world_.SetRenderer(nullptr);
         world_.RemoveInputSource(input_.get());
+        world_.app().urlOpener.reset();
         world_.SetSoundEngine(std::make_unique<RecordingSoundEngine>(world_.log(), world_.time(), options_.bank));
         mixer_ = nullptr;
         open_ = false;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/Scrollbar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,15 @@ void ScrollView::Sync() {
         }
     // Kept in range every frame, so content that shrinks or grows closes any gap.
     MoveTo(b, wanted);
+}
+
+void ScrollView::UpdateScrollbar() {
+    Scrollbar* bar = verticalScrollbar.get();
+    if (!bar) return;
+    Bounds b;
+    if (!Measure(b)) return;
+    bar->size = b.contentSize.y > 0 ? std::clamp(b.viewSize.y / b.contentSize.y, 0.0f, 1.0f) : 1.0f;
+    bar->SetValue(normalizedPosition.y);
 }
 
 bool ScrollView::BeginTrack(int fingerId, Vec2 p) {

@@ -401,6 +401,7 @@ void UiSystem::DispatchPointerEvents() {
     for (const Touch& t : input.touches()) {
         // Keys and pads playing the battle: not for menus.
         if (t.menuBlind) continue;
+        DispatchPointerHandlers(t);
         if (t.phase == TouchPhase::Began) {
             // Pointing hides the keyboard focus until the next key.
             focusShown_ = false;
@@ -433,7 +434,10 @@ void UiSystem::DispatchPointerEvents() {
     if (input.scrollDelta != Vec2(0))
         if (ScrollView* v = ScrollViewAt(input.scrollPosition)) v->Wheel(input.scrollDelta);
     for (ScrollView* v : viewScratch_)
-        if (v->isActiveAndEnabled()) v->Coast(dt);
+        if (v->isActiveAndEnabled()) {
+            v->Coast(dt);
+            v->UpdateScrollbar();
+        }
     // Hover highlight, for a mouse that is not pressed.
     if (input.hoverPosition.x >= 0) {
         Button* over = ButtonAt(*this, input.hoverPosition, hitScratch_);

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ namespace td {
 class World;
 class RectTransform;
 class ScrollView;
+class Scrollbar;
+class Material;
+struct Touch;
 
 class Canvas final : public Component {
 public:
@@ -87,6 +91,16 @@ public:
 enum class ImageShape { Rect, Rounded, Circle };
 enum class FillDirection { None, Horizontal, Vertical };
 
+// A picture an image shows (a button's normal and pressed looks): drawn in place of
+// the image's own shape, with its colour multiplied by the image's.
+struct Sprite {
+    std::string name;
+    Color color = Color::White();
+    ImageShape shape = ImageShape::Rect;
+    float cornerRadius = 16;  // reference pixels, for Rounded
+    float outline = 0;        // reference pixels thick, 0 = filled
+};
+
 class Image final : public Component {
 public:
     Color color = Color::White();
@@ -98,6 +112,11 @@ public:
     float fillAmount = 1;
     // Outline only, this many reference pixels thick (0 = filled).
     float outline = 0;
+    // Shown in place of the shape above when set.
+    std::shared_ptr<const Sprite> sprite;
+    // Optional: its colour multiplies the image's, and its repeating pattern
+    // (Material::mainTexture, tiled and offset) fills the rectangle.
+    std::shared_ptr<Material> material;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -198,6 +217,8 @@ public:
     float decelerationRate = 0.135f;
     // View units per mouse-wheel notch.
     float scrollSensitivity = 40;
+    // Follows the vertical position and the share of the content in view.
+    Ref<Scrollbar> verticalScrollbar;
 
     // A touch becomes a drag once it is this far, in screen pixels, from where it
     // went down; until then it is a tap for the buttons under it.
@@ -241,6 +262,7 @@ private:
     void EndTrack(bool released);
     void Wheel(Vec2 notches);
     void Coast(float dt);
+    void UpdateScrollbar();
 
     World* registeredIn_ = nullptr;
     int fingerId_ = -1;          // the touch that went down on it, or -1
@@ -314,6 +336,15 @@ private:
     mutable std::vector<Button*> focusScratch_;
     mutable std::vector<GameObject*> focusHits_;
     ScrollView* TrackingView(int fingerId) const;
+    // Pointer handlers (PointerEvents.cpp): the touches that went down on an element.
+    struct PointerPress {
+        int fingerId;
+        Ref<GameObject> pressed;  // the topmost element under the press
+        Vec2 pressPosition{0}, lastPosition{0};
+        bool dragging = false;
+    };
+    void DispatchPointerHandlers(const Touch& touch);
+    std::vector<PointerPress> pointerPresses_;
     std::vector<ScrollView*> views_;
     std::vector<ScrollView*> viewScratch_;
     mutable std::vector<GameObject*> orderScratch_, stackScratch_, hitScratch_;
