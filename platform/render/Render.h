@@ -49,7 +49,8 @@ public:
     // A repeating pattern drawn across what the material covers ("" = none; the
     // patterns: "diamonds", "dots", "stripes", "checker"): the pattern's coordinates
     // are the covered rectangle's own 0..1 coordinates times `mainTextureScale` (the
-    // number of tiles) plus `mainTextureOffset`, wrapped into one tile.
+    // number of tiles) plus `mainTextureOffset`, wrapped into one tile. A tile holds
+    // 12 x 12 of the pattern's figures.
     std::string mainTexture;
     Vec2 mainTextureOffset{0};
     Vec2 mainTextureScale{1};

@@ -463,6 +463,20 @@ void main() {
     oColor = vColor;
     READ_QUAD_INPUTS(oColor);
 #else
+    if (vKind.x > 2.5) {
+        // A repeating pattern (vKind.x - 3: diamonds, dots, stripes, checker) over
+        // the image's colour: the figure full, the ground darker; vLocal is the
+        // pattern's coordinate, one tile per unit, 12 x 12 figures to a tile.
+        vec2 g = vLocal * 12.0, f = fract(g);
+        float aa = max(fwidth(g.x) + fwidth(g.y), 1e-4);
+        float p = vKind.x - 3.0, figure;
+        if (p < 0.5) figure = clamp((0.3 - abs(f.x - 0.5) - abs(f.y - 0.5)) / aa + 0.5, 0.0, 1.0);
+        else if (p < 1.5) figure = clamp((0.28 - length(f - 0.5)) / aa + 0.5, 0.0, 1.0);
+        else if (p < 2.5) figure = clamp((0.25 - abs(fract(f.x + f.y) - 0.5)) / aa + 0.5, 0.0, 1.0);
+        else figure = abs(step(0.5, f.x) - step(0.5, f.y));
+        oColor = vec4(vColor.rgb * mix(0.6, 1.0, figure), vColor.a);
+        return;
+    }
     vec2 halfSize = vShape.xy;
     float radius = min(vShape.z, min(halfSize.x, halfSize.y));
     vec2 q = abs(vLocal) - halfSize + vec2(radius);

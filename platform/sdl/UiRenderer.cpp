@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/sdl/GlShaders.h"
+#include "platform/render/Render.h"
 #include "platform/sdl/GlUtil.h"
 
 #include <algorithm>
@@ -39,6 +40,16 @@ Rect ScreenBounds(const RectTransform& rt, int w, int h) {
 
 // The half size of a shape that cuts nothing from its quad (text, plain rectangles).
 constexpr float kUncut = 1e6f;
+
+// A quad's kind: 0 shape, 1 text, 2 large plain rectangle, kPatternKind + n the
+// repeating pattern n (as kUiFragment numbers them).
+constexpr float kPatternKind = 3;
+int PatternIndex(const std::string& name) {
+    static constexpr const char* kPatterns[] = {"diamonds", "dots", "stripes", "checker"};
+    for (int i = 0; i < 4; ++i)
+        if (name == kPatterns[i]) return i;
+    return -1;
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -194,7 +205,7 @@ void UiRenderer::PushQuad(const Vec2 given[4], const Vec2 locals[4], Vec4 color,
     if (hi.x < 0 || hi.y < 0 || lo.x > static_cast<float>(screenWidth_) || lo.y > static_cast<float>(screenHeight_)) return;
     // Nothing to blend in: a quad gone fully transparent (a faded card) leaves every pixel as it was.
     if (color.a <= 0) return;
-    int program = kind.x > 1.5f ? 1 : 0;
+    int program = kind.x > 1.5f && kind.x < kPatternKind - 0.5f ? 1 : 0;
     if (program != currentProgram_) {
         Flush();
         currentProgram_ = program;
@@ -280,8 +291,18 @@ void UiRenderer::Gather(World& world, int w, int h) {
 void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, const Button* button) {
     Rect r = layout.rect;
     if (r.width <= 0 || r.height <= 0) return;
+    // A sprite stands in for the image's own shape; its colour and the material's
+    // multiply the image's.
+    const Sprite* sprite = image.sprite.get();
+    const ImageShape shapeKind = sprite ? sprite->shape : image.shape;
+    const float cornerRadius = sprite ? sprite->cornerRadius : image.cornerRadius;
+    const float outline = sprite ? sprite->outline : image.outline;
+    auto tinted = [](Color a, Color b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); };
+    Color own = image.color;
+    if (sprite) own = tinted(own, sprite->color);
+    if (image.material) own = tinted(own, image.material->color());
     // A button tints its own image by its state.
-    Color c = button ? ButtonTint(*button, image.color) : image.color;
+    Color c = button ? ButtonTint(*button, own) : own;
     c.a *= alpha;
     if (c.a <= 0.001f) return;
     Vec2 center(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
@@ -298,29 +319,40 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::Layout& layo
         corners[i] = Vec2(layout.toScreen * Vec3(localCorners[i], 1));
         locals[i] = localCorners[i] - center;
     }
-    float radius = image.shape == ImageShape::Rounded ? image.cornerRadius : image.shape == ImageShape::Circle ? 1e6f : 0.0f;
+    float radius = shapeKind == ImageShape::Rounded ? cornerRadius : shapeKind == ImageShape::Circle ? 1e6f : 0.0f;
     float pixelsPerUnit = glm::length(Vec2(layout.toScreen[0]));
     float unitsPerPixel = pixelsPerUnit > 0 ? 1.0f / pixelsPerUnit : 1.0f;
+    // A repeating pattern fills the rectangle square (its corners and outline are
+    // not drawn): the quad carries the pattern's own coordinates, tiles and offset
+    // taken in, and the fragment stage wraps them into one tile.
+    if (int pattern = image.material ? PatternIndex(image.material->mainTexture) : -1; pattern >= 0) {
+        const Material& m = *image.material;
+        Vec2 tiles[4];
+        for (int i = 0; i < 4; ++i)
+            tiles[i] = Vec2((localCorners[i].x - r.x) / r.width, (localCorners[i].y - r.y) / r.height) * m.mainTextureScale + m.mainTextureOffset;
+        PushQuad(corners, tiles, ToVec4(c), Vec4(kUncut, kUncut, 0, 0), Vec2(kPatternKind + static_cast<float>(pattern), unitsPerPixel));
+        return;
+    }
     // A plain rectangle square to the screen needs no distance field: its edges are
     // the quad's own. A large one (a flash, a curtain) gets the plain program; a
     // small one (a bar) stays with the shapes, a shape too large to cut into it,
     // rather than switch programs.
     bool square = (std::abs(corners[0].x - corners[3].x) < 0.01f && std::abs(corners[0].y - corners[1].y) < 0.01f) ||
                   (std::abs(corners[0].y - corners[3].y) < 0.01f && std::abs(corners[0].x - corners[1].x) < 0.01f);
-    if (radius <= 0 && image.outline <= 0 && square) {
+    if (radius <= 0 && outline <= 0 && square) {
         float area = std::abs((corners[1].x - corners[0].x) * (corners[3].y - corners[0].y) -
                               (corners[1].y - corners[0].y) * (corners[3].x - corners[0].x));
         bool large = area * 8 > static_cast<float>(screenWidth_) * static_cast<float>(screenHeight_);
         PushQuad(corners, locals, ToVec4(c), Vec4(kUncut, kUncut, 0, 0), Vec2(large ? 2 : 0, unitsPerPixel));
         return;
     }
-    Vec4 shape(half, radius, std::max(0.0f, image.outline));
+    Vec4 shape(half, radius, std::max(0.0f, outline));
     // An outline's inside is empty: past the ring (and its rounded corners, and a
     // margin for the edge's smoothing) the distance field covers nothing, so only
     // the four strips around it are drawn, each with the whole shape's field.
-    float ring = std::max(image.outline, std::min(radius, std::min(half.x, half.y))) + 2 * unitsPerPixel;
+    float ring = std::max(outline, std::min(radius, std::min(half.x, half.y))) + 2 * unitsPerPixel;
     Rect inner{r.x + ring, r.y + ring, r.width - 2 * ring, r.height - 2 * ring};
-    if (image.outline <= 0 || inner.width <= 0 || inner.height <= 0) {
+    if (outline <= 0 || inner.width <= 0 || inner.height <= 0) {
         PushQuad(corners, locals, ToVec4(c), shape, Vec2(0, unitsPerPixel));
         return;
     }

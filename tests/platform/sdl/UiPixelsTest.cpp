@@ -199,3 +199,36 @@ TEST(UiPixels, OutlineDrawsItsRingAndLeavesItsInsideAlone) {
     };
     for (const Probe& p : probes) EXPECT_TRUE(Near(pic.At(p.x, p.y), p.expected)) << p.what << " at " << p.x << "," << p.y;
 }
+
+// A sprite stands in for an image's own shape and tints it; a material's pattern
+// fills the rectangle in two tones of the image's colour, and its offset moves it.
+TEST(UiPixels, SpriteStandsInForTheShapeAndPatternsTileTheRectangle) {
+    auto shoot = [](Vec2 patternOffset) {
+        return Shoot([patternOffset](World& world) {
+            auto& canvasGo = CanvasOverPlainSky(world);
+            Image& round = PlaceUi(world, canvasGo, "Round", {0, 0}, {100, 100}, {10, 10}).AddComponent<Image>();
+            round.color = Color(1, 1, 1, 1);
+            auto sprite = std::make_shared<Sprite>();
+            sprite->shape = ImageShape::Circle;
+            sprite->color = Color(1, 0, 0, 1);
+            round.sprite = sprite;
+            Image& tiled = PlaceUi(world, canvasGo, "Tiled", {0, 0}, {120, 120}, {180, 60}).AddComponent<Image>();
+            tiled.color = Color(0, 0, 1, 1);
+            tiled.material = std::make_shared<Material>("Checks", Color::White());
+            tiled.material->mainTexture = "checker";
+            tiled.material->mainTextureOffset = patternOffset;
+        });
+    };
+    Picture pic = shoot({0, 0});
+    ASSERT_EQ(pic.width, 320);
+    EXPECT_TRUE(Reddish(pic.At(60, 60))) << "the sprite's colour does not tint the image";
+    EXPECT_TRUE(Near(pic.At(12, 12), kSky)) << "the sprite's circle does not cut the square's corner";
+    // Twelve checker figures across the 120-unit rectangle, each two squares of 5
+    // units a side: bright and dark blue by turns.
+    Color a = pic.At(182, 67), b = pic.At(187, 67);
+    EXPECT_GT(std::abs(a.b - b.b), 0.2f) << "the pattern shows one tone only";
+    EXPECT_LT(std::max(a.r, b.r), 0.1f) << "the pattern is not in the image's colour";
+    // Offset by one square (half a figure, a 24th of a tile), the tones swap.
+    Picture moved = shoot({1.0f / 24.0f, 0});
+    EXPECT_NEAR(moved.At(182, 67).b, b.b, 0.1f) << "the pattern's offset does not move it";
+}
