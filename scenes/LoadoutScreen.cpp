@@ -6,6 +6,8 @@
 // "Against the Computer Button"), and "Main Menu Button".
 #include "scenes/LoadoutScreen.h"
 
+#include "scenes/ShopModal.h"
+
 #include "audio/SceneAudioController.h"
 #include "audio/SoundEffectAudioController.h"
 #include "match/LoadOutManager.h"
@@ -18,6 +20,7 @@
 #include "scenes/Persistent.h"
 #include "scenes/ProgressionContent.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShopModal.h"
 
 #include <array>
 #include <string>
@@ -52,7 +55,7 @@ const kit::ButtonStyle kBackButton{
 
 // Where the three blocks sit, for a tall screen and for a wide one.
 struct Layout {
-    kit::Fill title, preview, options, start, back;
+    kit::Fill title, preview, options, start, back, shop;
 };
 constexpr Layout kPortrait{
     .title = {.from = {0.2f, 0.93f}, .to = {0.8f, 0.985f}},
@@ -60,6 +63,7 @@ constexpr Layout kPortrait{
     .options = {.from = {0.04f, 0.16f}, .to = {0.96f, 0.6f}},
     .start = {.from = {0.04f, 0.03f}, .to = {0.96f, 0.13f}},
     .back = {.from = {0.02f, 0.935f}, .to = {0.2f, 0.98f}},
+    .shop = {.from = {0.8f, 0.935f}, .to = {0.98f, 0.98f}},
 };
 constexpr Layout kLandscape{
     .title = {.from = {0.16f, 0.89f}, .to = {0.44f, 0.98f}},
@@ -67,6 +71,7 @@ constexpr Layout kLandscape{
     .options = {.from = {0.52f, 0.2f}, .to = {0.97f, 0.97f}},
     .start = {.from = {0.52f, 0.03f}, .to = {0.97f, 0.16f}},
     .back = {.from = {0.03f, 0.04f}, .to = {0.2f, 0.15f}},
+    .shop = {.from = {0.27f, 0.04f}, .to = {0.44f, 0.15f}},
 };
 
 // Keeps the preview showing the current choice, the rows' lock tags up to date,
@@ -75,7 +80,7 @@ class LoadoutScreen : public Component {
 public:
     Ref<LoadOutController> loadout;
     Ref<Camera> previewCamera;
-    Ref<RectTransform> title, preview, options, start, back;
+    Ref<RectTransform> title, preview, options, start, back, shop;
     std::array<Ref<GameObject>, kCategoryCount> lockedTags;
     std::vector<Ref<GameObject>> floors;  // one per grid skin, catalogue order
     std::vector<MaterialPtr> skies;       // one per backdrop, catalogue order
@@ -119,7 +124,7 @@ private:
             wide_ = wide;
             const Layout& layout = wide ? kLandscape : kPortrait;
             for (auto [rect, fill] : {std::pair{&title, layout.title}, {&preview, layout.preview}, {&options, layout.options},
-                                      {&start, layout.start}, {&back, layout.back}})
+                                      {&start, layout.start}, {&back, layout.back}, {&shop, layout.shop}})
                 if (RectTransform* rt = rect->get()) kit::UiRect(fill).ApplyTo(*rt);
         }
         // The preview camera draws inside the frame the canvas leaves for it.
@@ -277,6 +282,15 @@ void BuildLoadoutScreen(World& world) {
     back.cancel = true;
     screen.back = back.gameObject().GetComponent<RectTransform>();
     back.onClick.AddListener([self] { if (self) self->Back(); });
+    // The shop: its window grows in over the screen and shows the reward box, which
+    // the game gives for play, not for money.
+    ShopModalParts shopModal = BuildShopModal(world, canvas, {.boxText = "WON BY PLAYING"});
+    Button& shop = kit::AddButton(world, canvas, "Shop Button", kit::Fill{}, "Shop", kBackButton);
+    screen.shop = shop.gameObject().GetComponent<RectTransform>();
+    Ref<GameObject> modal = shopModal.modal;
+    shop.onClick.AddListener([modal] {
+        if (GameObject* m = modal.get()) m->SetActive(true);
+    });
 }
 
 }  // namespace td

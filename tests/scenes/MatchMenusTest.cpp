@@ -43,6 +43,22 @@ TEST(MatchMenus, PlayMenuAndMainMenuLeadToEachOther) {
     EXPECT_EQ(k.world.scenes().ActiveSceneName(), "MainMenu");
 }
 
+TEST(MatchMenus, TheLoadoutScreenOpensTheShopAndItsEndButtonClosesIt) {
+    MatchKit k("Play Menu");
+    k.Step();
+    ASSERT_FALSE(k.Active("Shop Modal"));
+    k.Tap("Shop Button");
+    k.Step();
+    EXPECT_TRUE(k.Active("Shop Modal"));
+    // The end button comes once the box has landed; it closes the window.
+    k.StepReal(6);
+    ASSERT_TRUE(k.Active("Shop End Button"));
+    k.Tap("Shop End Button");
+    k.StepReal(2);
+    EXPECT_FALSE(k.Active("Shop Modal"));
+    EXPECT_TRUE(k.Active("Two Players Button"));
+}
+
 TEST(MatchMenus, QuitAsksOnceMoreByTouchAndByKeys) {
     MatchKit k("MainMenu");
     k.Step();
