@@ -381,7 +381,7 @@ void GlRenderer::Render(World& world) {
     bool ui = PassOn(FramePass::Ui);
     restore_ = drawnLast_;
     if (ui) {
-        ui_.Gather(world, w, h);
+        ui_.Gather(world, w, h, &particles_.screenBillboards());
         ui_.KeepUnchanged(putBackOnly, restore_, drawn_);
         stats_.uiQuads = ui_.quadsGathered();
         stats_.uiQuadsKept = ui_.quadsKept();

@@ -2,6 +2,7 @@
 #include "platform/sdl/ParticleField.h"
 
 #include "platform/core/World.h"
+#include "platform/ui/UI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,12 +53,26 @@ void ParticleField::Emit(Emitter& e, const ParticleSystem& ps, const Vec3& origi
         float r = std::sqrt(std::max(0.0f, 1 - z * z));
         Vec3 dir(r * std::cos(a), z, r * std::sin(a));
         Particle& p = e.particles[e.live++];
-        p.position = origin + dir * (ps.shapeRadius * Random01(e.rng));
-        p.velocity = dir * ps.startSpeed * (0.6f + 0.4f * Random01(e.rng));
+        // On the screen the sphere is seen flat: the particles spread in its plane.
+        if (e.onScreen) dir.z = 0;
+        p.position = origin + dir * (ps.shapeRadius * e.scale * Random01(e.rng));
+        p.velocity = dir * ps.startSpeed * e.scale * (0.6f + 0.4f * Random01(e.rng));
         p.age = 0;
         p.life = std::max(0.05f, ps.lifetime * (0.75f + 0.25f * Random01(e.rng)));
-        p.size = ps.startSize * (0.7f + 0.6f * Random01(e.rng));
+        p.size = ps.startSize * e.scale * (0.7f + 0.6f * Random01(e.rng));
     }
+}
+
+Vec3 ParticleField::OriginOf(World& world, const GameObject& go, Emitter& e) {
+    const auto* rt = go.GetComponent<RectTransform>();
+    e.onScreen = rt != nullptr;
+    e.scale = 1;
+    if (!rt) return go.transform.position();
+    RectTransform::Layout layout = rt->ComputeLayout(world.input().screenWidth, world.input().screenHeight);
+    if (!layout.valid) return Vec3(-1e6f);
+    const Rect& r = layout.rect;
+    e.scale = glm::length(Vec2(layout.toScreen[0])) * kCanvasUnitsPerWorldUnit;
+    return Vec3(Vec2(layout.toScreen * Vec3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 1)), 0);
 }
 
 void ParticleField::Update(World& world, float dt) {
@@ -70,7 +85,7 @@ void ParticleField::Update(World& world, float dt) {
             if (!ps || !ps->enabled()) continue;
             Emitter& e = EmitterFor(*ps);
             e.seenThisFrame = true;
-            Vec3 origin = go.transform.position();
+            Vec3 origin = OriginOf(world, go, e);
             if (ps->clearSerial() != e.clearSerial) {
                 e.clearSerial = ps->clearSerial();
                 e.live = 0;
@@ -99,7 +114,7 @@ void ParticleField::Update(World& world, float dt) {
                     Emit(e, *ps, origin, ps->burstCount);
             }
             // Move and age; the dead are swapped out.
-            Vec3 g(0, -9.81f * ps->gravity, 0);
+            Vec3 g(0, -9.81f * ps->gravity * e.scale, 0);
             for (size_t i = 0; i < e.live;) {
                 Particle& p = e.particles[i];
                 p.age += dt;
@@ -122,6 +137,7 @@ void ParticleField::Update(World& world, float dt) {
         }
 
     billboards_.clear();
+    screenBillboards_.clear();
     for (auto& e : emitters_) {
         if (!e.system || e.live == 0) continue;
         const ParticleSystem& ps = *e.system;
@@ -141,8 +157,8 @@ void ParticleField::Update(World& world, float dt) {
             const Particle& p = e.particles[i];
             float t = p.age / p.life;
             float fade = (1 - t) * std::min(1.0f, t * 12 + 0.2f);
-            billboards_.push_back({Vec4(p.position, p.size * (1 - 0.5f * t)),
-                                   Vec4(tint.r * level, tint.g * level, tint.b * level, tint.a * fade)});
+            (e.onScreen ? screenBillboards_ : billboards_)
+                .push_back({Vec4(p.position, p.size * (1 - 0.5f * t)), Vec4(tint.r * level, tint.g * level, tint.b * level, tint.a * fade)});
         }
     }
 }

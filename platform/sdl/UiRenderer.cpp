@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/sdl/GlShaders.h"
+#include "platform/sdl/ParticleField.h"
 #include "platform/render/Render.h"
 #include "platform/sdl/GlUtil.h"
 
@@ -249,7 +250,7 @@ void UiRenderer::DrawString(std::string_view s, Vec2 origin, float pixelSize, Co
     }
 }
 
-void UiRenderer::Gather(World& world, int w, int h) {
+void UiRenderer::Gather(World& world, int w, int h, const std::vector<ParticleBillboard>* screenParticles) {
     Begin(w, h);
     for (auto& c : caches_) c.used = false;
     world.ui().CanvasesInOrder(canvases_);
@@ -280,6 +281,18 @@ void UiRenderer::Gather(World& world, int w, int h) {
             SetScissor(clip, clipRect);
             if (drawImage) DrawImage(*image, layout, alpha, go->GetComponent<Button>());
             if (drawLabel) DrawLabel(*label, layout, alpha);
+        }
+    }
+    // The interface's sparks, round and soft, over every canvas.
+    if (screenParticles && !screenParticles->empty()) {
+        SetScissor(false, {});
+        for (const ParticleBillboard& b : *screenParticles) {
+            float half = std::max(0.5f, b.centerSize.w * 0.5f);
+            Vec2 c(b.centerSize.x, b.centerSize.y);
+            Vec2 corners[4] = {c + Vec2(-half, -half), c + Vec2(half, -half), c + Vec2(half, half), c + Vec2(-half, half)};
+            Vec2 locals[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+            PushQuad(corners, locals, Vec4(b.color.r, b.color.g, b.color.b, std::clamp(b.color.a, 0.0f, 1.0f)), Vec4(half, half, 1e6f, 0),
+                     Vec2(0, 1.5f));
         }
     }
     // Labels that were not drawn this frame give their layout back.

@@ -24,6 +24,7 @@ namespace td {
 
 class World;
 class LogBook;
+struct ParticleBillboard;
 
 // Horizontal placement of a pixel-space overlay string.
 enum class OverlayAlign { Left, Center, Right };
@@ -38,8 +39,9 @@ public:
         Gather(world, screenWidth, screenHeight);
         End();
     }
-    // Lays every canvas out into the frame's quads; End draws them.
-    void Gather(World& world, int screenWidth, int screenHeight);
+    // Lays every canvas out into the frame's quads, then `screenParticles` (round
+    // sparks in screen pixels) over them; End draws them.
+    void Gather(World& world, int screenWidth, int screenHeight, const std::vector<ParticleBillboard>* screenParticles = nullptr);
     // Between Gather and End: with `keep`, quads that are the same as the last
     // gathered frame's, where nothing is put back (`restore`) or drawn (`drawn`)
     // under them, are left as the window holds them from an earlier frame and not

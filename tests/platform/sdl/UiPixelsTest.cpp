@@ -232,3 +232,23 @@ TEST(UiPixels, SpriteStandsInForTheShapeAndPatternsTileTheRectangle) {
     Picture moved = shoot({1.0f / 24.0f, 0});
     EXPECT_NEAR(moved.At(182, 67).b, b.b, 0.1f) << "the pattern's offset does not move it";
 }
+
+// An effect on an interface element is drawn over the interface where the element
+// is, its sizes counted in the canvas's units (a world unit is 100 of them).
+TEST(UiPixels, ParticlesOfAnInterfaceElementShowAtItsPlace) {
+    Picture pic = Shoot([](World& world) {
+        auto& canvasGo = CanvasOverPlainSky(world);
+        Image& panel = PlaceUi(world, canvasGo, "Panel", {0, 0}, {320, 240}).AddComponent<Image>();
+        panel.color = Color(0, 0, 0, 1);
+        auto& sparks = PlaceUi(world, canvasGo, "Sparks", {0.75f, 0.5f}, {10, 10}).AddComponent<ParticleSystem>();
+        sparks.startColor = Color(1, 0, 0, 1);
+        sparks.startSize = 0.4f;
+        sparks.startSpeed = 0;
+        sparks.shapeRadius = 0;
+        sparks.lifetime = 5;
+        sparks.burstCount = 5;
+    });
+    ASSERT_EQ(pic.width, 320);
+    EXPECT_TRUE(Reddish(pic.At(240, 120))) << "the sparks are not over their element";
+    EXPECT_LT(pic.At(80, 120).r, 0.1f) << "the sparks show away from their element";
+}
