@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace td {
 
@@ -43,7 +44,7 @@ public:
     AsyncStake() : token_(std::make_shared<char>(0)) {}
     // `fn` wrapped to run only while this stake is alive.
     template <class... Args>
-    std::function<void(Args...)> Guard(std::function<void(Args...)> fn) const {
+    std::function<void(Args...)> Guard(std::function<void(std::type_identity_t<Args>...)> fn) const {
         std::weak_ptr<char> weak = token_;
         return [weak, fn = std::move(fn)](Args... args) {
             if (weak.lock()) fn(std::forward<Args>(args)...);
