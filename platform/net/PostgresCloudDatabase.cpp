@@ -33,6 +33,8 @@ bool PostgresCloudDatabase::Connect(std::string& error) {
         conn_ = nullptr;
         return false;
     }
+    // Server notices ("already exists, skipping") are not the game's business.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     std::vector<SqlRow> rows;
     std::string timeout = "SET statement_timeout = " + std::to_string(statementTimeoutMs);
     return Query(timeout, {}, rows, error);
