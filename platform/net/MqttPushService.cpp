@@ -1,7 +1,7 @@
 // Push messages over MQTT (libmosquitto). libmosquitto runs its own network thread
 // and reconnects by itself (1 to 8 s apart) whenever the broker goes away; the
-// first connection is made on a starter thread, so a slow name lookup never holds
-// the frame loop. Everything the game hears is posted to the main thread, where the
+// first connection is made on a starter thread, so a slow name lookup or a broker
+// that is not there yet never holds the frame loop. Everything the game hears is posted to the main thread, where the
 // handlers live; the network thread only touches what the mutex guards.
 #include "platform/net/PushService.h"
 
@@ -26,6 +26,8 @@ struct MainSide {
     PushHandlers handlers;
     std::function<void(DependencyStatus, std::string)> check;
     std::map<std::string, std::function<void()>> subscribed;
+    // The token is handed over once, whichever comes first: the handlers or the connection.
+    bool tokenGiven = false;
 };
 
 class MqttPushService final : public PushService {
@@ -36,7 +38,6 @@ public:
         clientId_ = "thumbduel-" + RandomHex(12);
         mosq_ = mosquitto_new(clientId_.c_str(), true, this);
         if (!mosq_) return;
-        mosquitto_threaded_set(mosq_, true);
         mosquitto_reconnect_delay_set(mosq_, 1, 8, true);
         mosquitto_connect_callback_set(mosq_, [](mosquitto*, void* self, int rc) { static_cast<MqttPushService*>(self)->OnConnect(rc); });
         mosquitto_disconnect_callback_set(mosq_, [](mosquitto*, void* self, int rc) { static_cast<MqttPushService*>(self)->OnDisconnect(rc); });
@@ -94,21 +95,23 @@ public:
     }
 
 private:
-    // Starter thread: the first connection, then a wait for its answer.
+    // Starter thread: tries the first connection once a second until it is made (or
+    // the service closes); from then on libmosquitto's own thread keeps it up.
     void Start() {
-        int rc = mosquitto_connect_async(mosq_, broker_.host.c_str(), broker_.port, 30);
-        int startRc = mosquitto_loop_start(mosq_);
-        std::unique_lock lock(mutex_);
-        loopStarted_ = startRc == MOSQ_ERR_SUCCESS;
-        if (rc != MOSQ_ERR_SUCCESS) {
-            lock.unlock();
-            Unreachable(rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc));
-            return;
+        for (;;) {
+            int rc = mosquitto_connect(mosq_, broker_.host.c_str(), broker_.port, 30);
+            if (rc == MOSQ_ERR_SUCCESS) break;
+            std::string why = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+            std::unique_lock lock(mutex_);
+            if (!reportedUnreachable_) {
+                lock.unlock();
+                Unreachable(why);
+                lock.lock();
+            }
+            if (changed_.wait_for(lock, std::chrono::seconds(1), [this] { return closing_; })) return;
         }
-        if (!changed_.wait_for(lock, std::chrono::seconds(5), [this] { return connected_ || refused_ || closing_; }) || refused_) {
-            lock.unlock();
-            Unreachable(refused_ ? "the broker refused the connection" : "no answer within 5 s");
-        }
+        std::lock_guard lock(mutex_);
+        loopStarted_ = mosquitto_loop_start(mosq_) == MOSQ_ERR_SUCCESS;
     }
 
     void Unreachable(const std::string& why) {
@@ -129,7 +132,10 @@ private:
     void PostToken() {
         std::weak_ptr<MainSide> weak = main_;
         link_->Post([weak, token = clientId_] {
-            if (auto m = weak.lock(); m && m->handlers.onToken) m->handlers.onToken(token);
+            auto m = weak.lock();
+            if (!m || !m->handlers.onToken || m->tokenGiven) return;
+            m->tokenGiven = true;
+            m->handlers.onToken(token);
         });
     }
 
@@ -142,8 +148,7 @@ private:
     void OnConnect(int rc) {
         std::lock_guard lock(mutex_);
         if (rc != 0) {
-            refused_ = true;
-            changed_.notify_all();
+            Tell(DependencyStatus::Unavailable, std::string("the broker refused the connection: ") + mosquitto_connack_string(rc));
             return;
         }
         bool first = !connectedOnce_;
@@ -219,7 +224,6 @@ private:
     std::map<int, std::string> pending_;
     bool connected_ = false;
     bool connectedOnce_ = false;
-    bool refused_ = false;
     bool reportedUnreachable_ = false;
     bool closing_ = false;
     bool loopStarted_ = false;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -22,7 +23,9 @@ struct OnlineWorld {
     int framesStepped = 0;
 
     explicit OnlineWorld(const NetSettings& settings = {}) {
-        world.log().echo = false;
+        // TD_TEST_ECHO=1 shows every line while a test runs.
+        world.log().echo = std::getenv("TD_TEST_ECHO") != nullptr;
+        world.log().echoLevel = LogLevel::Info;
         NetServices::Of(world).Configure(world, settings);
     }
     NetServices& net() { return NetServices::Of(world); }
