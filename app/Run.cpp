@@ -11,7 +11,6 @@
 #include "platform/store/LocalStore.h"
 #include "platform/store/SqliteStore.h"
 #include "scenes/Scenes.h"
-#include "services/VersionNumber.h"
 
 #ifdef TD_DESKTOP_MODULE
 #include "app/DesktopLoader.h"
@@ -115,7 +114,6 @@ int RunThumbDuel(const Options& options) {
     // The online services follow the store: the local profile keeps its player id there,
     // and the embedded cloud database lies beside it (in memory without a data folder).
     NetServices::Of(world).Configure(world, net);
-    world.app().version = AppVersionText();
     auto bank = SoundBank::LoadShipped(world.log());
 
     RunRecord record;

@@ -9,6 +9,7 @@
 #include "scenes/LoadScreenScene.h"
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/OnlineObjects.h"
 #include "scenes/ShootingRangeScene.h"
 #include "scenes/TrainingRoomScene.h"
 
@@ -26,6 +27,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("Play Menu", BuildPlayMenuStandIn);
     scenes.Register(kLoadScreenScene, BuildLoadScreen);
     scenes.Register(kStartupScene, [](World& world) {
+        AddOnlineObjects(world);
         world.scenes().LoadScene("MainMenu");
     });
 }

@@ -8,6 +8,7 @@
 #include "tests/services/OnlineKit.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace td {
@@ -17,6 +18,9 @@ struct CloudBackend {
     // A new connection to the test's database (the same database every call within a test).
     std::function<std::unique_ptr<CloudDatabase>(ReplyLinkPtr)> connect;
 };
+
+// Test names show the backend, not its bytes.
+inline void PrintTo(const CloudBackend& backend, std::ostream* out) { *out << backend.name; }
 
 // A world with a cloud save manager on `backend`, initialised and signed in as `user`.
 struct CloudInstall : OnlineWorld {
