@@ -13,8 +13,9 @@ struct Result {
     int code;
     std::string out;
 };
-Result RunProgram(const std::string& args) {
-    std::string cmd = std::string(TD_BINARY) + " " + args + " 2>&1";
+// `env`: NAME=value words the run gets in its environment.
+Result RunProgram(const std::string& args, const std::string& env = "") {
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(TD_BINARY) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -108,35 +109,24 @@ TEST(CommandLine, OutputsAreCheckedBeforeTheRunAndAFailedWriteIsNoSuccess) {
 
 TEST(CommandLine, OnlineSettingsComeFromFlagsOrTheEnvironment) {
     struct Case {
+        std::string env;
         std::string args;
         int code;
         std::string expect;  // in the output, or "" for a clean run
     };
     const Case cases[] = {
-        {"--headless --frames 1 --version-url ftp://example.org/v1", 2, "--version-url: an http:// or https:// address is needed"},
-        {"--headless --frames 1 --push-broker host:99999", 2, "--push-broker: host or host:port"},
-        {"--headless --frames 1 --google-play-url javascript:alert", 2, "must be http:// or https:// addresses"},
-        {"THUMBDUEL_VERSION_URL=file:///etc --headless --frames 1", 2, "--version-url: an http:// or https:// address is needed"},
-        {"THUMBDUEL_PUSH_BROKER=a:b --headless --frames 1", 2, "--push-broker"},
-        {"--headless --frames 1 --player-name Ann --push-broker 127.0.0.1:1 --cloud-postgres 'password=hunter2'", 0, ""},
+        {"", "--version-url ftp://example.org/v1", 2, "--version-url: an http:// or https:// address is needed"},
+        {"", "--push-broker host:99999", 2, "--push-broker: host or host:port"},
+        {"", "--google-play-url javascript:alert", 2, "must be http:// or https:// addresses"},
+        {"THUMBDUEL_VERSION_URL=file:///etc", "", 2, "--version-url: an http:// or https:// address is needed"},
+        {"THUMBDUEL_PUSH_BROKER=a:b", "", 2, "--push-broker"},
+        {"", "--player-name Ann --push-broker 127.0.0.1:1 --cloud-postgres 'password=hunter2'", 0, ""},
     };
     for (const Case& c : cases) {
-        // A leading NAME=value is the environment of the run.
-        std::string env, args = c.args;
-        if (args.find('=') < args.find(' ') && args.rfind("--", 0) != 0) {
-            env = "env " + args.substr(0, args.find(' ')) + " ";
-            args = args.substr(args.find(' ') + 1);
-        }
-        std::string cmd = env + std::string(TD_BINARY) + " " + args + " --log-level info 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        int status = pclose(p);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code) << c.args << "\n" << out;
-        if (!c.expect.empty()) EXPECT_NE(out.find(c.expect), std::string::npos) << c.args << "\n" << out;
+        Result r = RunProgram("--headless --frames 1 --log-level info " + c.args, c.env);
+        EXPECT_EQ(r.code, c.code) << c.env << " " << c.args << "\n" << r.out;
+        if (!c.expect.empty()) EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.args << "\n" << r.out;
         // No setting's secret is ever echoed.
-        EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
+        EXPECT_EQ(r.out.find("hunter2"), std::string::npos) << r.out;
     }
 }
