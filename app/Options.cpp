@@ -33,6 +33,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                    "How the players sit at the window: auto (side by side when wider than tall), side (side by side) "
                    "or across (as on a phone); default: the last choice (F2 toggles)")
         ->check(CLI::IsMember({"auto", "side", "across"}));
+    // Online services: a flag, else its environment variable, else offline.
+    app.add_option("--player-name", out.net.displayName, "Display name of the local profile (default: the system account)")
+        ->envname("THUMBDUEL_PLAYER_NAME");
+    app.add_option("--cloud-dir", out.net.cloudDir, "Folder of the cloud database file, e.g. one two installs share (default: the data folder)")
+        ->envname("THUMBDUEL_CLOUD_DIR");
+    app.add_option("--cloud-postgres", out.net.cloudPostgres, "PostgreSQL connection string of the cloud database (instead of the file)")
+        ->envname("THUMBDUEL_CLOUD_POSTGRES");
+    app.add_option("--push-broker", out.net.pushBroker, "MQTT broker for push messages, host[:port] (default: push off)")
+        ->envname("THUMBDUEL_PUSH_BROKER");
+    app.add_option("--version-url", out.net.versionUrl, "Base address of the version endpoint, ending in /v1 (default: no request)")
+        ->envname("THUMBDUEL_VERSION_URL");
+    app.add_option("--google-play-url", out.net.googlePlayUrl, "Store page the update popup opens")->envname("THUMBDUEL_GOOGLE_PLAY_URL");
+    app.add_option("--app-store-url", out.net.appStoreUrl, "Store page for the other platform")->envname("THUMBDUEL_APP_STORE_URL");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -57,6 +70,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     // A flag given with nothing after it would be ignored silently.
     for (const char* flag : {"--scene", "--input", "--bots", "--screenshot", "--data-dir", "--report"})
         if (app.count(flag) && app[flag]->as<std::string>().empty()) return refuse(std::string(flag) + ": an empty value");
+    if (!out.net.versionUrl.empty() && !HttpUrlAllowed(out.net.versionUrl))
+        return refuse("--version-url: an http:// or https:// address is needed");
+    for (const std::string* url : {&out.net.googlePlayUrl, &out.net.appStoreUrl})
+        if (!url->empty() && !HttpUrlAllowed(*url)) return refuse("the store page addresses must be http:// or https:// addresses");
+    if (BrokerAddress broker; !out.net.pushBroker.empty() && !BrokerAddress::Parse(out.net.pushBroker, broker))
+        return refuse("--push-broker: host or host:port (a port from 1 to 65535) is needed");
     out.dtGiven = dt->count() > 0;
     LogBook::ParseLevel(logLevel, out.logLevel);
     return std::nullopt;

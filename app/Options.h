@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Log.h"
+#include "platform/net/NetServices.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,8 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     std::string seating;          // "auto", "side" or "across"; empty: the choice the store keeps
+    // Online services (each flag falls back to an environment variable); all empty: offline.
+    NetSettings net;
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 after

@@ -1,6 +1,7 @@
 #include "app/Report.h"
 
 #include "platform/core/World.h"
+#include "platform/net/NetServices.h"
 #include "platform/sound/SoundEngine.h"
 #include "scenes/Scenes.h"
 
@@ -32,6 +33,14 @@ nlohmann::json BuildReport(World& world, const RunRecord& record) {
     nlohmann::json counters = nlohmann::json::object();
     for (auto& [name, value] : world.counters().All()) counters[name] = value;
     r["counters"] = counters;
+    // What the online services last did (never a credential or the player's token).
+    NetServices& net = NetServices::Of(world);
+    r["online"] = {{"signIn", net.status.signIn},
+                   {"cloudBackend", net.cloud().BackendName()},
+                   {"cloud", net.status.cloud},
+                   {"lastCloudResult", net.status.lastCloudResult},
+                   {"push", net.status.push},
+                   {"versionCheck", net.status.versionCheck}};
     AddGameStateToReport(world, r);
     return r;
 }

@@ -1,5 +1,6 @@
 // The JSON report of a run: frames, simulated and wall seconds, scene loads,
-// sounds posted, log counts, the game's counters and the persistent game state.
+// sounds posted, log counts, the game's counters, what the online services last
+// did and the persistent game state.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -5,6 +5,7 @@
 #include "app/StopSignals.h"
 #include "platform/core/World.h"
 #include "platform/headless/ScriptedInput.h"
+#include "platform/net/NetServices.h"
 #include "platform/sound/SoundBank.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/store/LocalStore.h"
@@ -105,8 +106,14 @@ int RunThumbDuel(const Options& options) {
 
     // Headless runs keep the store in memory unless a data folder is named, so the
     // same seed and input always give the same run.
-    if (!options.dataDir.empty() || !options.headless)
-        world.SetStore(SqliteStore::Open((options.dataDir.empty() ? DefaultDataDir() : options.dataDir) + "/store.sqlite", world.log()));
+    NetSettings net = options.net;
+    if (!options.dataDir.empty() || !options.headless) {
+        net.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+        world.SetStore(SqliteStore::Open(net.dataDir + "/store.sqlite", world.log()));
+    }
+    // The online services follow the store: the local profile keeps its player id there,
+    // and the embedded cloud database lies beside it (in memory without a data folder).
+    NetServices::Of(world).Configure(world, net);
     auto bank = SoundBank::LoadShipped(world.log());
 
     RunRecord record;

@@ -10,6 +10,7 @@
 #include "scenes/LoadoutScreen.h"
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/OnlineObjects.h"
 #include "scenes/ProgressionContent.h"
 #include "scenes/ShopModal.h"
 #include "scenes/ShootingRangeScene.h"
@@ -30,6 +31,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register(kLoadScreenScene, BuildLoadScreen);
     scenes.Register(kShopModalTestScene, BuildShopModalTestScene);
     scenes.Register(kStartupScene, [](World& world) {
+        AddOnlineObjects(world);
         world.scenes().LoadScene("MainMenu");
     });
 }

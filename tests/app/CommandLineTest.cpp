@@ -13,8 +13,9 @@ struct Result {
     int code;
     std::string out;
 };
-Result RunProgram(const std::string& args) {
-    std::string cmd = std::string(TD_BINARY) + " " + args + " 2>&1";
+// `env`: NAME=value words the run gets in its environment.
+Result RunProgram(const std::string& args, const std::string& env = "") {
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(TD_BINARY) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -104,4 +105,30 @@ TEST(CommandLine, OutputsAreCheckedBeforeTheRunAndAFailedWriteIsNoSuccess) {
     Result full = RunProgram("--headless --frames 2 --report /dev/full");
     EXPECT_EQ(full.code, 1) << full.out;
     EXPECT_NE(full.out.find("the report could not be written"), std::string::npos) << full.out;
+}
+
+TEST(CommandLine, OnlineSettingsComeFromFlagsOrTheEnvironment) {
+    struct Case {
+        std::string env;
+        std::string args;
+        int code;
+        std::string expect;  // in the output, or "" for a clean run
+    };
+    const Case cases[] = {
+        {"", "--version-url ftp://example.org/v1", 2, "--version-url: an http:// or https:// address is needed"},
+        {"", "--push-broker host:99999", 2, "--push-broker: host or host:port"},
+        {"", "--google-play-url javascript:alert", 2, "must be http:// or https:// addresses"},
+        {"THUMBDUEL_VERSION_URL=file:///etc", "", 2, "--version-url: an http:// or https:// address is needed"},
+        {"THUMBDUEL_PUSH_BROKER=a:b", "", 2, "--push-broker"},
+        {"", "--player-name Ann --push-broker 127.0.0.1:1 --cloud-postgres 'password=hunter2'", 0, ""},
+    };
+    for (const Case& c : cases) {
+        Result r = RunProgram("--headless --frames 1 --log-level info " + c.args, c.env);
+        EXPECT_EQ(r.code, c.code) << c.env << " " << c.args << "\n" << r.out;
+        if (!c.expect.empty()) {
+            EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.args << "\n" << r.out;
+        }
+        // No setting's secret is ever echoed.
+        EXPECT_EQ(r.out.find("hunter2"), std::string::npos) << r.out;
+    }
 }

@@ -1,0 +1,63 @@
+// What the online services' tests share: a world whose network services are made
+// for the test, stepping it until something has happened (the replies come from
+// other threads, so the test waits in real time, a frame at a time), and the
+// longest frame seen while doing so.
+#pragma once
+
+#include "platform/core/World.h"
+#include "platform/net/NetServices.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace td {
+
+struct OnlineWorld {
+    World world;
+    // Wall seconds of the longest single frame stepped by StepUntil.
+    double longestFrame = 0;
+    int framesStepped = 0;
+
+    explicit OnlineWorld(const NetSettings& settings = {}) {
+        // TD_TEST_ECHO=1 shows every line while a test runs.
+        world.log().echo = std::getenv("TD_TEST_ECHO") != nullptr;
+        world.log().echoLevel = LogLevel::Info;
+        NetServices::Of(world).Configure(world, settings);
+    }
+    NetServices& net() { return NetServices::Of(world); }
+
+    void Step() {
+        auto start = std::chrono::steady_clock::now();
+        world.Step(1.0 / 60.0);
+        longestFrame = std::max(longestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ++framesStepped;
+    }
+    // Steps (with a short real pause between frames) until `done` holds or `seconds` pass.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    // Steps for `seconds` of wall time, whatever happens.
+    void StepFor(double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        StepUntil([&] { return std::chrono::steady_clock::now() > end; }, seconds + 1);
+    }
+    template <class T>
+    T& Add(const char* name = "Online") {
+        return world.CreateObject(name).AddComponent<T>();
+    }
+    int Logged(const std::string& text, LogLevel level = LogLevel::Info, bool contains = false) {
+        return world.log().CountText(text, level, contains);
+    }
+};
+
+}  // namespace td
