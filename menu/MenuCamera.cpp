@@ -137,8 +137,32 @@ void MenuCamera::Start() {
     }
 }
 
+void MenuCamera::GlideTo(SnapPoint p) {
+    isGliding_ = true;
+    glideTarget_ = p;
+    isIdling_ = false;
+    currentPoint_ = SnapPoint::Center;
+    lastUserInteractionTime_ = Now();
+    lastIdleMovementTime_ = Now();
+}
+
+void MenuCamera::Glide() {
+    if (!isGliding_) return;
+    if (isDragging_) {
+        isGliding_ = false;
+        return;
+    }
+    Vec3 to = PointPosition(glideTarget_);
+    transform().SetPosition(MoveTowards(transform().position(), to, glideSpeed * Time().deltaTime));
+    currentVelocity_ = Vec3(0);
+    // Still the player's move while it lasts: no tour starts half way.
+    lastUserInteractionTime_ = Now();
+    if (SamePoint(transform().position(), to)) isGliding_ = false;
+}
+
 void MenuCamera::Update() {
     SwipeInput();
+    Glide();
     bool locked = Lock();
     if (isDragging_) {
         isIdling_ = false;

@@ -1,7 +1,6 @@
 #include "scenes/MenuScenes.h"
 
 #include "battle/GameManager.h"
-#include "menu/MenuSceneManager.h"
 #include "audio/SceneAudioController.h"
 #include "audio/SoundEffectAudioController.h"
 #include "platform/core/World.h"
@@ -12,7 +11,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,54 +133,7 @@ std::vector<Entry> BattleEntries(World& world) {
     return entries;
 }
 
-// The main menu's ways into the game go through the loading screen; a battle
-// starts as the loadout screen would start one, at round 1 with no points.
-std::function<void(StandInMenu&)> HandOverTo(std::shared_ptr<Ref<MenuSceneManager>> handOver, const char* scene, bool freshMatch) {
-    return [handOver, scene, freshMatch](StandInMenu&) {
-        MenuSceneManager* manager = handOver->get();
-        if (!manager) return;
-        if (GameManager* state = GameManager::Instance(manager->world()); state && freshMatch) state->ResetScores();
-        manager->PlayPrimaryButtonAudio();
-        manager->LoadScene(scene);
-    };
-}
-
-// The panel the hand-over fades, over the whole menu. The reveal as the menu
-// starts takes no touches (a first tap is never held back); a hand-over makes it
-// take them.
-MenuSceneManager& AddHandOver(World& world) {
-    GameObject& canvas = kit::AddCanvas(world, "Fade Canvas", {.sortOrder = 50});
-    Image& panel = kit::AddPanel(world, canvas, "Fade Panel", kit::Fill{}, {.color = Color(0, 0, 0, 1), .takesTouches = false});
-    auto& manager = world.CreateObject("Menu Scene Manager").AddComponent<MenuSceneManager>();
-    manager.fadePanel = &panel;
-    return manager;
-}
-
 }  // namespace
-
-void BuildMainMenuStandIn(World& world) {
-    auto handOver = std::make_shared<Ref<MenuSceneManager>>();
-    std::vector<Entry> entries = {{"Two Players", HandOverTo(handOver, "BattleScene", true)}};
-    if (world.scenes().IsRegistered("AIBattleScene")) entries.push_back({"Against the Computer", HandOverTo(handOver, "AIBattleScene", true)});
-    // Practice shares a row: the training room on its left half, the range on its right.
-    if (world.scenes().IsRegistered("TrainingRoom")) entries.push_back({"Training", HandOverTo(handOver, "TrainingRoom", false), false, -1});
-    if (world.scenes().IsRegistered("ShootingRange")) entries.push_back({"Shooting Range", HandOverTo(handOver, "ShootingRange", false), false, 1});
-    entries.push_back({"Play Menu", HandOverTo(handOver, "Play Menu", false)});
-    // Quit asks once more; Escape on this screen asks too.
-    auto askToQuit = std::make_shared<Ref<GameObject>>();
-    entries.push_back({"Quit", [askToQuit](StandInMenu&) {
-                           if (GameObject* prompt = askToQuit->get()) prompt->SetActive(true);
-                       },
-                       true});
-    GameObject& canvas = BuildMenu(world, "THUMB DUEL", "Main menu", entries);
-    *handOver = &AddHandOver(world);
-    kit::Prompt quit = kit::AddPrompt(world, canvas, "Quit Prompt", {.question = "Quit Thumb Duel?", .yes = "Quit", .no = "Stay"});
-    *askToQuit = quit.panel;
-    Ref<StandInMenu> menu(world.FindObjectOfType<StandInMenu>(true));
-    quit.yes->onClick.AddListener([menu] {
-        if (StandInMenu* m = menu.get()) m->Quit();
-    });
-}
 
 void BuildPlayMenuStandIn(World& world) {
     std::vector<Entry> entries = BattleEntries(world);

@@ -7,6 +7,7 @@
 #include "scenes/BattleScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/LoadScreenScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/MatchContent.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/ShootingRangeScene.h"
@@ -22,7 +23,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("AIBattleScene", BuildAIBattleScene);
     scenes.Register("TrainingRoom", BuildTrainingRoom);
     scenes.Register("ShootingRange", BuildShootingRange);
-    scenes.Register("MainMenu", BuildMainMenuStandIn);
+    scenes.Register("MainMenu", BuildMainMenu);
     scenes.Register("Play Menu", BuildPlayMenuStandIn);
     scenes.Register(kLoadScreenScene, BuildLoadScreen);
     scenes.Register(kStartupScene, [](World& world) {
@@ -51,6 +52,7 @@ void AddGameStateToReport(World& world, nlohmann::json& report) {
     AddMatchToReport(world, report);
     AddTrainingToReport(world, report);
     AddRangeToReport(world, report);
+    AddMenuWorldToReport(world, report);
 }
 
 }  // namespace td
