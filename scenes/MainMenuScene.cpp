@@ -376,6 +376,8 @@ void BuildMainMenu(World& world) {
                                         mode.caption, kModeButton, std::string(mode.button) + " Caption");
         const Mode* m = &mode;
         button.onClick.AddListener([handOver, m] { HandOver(handOver, *m); });
+        // The keys start where the camera does, at the centre.
+        button.firstFocus = mode.point == Point::Center;
         follow.stops.push_back({&button, mode.point});
 
         GameObject& station = *stations.at[static_cast<size_t>(mode.point)];
