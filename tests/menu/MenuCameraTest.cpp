@@ -222,6 +222,28 @@ TEST(CameraMovementInitial, ToursAtOnceAndLaterHoldsOffLongerAfterAPress) {
     EXPECT_TRUE(k.cam->IsIdle());
 }
 
+TEST(SwipeToMoveCamera, AGlideReachesItsPointAtItsSpeedAndHoldsTheTourOffAsAPressWould) {
+    CameraKit k;
+    k.Build(SeparateAreas);
+    k.cam->GlideTo(Point::Left);
+    double start = k.world.time().time;
+    while (k.cam->isGliding() && k.world.time().time - start < 10) k.Step();
+    double took = k.world.time().time - start;
+    float distance = glm::distance(k.cam->centerPoint, k.cam->PointPosition(Point::Left));
+    EXPECT_NEAR(took, distance / k.cam->glideSpeed, 2 * MenuKit::kDt);
+    EXPECT_LT(glm::distance(k.At(), k.cam->PointPosition(Point::Left)), 1e-4f);
+    // Resting there as after a release: no tour until the threshold has passed since the glide.
+    k.StepSeconds(k.cam->idleThreshold - 0.1);
+    EXPECT_FALSE(k.cam->IsIdle());
+    EXPECT_LT(glm::distance(k.At(), k.cam->PointPosition(Point::Left)), 1e-4f);
+    // A press ends a glide under way.
+    k.cam->GlideTo(Point::Right);
+    k.Step();
+    k.Press(k.ScreenCentre());
+    EXPECT_FALSE(k.cam->isGliding());
+    EXPECT_TRUE(k.cam->isDragging());
+}
+
 TEST(SwipeToMoveCamera, ADragHeldPastTheThresholdIsIdleOnRelease) {
     CameraKit k;
     k.Build();
