@@ -183,8 +183,10 @@ void MenuCamera::SwipeInput() {
     const InputState& input = Input();
     Vec3 pointer(input.mousePosition(), 0);
     float dt = Time().deltaTime;
-    // A press on a button or a panel is the interface's, never a drag of the world.
-    if (input.GetMouseButtonDown() && world().ui().HitTest(input.mousePosition()).empty()) {
+    // A press on a button or a panel is the interface's, never a drag of the world;
+    // nor is a key's battle gesture (the keys move the camera through the menu focus).
+    bool keyGesture = input.touchCount() > 0 && input.GetTouch(0).menuBlind;
+    if (input.GetMouseButtonDown() && !keyGesture && world().ui().HitTest(input.mousePosition()).empty()) {
         isDragging_ = true;
         initialMousePosition_ = pointer;
         targetPosition_ = transform().position();

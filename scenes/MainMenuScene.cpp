@@ -81,7 +81,8 @@ public:
     void Update() override {
         const InputState& in = Input();
         if (in.GetMouseButtonDown()) {
-            pressed_ = world().ui().HitTest(in.mousePosition()).empty();
+            // Not a press on the interface, nor a key's battle gesture.
+            pressed_ = world().ui().HitTest(in.mousePosition()).empty() && !in.GetTouch(0).menuBlind;
             pressedAt_ = in.mousePosition();
             pressTime_ = Time().unscaledTime;
         }

@@ -132,21 +132,26 @@ TEST(SwipeToMoveCamera, AReleaseLandsOnTheOuterPointNearestTheCamera) {
     }
 }
 
-TEST(SwipeToMoveCamera, APressOnTheInterfaceNeverDragsTheWorld) {
-    CameraKit k;
-    k.Build({}, [](World& w) {
-        GameObject& panel = MenuKit::AddUi(w, "Panel", MenuKit::AddCanvas(w), {0, 0});
-        panel.GetComponent<RectTransform>()->Stretch();
-        panel.AddComponent<Image>();
-    });
-    Vec3 before = k.At();
-    Vec2 finger = k.ScreenCentre();
-    k.Press(finger);
-    EXPECT_FALSE(k.cam->isDragging());
-    for (int i = 0; i < 20; ++i) k.MoveTo(finger += Vec2(30, 0));
-    k.Release(finger);
-    // Only the wobble moves it.
-    EXPECT_LT(glm::distance(k.At(), before), 0.05f);
+TEST(SwipeToMoveCamera, APressOnTheInterfaceOrAKeysBattleGestureNeverDragsTheWorld) {
+    for (bool keyGesture : {false, true}) {
+        SCOPED_TRACE(keyGesture ? "a key's gesture" : "a press on a panel");
+        CameraKit k;
+        k.Build({}, [keyGesture](World& w) {
+            if (keyGesture) return;
+            GameObject& panel = MenuKit::AddUi(w, "Panel", MenuKit::AddCanvas(w), {0, 0});
+            panel.GetComponent<RectTransform>()->Stretch();
+            panel.AddComponent<Image>();
+        });
+        Vec3 before = k.At();
+        Vec2 finger = k.ScreenCentre();
+        k.world.touches().Down(0, finger, keyGesture);
+        k.Step();
+        EXPECT_FALSE(k.cam->isDragging());
+        for (int i = 0; i < 20; ++i) k.MoveTo(finger += Vec2(30, 0));
+        k.Release(finger);
+        // Only the wobble moves it.
+        EXPECT_LT(glm::distance(k.At(), before), 0.05f);
+    }
 }
 
 TEST(SwipeToMoveCamera, SnapPointsPullHarderTheCloserTheCameraIs) {
