@@ -15,6 +15,8 @@ namespace {
 constexpr float kSamePointSquared = 1e-10f;
 // The drag's smoothing: critically damped, 0.1 seconds, no speed limit.
 constexpr float kDragSmoothTime = 0.1f;
+// The frame a drag's pixels are counted in (a phone's 60 a second).
+constexpr float kDragFrameSeconds = 1.0f / 60;
 
 bool SamePoint(Vec3 a, Vec3 b) {
     Vec3 d = a - b;
@@ -138,7 +140,8 @@ void MenuCamera::Start() {
 }
 
 void MenuCamera::GlideTo(SnapPoint p) {
-    isGliding_ = true;
+    // Already there: only the player's moment is new.
+    isGliding_ = !SamePoint(transform().position(), PointPosition(p));
     glideTarget_ = p;
     isIdling_ = false;
     currentPoint_ = SnapPoint::Center;
@@ -201,9 +204,10 @@ void MenuCamera::SwipeInput() {
     }
     if (isDragging_) {
         Vec3 d(pointer.x - initialMousePosition_.x, pointer.y - initialMousePosition_.y, 0);
-        // Against the finger, so the view follows it.
-        targetPosition_.x -= d.x * swipeSpeed * dt;
-        targetPosition_.y -= d.y * swipeSpeed * dt;
+        // Against the finger, so the view follows it: swipeSpeed per pixel and
+        // reference frame, so a drag moves the world as far at any frame rate.
+        targetPosition_.x -= d.x * swipeSpeed * kDragFrameSeconds;
+        targetPosition_.y -= d.y * swipeSpeed * kDragFrameSeconds;
         targetPosition_ = ClampToEllipse(targetPosition_);
         targetPosition_.z = 0;
         transform().SetPosition(SmoothDamp(transform().position(), targetPosition_, currentVelocity_, kDragSmoothTime, dt));

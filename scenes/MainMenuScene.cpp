@@ -115,18 +115,15 @@ public:
     Ref<SwipeToMoveCamera> regular;
     Ref<CameraMovementInitial> firstVisit;
 
+    // While the focus rests on a station's button the camera stays there (no
+    // tour takes it away); a touch hides the focus and lets the camera go.
     void Update() override {
         Button* focused = world().ui().focusedButton();
-        if (focused == last_.get()) return;
-        last_ = focused;
         MenuCamera* camera = regular && regular->enabled() ? static_cast<MenuCamera*>(regular.get()) : firstVisit.get();
         if (!focused || !camera) return;
         for (const Stop& s : stops)
             if (s.button.get() == focused) camera->GlideTo(s.point);
     }
-
-private:
-    Ref<Button> last_;
 };
 
 // What a mode's button leads to, where its station is, and what its sign says.
@@ -170,7 +167,7 @@ constexpr kit::SkyLook kMenuSky{.top = Color(0.05f, 0.06f, 0.22f),
 const kit::ButtonStyle kModeButton{
     .back = {.color = Color(0.08f, 0.08f, 0.22f, 1), .shape = ImageShape::Rounded, .cornerRadius = 30},
     .edge = kit::EdgeStyle{.color = kit::Dim(kit::kNeonCyan, 0.8f), .outset = 0, .cornerRadius = 30, .thickness = 4},
-    .caption = {.size = 40, .bold = true},
+    .caption = {.size = 38, .bold = true},
 };
 const kit::ButtonStyle kQuitButton{
     .back = {.color = Color(0.05f, 0.05f, 0.12f, 0.9f), .shape = ImageShape::Rounded, .cornerRadius = 24},
@@ -178,9 +175,9 @@ const kit::ButtonStyle kQuitButton{
 };
 
 // The cross of buttons: one step is a button and its gap.
-constexpr Vec2 kButtonSize{330, 96};
-constexpr Vec2 kButtonStep{350, 112};
-constexpr float kCrossCentreY = 30 + kButtonSize.y / 2 + kButtonStep.y;
+constexpr Vec2 kButtonSize{320, 84};
+constexpr Vec2 kButtonStep{340, 96};
+constexpr float kCrossCentreY = 24 + kButtonSize.y / 2 + kButtonStep.y;
 
 void SetCameraFields(MenuCamera& cam) {
     // The ellipse the camera slides in (world units) and how a finger moves it.
@@ -303,6 +300,8 @@ void AddDialogue(World& world) {
         Text& text = kit::AddLabel(world, bubble, "Bubble Text", kit::Fill{.left = 44, .bottom = 56, .right = 44, .top = 30}, words,
                                    {.size = 42, .color = Color(0.1f, 0.08f, 0.2f)});
         text.alignment = TextAlign::Left;
+        // The typewriter breaks its lines where the label would: the same text, cut short, wraps alike.
+        text.wrap = true;
         auto& typewriter = bubble.AddComponent<TypewriterEffect>();
         typewriter.textMeshProComponent = &text;
         typewriter.typingSpeed = 0.03f;

@@ -19,7 +19,7 @@ inline constexpr float kVerticalRadius = 4.5f;
 // only; the points lie 4.5 units or more apart), this far under the station
 // (above it the dialogue covers the top station's sign).
 inline constexpr float kSignDistance = 3.5f;
-inline constexpr float kSignHeight = -1.9f;
+inline constexpr float kSignHeight = -1.6f;
 // A station grows while the camera is no farther than from its own snap point
 // and this margin (the wobble), which no other point comes within.
 inline constexpr float kGrowMargin = 0.4f;

@@ -41,9 +41,8 @@ struct MenuWorld : MatchKit {
         world.touches().Navigate(x, y);
         Step();
     }
-    void StepWhileGliding() {
-        for (int i = 0; i < 600 && camera().isGliding(); ++i) Step();
-    }
+    // Long enough for a glide across the ellipse.
+    void StepWhileGliding() { StepGame(2 * camera().horizontalRadius / camera().glideSpeed + 0.1); }
     Vec2 OnScreen(std::string_view object) {
         Camera* lens = Object("Main Camera").GetComponent<Camera>();
         Vec3 p = lens->WorldToScreenPoint(Object(object).transform.position(), world.input().screenWidth, world.input().screenHeight);
@@ -84,6 +83,9 @@ TEST(MainMenu, TheKeysTakeTheCameraFromTheCentreToEachStationAndIntoItsMode) {
         k.StepWhileGliding();
         EXPECT_LT(glm::distance(k.At(), k.camera().PointPosition(s.point)), 1e-3f);
         EXPECT_EQ(k.Report()["menu"]["snapPoint"], MenuCamera::SnapPointName(s.point));
+        // It stays while the focus does: no tour takes it away.
+        k.StepGame(k.camera().idleThreshold + 1);
+        EXPECT_LT(glm::distance(k.At(), k.camera().PointPosition(s.point)), 1e-3f);
         k.world.touches().Submit();
         EXPECT_TRUE(StepUntilActive(k.world, s.scene));
         EXPECT_FALSE(k.Report().contains("menu")) << "the menu's part of the report is the menu's alone";
