@@ -15,6 +15,10 @@ namespace {
 constexpr float kSamePointSquared = 1e-10f;
 // The drag's smoothing: critically damped, 0.1 seconds, no speed limit.
 constexpr float kDragSmoothTime = 0.1f;
+// How near a turn (quaternion distance: about 0.001 degrees) and a field of view
+// (degrees) come to their aim before they take it exactly.
+constexpr float kSettledTurn = 1e-5f;
+constexpr float kSettledDegrees = 0.01f;
 // The frame a drag's pixels are counted in (a phone's 60 a second).
 constexpr float kDragFrameSeconds = 1.0f / 60;
 
@@ -279,8 +283,17 @@ void MenuCamera::ProximityEffects() {
     float speed = std::clamp(1 / (dist + 0.1f), 0.07f, 7.0f);
     float follow = Clamp01(dt * speed);
 
-    transform().SetRotation(glm::slerp(transform().rotation(), EulerToQuat(PointRotation(nearest)), follow));
-    if (mainCamera) mainCamera->fieldOfView += (PointZoom(nearest) - mainCamera->fieldOfView) * follow;
+    // Both settle exactly once within a hair of their aim, so a camera at rest
+    // stands still (and a still frame is cheap to draw again).
+    Quat aim = EulerToQuat(PointRotation(nearest));
+    Quat turned = glm::slerp(transform().rotation(), aim, follow);
+    bool settled = std::min(glm::length(turned - aim), glm::length(turned + aim)) < kSettledTurn;
+    transform().SetRotation(settled ? aim : turned);
+    if (mainCamera) {
+        float zoom = PointZoom(nearest);
+        float& fov = mainCamera->fieldOfView;
+        fov = std::abs(zoom - fov) < kSettledDegrees ? zoom : fov + (zoom - fov) * follow;
+    }
 
     if (nearest == SnapPoint::Center || dist >= SnapRadius(nearest)) return;
     float strength = (!isDragging_ && IsIdle()) ? idleStickinessEffectMultiplier : stickinessEffectMultiplier;

@@ -65,6 +65,33 @@ private:
     Ref<CanvasGroup> group_;
 };
 
+// Turns the sky only while the camera moves: a frame that changes nothing is
+// cheap to draw (only what moved is drawn again), and a turning sky changes all
+// of it. At rest the world still bobs and the dialogue types.
+class SkyTurnsWithTheCamera : public Component {
+public:
+    Ref<Camera> lens;
+    Ref<SkyboxRotator> rotator;
+
+    void LateUpdate() override {
+        Camera* cam = lens.get();
+        SkyboxRotator* sky = rotator.get();
+        if (!cam || !sky) return;
+        Vec3 at = cam->transform().position();
+        Quat turn = cam->transform().rotation();
+        bool moved = at != lastAt_ || turn != lastTurn_ || cam->fieldOfView != lastFieldOfView_;
+        sky->SetEnabled(moved);
+        lastAt_ = at;
+        lastTurn_ = turn;
+        lastFieldOfView_ = cam->fieldOfView;
+    }
+
+private:
+    Vec3 lastAt_{0};
+    Quat lastTurn_{1, 0, 0, 0};
+    float lastFieldOfView_ = 0;
+};
+
 // A station's hotspot: a quick tap on it (its collider under the finger, the
 // press not on the interface) presses the station's button, while the camera
 // rests at its point (its ring shows then): a tap that only moves the dialogue
@@ -195,7 +222,10 @@ void SetCameraFields(MenuCamera& cam) {
     cam.stickinessEffectMultiplier = 1.6f;
     cam.idleStickinessEffectMultiplier = 0.6f;
     cam.idleMoveSpeed = 2.5f;
-    cam.wobbleIntensity = 0.2f;
+    // At rest the camera stands still (see SkyTurnsWithTheCamera), and the tour
+    // rests a while at each station.
+    cam.wobbleIntensity = 0;
+    cam.idleMovementInterval = 3;
     // Fields of view (degrees): wide at the centre to show the island whole, a
     // little closer at each station. The turns lean towards the station below or above.
     cam.centerZoom = 62;
@@ -290,7 +320,8 @@ void AddDialogue(World& world) {
     GameObject& canvas = kit::AddCanvas(world, "Dialogue Canvas", {.sortOrder = 5});
     auto& dialogue = world.CreateObject("Dialogue Manager").AddComponent<DialogueManager>();
     constexpr Vec2 kBubbleSize{980, 300};
-    const kit::Anchor bubbleAt{.at = {0.5f, 1}, .size = kBubbleSize, .offset = {0, -150}, .pivot = {0.5f, 1}};
+    // From the top left: centred on a phone, out of the middle of a wide window.
+    const kit::Anchor bubbleAt{.at = {0, 1}, .size = kBubbleSize, .offset = {50, -150}, .pivot = {0, 1}};
     int index = 0;
     for (const char* words : kBubbles) {
         ++index;
@@ -356,11 +387,16 @@ void AddQuit(World& world, GameObject& canvas) {
 void BuildMainMenu(World& world) {
     AddPersistentObjects(world);
     kit::UseSky(world, kit::Sky("Menu Sky", kMenuSky));
-    world.CreateObject("Sky Turner").AddComponent<SkyboxRotator>().rotationSpeed = 2;
+    GameObject& skyTurner = world.CreateObject("Sky Turner");
+    auto& rotator = skyTurner.AddComponent<SkyboxRotator>();
+    rotator.rotationSpeed = 3;
     kit::AddSun(world, "Menu Sun", {.euler = {40, -30, 0}, .intensity = 1.1f});
 
     auto& follow = world.CreateObject("Menu Keys").AddComponent<CameraFollowsFocus>();
     Camera& lens = AddMenuCamera(world, follow);
+    auto& skyWithCamera = skyTurner.AddComponent<SkyTurnsWithTheCamera>();
+    skyWithCamera.lens = &lens;
+    skyWithCamera.rotator = &rotator;
     menu_world::Stations stations = menu_world::BuildIsland(world);
 
     MenuSceneManager& manager = AddHandOver(world);

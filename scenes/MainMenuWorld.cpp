@@ -1,5 +1,5 @@
 // Builds the main menu's island and its stations from primitives: opaque lit and
-// glowing bodies, a few small particle effects, nothing large and see-through.
+// glowing bodies, one small particle effect, nothing large and see-through.
 #include "scenes/MainMenuWorld.h"
 
 #include "match/PlayerColors.h"
@@ -171,10 +171,6 @@ Stations BuildIsland(World& world) {
         if (b.point == Point::Right) snap.x += kHorizontalRadius;
         out.snapPoints[i] = &kit::AddObject(world, std::string(b.name) + " Snap Point", nullptr, {.position = snap});
     }
-    // Motes drifting over the island.
-    GameObject& motes = kit::AddObject(world, "Motes", nullptr, {.position = {0, 2.5f, 9}});
-    kit::AddParticles(motes, {.color = Color(0.7f, 0.9f, 1.0f), .size = 0.06f, .speed = 0.2f, .lifetime = 3, .rate = 6, .loop = true,
-                              .radius = 5, .gravity = 0.05f});
     return out;
 }
 
