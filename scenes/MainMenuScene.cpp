@@ -221,11 +221,11 @@ void SetCameraFields(MenuCamera& cam) {
     cam.snapSpeedMultiplier = 1.2f;
     cam.stickinessEffectMultiplier = 1.6f;
     cam.idleStickinessEffectMultiplier = 0.6f;
-    cam.idleMoveSpeed = 2.5f;
+    cam.idleMoveSpeed = 4;
     // At rest the camera stands still (see SkyTurnsWithTheCamera), and the tour
     // rests a while at each station.
     cam.wobbleIntensity = 0;
-    cam.idleMovementInterval = 3;
+    cam.idleMovementInterval = 4;
     // Fields of view (degrees): wide at the centre to show the island whole, a
     // little closer at each station. The turns lean towards the station below or above.
     cam.centerZoom = 62;
@@ -319,9 +319,9 @@ void AddStationMotion(GameObject& station, GameObject& snapPoint, Camera& lens, 
 void AddDialogue(World& world) {
     GameObject& canvas = kit::AddCanvas(world, "Dialogue Canvas", {.sortOrder = 5});
     auto& dialogue = world.CreateObject("Dialogue Manager").AddComponent<DialogueManager>();
-    constexpr Vec2 kBubbleSize{980, 300};
+    constexpr Vec2 kBubbleSize{940, 270};
     // From the top left: centred on a phone, out of the middle of a wide window.
-    const kit::Anchor bubbleAt{.at = {0, 1}, .size = kBubbleSize, .offset = {50, -150}, .pivot = {0, 1}};
+    const kit::Anchor bubbleAt{.at = {0, 1}, .size = kBubbleSize, .offset = {70, -150}, .pivot = {0, 1}};
     int index = 0;
     for (const char* words : kBubbles) {
         ++index;
@@ -329,7 +329,7 @@ void AddDialogue(World& world) {
         GameObject& bubble = kit::AddUiObject(world, canvas, "Bubble " + std::to_string(index), bubbleAt);
         kit::AddImage(bubble, {.color = Color(0.96f, 0.95f, 1.0f, 1), .shape = ImageShape::Rounded, .cornerRadius = 40, .takesTouches = false});
         Text& text = kit::AddLabel(world, bubble, "Bubble Text", kit::Fill{.left = 44, .bottom = 56, .right = 44, .top = 30}, words,
-                                   {.size = 42, .color = Color(0.1f, 0.08f, 0.2f)});
+                                   {.size = 39, .color = Color(0.1f, 0.08f, 0.2f)});
         text.alignment = TextAlign::Left;
         // The typewriter breaks its lines where the label would: the same text, cut short, wraps alike.
         text.wrap = true;

@@ -120,7 +120,7 @@ void TrainingRoom(World& world, GameObject& s, const Looks& l) {
 void Island(World& world, GameObject& s, const Looks& l) {
     Body(world, s, "Island Top", PrimitiveMesh::Cylinder, l.grass, {0, 0, 0}, {9, 0.3f, 5.5f});
     Body(world, s, "Island Rock", PrimitiveMesh::Sphere, l.rock, {0, -0.9f, 0}, {8.6f, 2.0f, 5.2f});
-    Body(world, s, "Island Root", PrimitiveMesh::Sphere, l.rock, {0.6f, -2.0f, 0.3f}, {4.0f, 2.4f, 3.0f});
+    Body(world, s, "Island Root", PrimitiveMesh::Sphere, l.rock, {0.6f, -1.7f, 0.3f}, {3.0f, 1.6f, 2.4f});
     struct Tree {
         Vec3 at;
         float size;
@@ -161,7 +161,9 @@ Stations BuildIsland(World& world) {
                            Build{Point::Right, "Two Players Station", TwoPlayers},
                            Build{Point::Bottom, "Training Station", TrainingRoom}}) {
         auto i = static_cast<size_t>(b.point);
-        GameObject& station = kit::AddObject(world, b.name, nullptr, {.position = kStationAt[i]});
+        // The island a little smaller than built: less of the screen to draw each frame.
+        float scale = b.point == Point::Center ? 0.8f : 1.0f;
+        GameObject& station = kit::AddObject(world, b.name, nullptr, {.position = kStationAt[i], .scale = Vec3(scale)});
         b.fill(world, station, looks);
         out.at[i] = &station;
         Vec3 snap = kCentre;
