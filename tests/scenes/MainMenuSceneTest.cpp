@@ -151,13 +151,14 @@ TEST(MainMenu, EachCamerasTourReachesEveryStation) {
             k.Step();
         }
         EXPECT_EQ(dynamic_cast<CameraMovementInitial*>(&k.camera()) != nullptr, firstVisit);
-        // The points the camera rests on (a quarter second within 0.01) over a minute alone.
+        // The points the camera rests on (a quarter second within 0.05: the tour
+        // stops on arriving within 0.01) over a minute alone.
         std::set<Point> rested;
         double nearSince = -1;
         while (k.world.time().time < (firstVisit ? 60 : 120)) {
             k.Step();
             Point p = k.camera().NearestPoint(k.At());
-            if (glm::distance(k.At(), k.camera().PointPosition(p)) > 0.01f) {
+            if (glm::distance(k.At(), k.camera().PointPosition(p)) > 0.05f) {
                 nearSince = -1;
                 continue;
             }
@@ -165,7 +166,7 @@ TEST(MainMenu, EachCamerasTourReachesEveryStation) {
             if (k.world.time().time - nearSince >= 0.25) rested.insert(p);
         }
         for (Point p : {Point::Top, Point::Left, Point::Right, Point::Bottom})
-            EXPECT_EQ(rested.count(p), 1u) << MenuCamera::SnapPointName(p);
+            EXPECT_EQ(rested.count(p), 1u) << MenuCamera::SnapPointName(p) << (firstVisit ? " on the first visit" : " on a later visit");
     }
 }
 
