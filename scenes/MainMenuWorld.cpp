@@ -19,7 +19,7 @@ constexpr std::array<Vec3, MenuCamera::kSnapPointCount> kStationAt{{
     {0, kCentre.y + kVerticalRadius - 0.6f, 8.5f},  // top: the shooting range
     {-kHorizontalRadius, 1.0f, 9},                  // left: against the computer
     {kHorizontalRadius, 1.0f, 9},                   // right: two players
-    {0, kCentre.y - kVerticalRadius - 0.4f, 7.5f},  // bottom: the training room, under the island's edge
+    {0, kCentre.y - kVerticalRadius - 0.1f, 9},     // bottom: the training room, under the island's edge
 }};
 
 struct Looks {
