@@ -15,14 +15,19 @@
 
 namespace td::test {
 
+// Every way out of the main menu: the button and the scene it leads to.
+struct MainMenuWay {
+    const char* button;
+    const char* scene;
+};
+constexpr MainMenuWay kMainMenuWays[] = {
+    {"Two Players Button", "BattleScene"},      {"Against the Computer Button", "AIBattleScene"},
+    {"Training Button", "TrainingRoom"},        {"Shooting Range Button", "ShootingRange"},
+    {"Play Menu Button", "Play Menu"},
+};
+
 TEST(MenuSceneManager, EveryModeOfTheMainMenuComesInThroughTheLoadingScreen) {
-    struct Case {
-        const char* button;
-        const char* scene;
-    };
-    for (Case c : {Case{"Two Players Button", "BattleScene"}, Case{"Against the Computer Button", "AIBattleScene"},
-                   Case{"Training Button", "TrainingRoom"}, Case{"Shooting Range Button", "ShootingRange"},
-                   Case{"Play Menu Button", "Play Menu"}}) {
+    for (MainMenuWay c : kMainMenuWays) {
         SCOPED_TRACE(c.scene);
         World world;
         world.log().echo = false;
@@ -115,13 +120,7 @@ std::string TapScript(Vec2 at, int frame) {
 }  // namespace
 
 TEST(MenuSceneManager, AnInputScriptReachesEveryModeFromTheStartThroughTheLoadingScreen) {
-    struct Case {
-        const char* button;
-        const char* scene;
-    };
-    for (Case c : {Case{"Two Players Button", "BattleScene"}, Case{"Against the Computer Button", "AIBattleScene"},
-                   Case{"Training Button", "TrainingRoom"}, Case{"Shooting Range Button", "ShootingRange"},
-                   Case{"Play Menu Button", "Play Menu"}}) {
+    for (MainMenuWay c : kMainMenuWays) {
         SCOPED_TRACE(c.scene);
         ScriptedInput script;
         std::string error;
