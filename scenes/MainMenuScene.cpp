@@ -1,7 +1,6 @@
 #include "scenes/MainMenuScene.h"
 
 #include "battle/GameManager.h"
-#include "match/PlayerColors.h"
 #include "menu/CameraManager.h"
 #include "menu/CameraMovementInitial.h"
 #include "menu/DialogueManager.h"
@@ -25,7 +24,6 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
