@@ -90,6 +90,26 @@ private:
     float lastFieldOfView_ = 0;
 };
 
+// The bubbles are narrower on a screen wider than tall, so that they leave the
+// middle of the view (where the camera puts the station it rests at) clear.
+class FitBubbles : public Component {
+public:
+    static constexpr float kPortraitWidth = 940, kLandscapeWidth = 760;
+    std::vector<Ref<RectTransform>> bubbles;
+
+    void Update() override {
+        const InputState& in = Input();
+        bool wide = in.screenWidth > in.screenHeight;
+        if (wide == wide_) return;
+        wide_ = wide;
+        for (const Ref<RectTransform>& b : bubbles)
+            if (RectTransform* rt = b.get()) rt->sizeDelta.x = wide ? kLandscapeWidth : kPortraitWidth;
+    }
+
+private:
+    bool wide_ = false;
+};
+
 // A station's hotspot: a quick tap on it (its collider under the finger, the
 // press not on the interface) presses the station's button, while the camera
 // rests at its point (its ring shows then): a tap that only moves the dialogue
@@ -317,7 +337,8 @@ void AddStationMotion(GameObject& station, GameObject& snapPoint, Camera& lens, 
 void AddDialogue(World& world) {
     GameObject& canvas = kit::AddCanvas(world, "Dialogue Canvas", {.sortOrder = 5});
     auto& dialogue = world.CreateObject("Dialogue Manager").AddComponent<DialogueManager>();
-    constexpr Vec2 kBubbleSize{940, 270};
+    constexpr Vec2 kBubbleSize{FitBubbles::kPortraitWidth, 270};
+    auto& fit = canvas.AddComponent<FitBubbles>();
     // From the top left: centred on a phone, out of the middle of a wide window.
     const kit::Anchor bubbleAt{.at = {0, 1}, .size = kBubbleSize, .offset = {70, -150}, .pivot = {0, 1}};
     int index = 0;
@@ -336,12 +357,14 @@ void AddDialogue(World& world) {
         typewriter.typingSpeed = 0.03f;
         bubble.SetActive(false);
         dialogue.dialogueBubbles.push_back(&bubble);
+        fit.bubbles.push_back(bubble.GetComponent<RectTransform>());
     }
     // The hint that a tap goes on, shown whenever a bubble is typed.
     GameObject& hint = kit::AddUiObject(world, canvas, "Bubble Hint", bubbleAt);
     kit::AddLabel(world, hint, "Bubble Hint Text", kit::Fill{.left = 44, .bottom = 14, .right = 44, .top = kBubbleSize.y - 60}, "tap to go on",
                   {.size = 34, .color = Color(0.45f, 0.3f, 0.7f), .bold = true})
         .alignment = TextAlign::Right;
+    fit.bubbles.push_back(hint.GetComponent<RectTransform>());
     auto& hintGroup = hint.AddComponent<CanvasGroup>();
     hintGroup.blocksRaycasts = false;
     dialogue.ImageBouncer = &hintGroup;
