@@ -241,6 +241,9 @@ TEST(SwipeToMoveCamera, AGlideReachesItsPointAtItsSpeedAndHoldsTheTourOffAsAPres
     k.StepSeconds(k.cam->idleThreshold - 0.1);
     EXPECT_FALSE(k.cam->IsIdle());
     EXPECT_LT(glm::distance(k.At(), k.cam->PointPosition(Point::Left)), 1e-4f);
+    // Its turn and field of view have settled on the point's exactly: a camera at rest stands still.
+    EXPECT_EQ(k.cam->GetComponent<Camera>()->fieldOfView, k.cam->leftZoom);
+    EXPECT_EQ(k.cam->transform().rotation(), EulerToQuat(k.cam->leftRotation));
     // A press ends a glide under way.
     k.cam->GlideTo(Point::Right);
     k.Step();
