@@ -239,11 +239,11 @@ void SetCameraFields(MenuCamera& cam) {
     cam.snapSpeedMultiplier = 1.2f;
     cam.stickinessEffectMultiplier = 1.6f;
     cam.idleStickinessEffectMultiplier = 0.6f;
-    cam.idleMoveSpeed = 4;
+    cam.idleMoveSpeed = 5;
     // At rest the camera stands still (see SkyTurnsWithTheCamera), and the tour
     // rests a while at each station.
     cam.wobbleIntensity = 0;
-    cam.idleMovementInterval = 4;
+    cam.idleMovementInterval = 5;
     // Fields of view (degrees): wide at the centre to show the island whole, a
     // little closer at each station. The turns lean towards the station below or above.
     cam.centerZoom = 62;
