@@ -104,7 +104,8 @@ double Median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-// The battle scene with two seeded bots in a window, warmed up into the fight.
+// The battle scene with two seeded bots in a window, warmed up into the fight;
+// or another scene (the main menu) with nobody touching it, warmed up as long.
 struct BattleWindow {
     td::World world{1};
     std::vector<std::unique_ptr<td::InputSource>> bots;
@@ -116,11 +117,11 @@ struct BattleWindow {
         for (auto& b : bots) world.RemoveInputSource(b.get());
     }
     // False (and the benchmark skipped) without a window.
-    bool Open(int width, int height, td::SeatingChoice seating, benchmark::State& state) {
+    bool Open(int width, int height, td::SeatingChoice seating, benchmark::State& state, const std::string& otherScene = {}) {
         ChooseDrivers();
         world.log().echo = false;
         td::RegisterScenes(world.scenes());
-        scene = BattleOrDemo(world);
+        scene = otherScene.empty() ? BattleOrDemo(world) : otherScene;
         td::DesktopOptions options;
         options.width = width;
         options.height = height;
@@ -130,7 +131,7 @@ struct BattleWindow {
         options.bank = td::SoundBank::Load(td::SoundBank::DefaultPath(), world.log());
         // Two seeded bots ready up and fight, so the frames measured are of a round in play.
         std::string error;
-        if (td::MakeBots("p1,p2", 1, world, bots, error))
+        if (otherScene.empty() && td::MakeBots("p1,p2", 1, world, bots, error))
             for (auto& b : bots) world.AddInputSource(b.get());
         session.vsync = false;
         session.frameCap = 0;
@@ -152,9 +153,9 @@ struct BattleWindow {
 
 const char* SeatingLabel(td::SeatingChoice seating) { return seating == td::SeatingChoice::SideBySide ? " side by side" : ""; }
 
-void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, int width, int height) {
+void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, int width, int height, const std::string& otherScene = {}) {
     BattleWindow battle;
-    if (!battle.Open(width, height, seating, state)) return;
+    if (!battle.Open(width, height, seating, state, otherScene)) return;
     td::DesktopSession& session = battle.session;
     glFinish();
     // The machine may be shared: the game's frames and the bare loop take turns in
@@ -217,7 +218,7 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     state.counters["cpu_ratio"] = bareC > 0 ? cpu / bareC : -1;
     state.counters["main_thread_cpu_ms"] = Median(mainCpu);
     state.SetLabel(battle.scene + SeatingLabel(seating) + " " + std::to_string(width) + "x" + std::to_string(height) +
-                   " in play vs bare loop, medians of 200-frame blocks");
+                   (otherScene.empty() ? " in play" : "") + " vs bare loop, medians of 200-frame blocks");
 }
 
 void BM_RenderBattleSceneFrame(benchmark::State& state) { RenderBattleSceneFrame(state, td::SeatingChoice::Across, 1280, 720); }
@@ -227,6 +228,11 @@ void BM_RenderBattleSceneFrameSideBySide(benchmark::State& state) {
     RenderBattleSceneFrame(state, td::SeatingChoice::SideBySide, 1280, 720);
 }
 BENCHMARK(BM_RenderBattleSceneFrameSideBySide)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+// The main menu's world (its camera touring, the dialogue typing) the same way,
+// beside the battle's: its ratio to the bare loop should be no higher.
+void BM_RenderMainMenuFrame(benchmark::State& state) { RenderBattleSceneFrame(state, td::SeatingChoice::Auto, 1280, 720, "MainMenu"); }
+BENCHMARK(BM_RenderMainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 void BM_RenderBattleSceneFrame1080(benchmark::State& state) { RenderBattleSceneFrame(state, td::SeatingChoice::Across, 1920, 1080); }
 BENCHMARK(BM_RenderBattleSceneFrame1080)->Unit(benchmark::kMillisecond)->Iterations(1000);
@@ -239,9 +245,9 @@ BENCHMARK(BM_RenderBattleSceneFrameSideBySide1080)->Unit(benchmark::kMillisecond
 // Each pass's share of the frame at 1280x720: a measuring run that waits for the GL
 // after every pass (td::PassClock), so the passes do not overlap; the shares are of
 // that somewhat slower frame. Counters are milliseconds per frame; the table is printed.
-void RenderPassShares(benchmark::State& state, td::SeatingChoice seating) {
+void RenderPassShares(benchmark::State& state, td::SeatingChoice seating, const std::string& otherScene = {}) {
     BattleWindow battle;
-    if (!battle.Open(1280, 720, seating, state)) return;
+    if (!battle.Open(1280, 720, seating, state, otherScene)) return;
     td::PassClock& clock = battle.session.renderer().passClock;
     clock.on = true;
     clock.Reset();
@@ -251,8 +257,8 @@ void RenderPassShares(benchmark::State& state, td::SeatingChoice seating) {
     double total = 0;
     for (int p = 0; p < static_cast<int>(td::FramePass::Count); ++p) total += clock.Ms(static_cast<td::FramePass>(p));
     auto frames = static_cast<double>(state.iterations());
-    std::printf("\nPasses of the%s battle frame at 1280x720 (%.2f ms a frame measured; pixels drawn per frame in screens):\n",
-                SeatingLabel(seating), total / frames);
+    std::printf("\nPasses of the%s %s frame at 1280x720 (%.2f ms a frame measured; pixels drawn per frame in screens):\n",
+                SeatingLabel(seating), battle.scene.c_str(), total / frames);
     for (int p = 0; p < static_cast<int>(td::FramePass::Count); ++p) {
         auto pass = static_cast<td::FramePass>(p);
         double ms = clock.Ms(pass) / frames;
@@ -271,12 +277,15 @@ BENCHMARK(BM_RenderPassShares)->Unit(benchmark::kMillisecond)->Iterations(400);
 void BM_RenderPassSharesSideBySide(benchmark::State& state) { RenderPassShares(state, td::SeatingChoice::SideBySide); }
 BENCHMARK(BM_RenderPassSharesSideBySide)->Unit(benchmark::kMillisecond)->Iterations(400);
 
+void BM_RenderMainMenuPassShares(benchmark::State& state) { RenderPassShares(state, td::SeatingChoice::Auto, "MainMenu"); }
+BENCHMARK(BM_RenderMainMenuPassShares)->Unit(benchmark::kMillisecond)->Iterations(400);
+
 // What each pass costs, by leaving it out: blocks of 60 frames with every pass
 // drawn and with one left out take turns; the CPU (all threads) and wall time per
 // frame saved are the medians of the differences, block by block.
-void RenderPassCosts(benchmark::State& state, td::SeatingChoice seating) {
+void RenderPassCosts(benchmark::State& state, td::SeatingChoice seating, const std::string& otherScene = {}) {
     BattleWindow battle;
-    if (!battle.Open(1280, 720, seating, state)) return;
+    if (!battle.Open(1280, 720, seating, state, otherScene)) return;
     const td::FramePass passes[] = {td::FramePass::Backdrop, td::FramePass::Opaque,      td::FramePass::Particles,
                                     td::FramePass::Halos,    td::FramePass::Transparent, td::FramePass::Ui};
     constexpr int kBlock = 60;
@@ -304,8 +313,8 @@ void RenderPassCosts(benchmark::State& state, td::SeatingChoice seating) {
         }
     battle.session.renderer().passesOff = 0;
     double frameCpu = Median(allCpu);
-    std::printf("\nWhat each pass of the%s battle frame at 1280x720 costs (left out; %.2f ms CPU a frame in all):\n",
-                SeatingLabel(seating), frameCpu);
+    std::printf("\nWhat each pass of the%s %s frame at 1280x720 costs (left out; %.2f ms CPU a frame in all):\n",
+                SeatingLabel(seating), battle.scene.c_str(), frameCpu);
     for (size_t p = 0; p < std::size(passes); ++p) {
         const char* name = td::FramePassName(passes[p]);
         double cpu = Median(savedCpu[p]), wall = Median(savedWall[p]);
@@ -322,6 +331,9 @@ BENCHMARK(BM_RenderPassCosts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RenderPassCostsSideBySide(benchmark::State& state) { RenderPassCosts(state, td::SeatingChoice::SideBySide); }
 BENCHMARK(BM_RenderPassCostsSideBySide)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RenderMainMenuPassCosts(benchmark::State& state) { RenderPassCosts(state, td::SeatingChoice::Auto, "MainMenu"); }
+BENCHMARK(BM_RenderMainMenuPassCosts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Runs a program as a child (its output thrown away) and returns its peak resident
 // memory in MiB, from the kernel's account of the child; -1 when it did not run.
@@ -392,12 +404,13 @@ BENCHMARK(BM_RenderPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Cold start: the program from exec to its first frame on screen (the game's own
 // figure, "First frame shown N ms after start"), and the whole process wall time
 // of a one-frame run, exit included.
-void BM_RenderColdStartToFirstFrame(benchmark::State& state) {
+void ColdStartToFirstFrame(benchmark::State& state, const std::string& otherScene) {
 #ifdef TD_THUMBDUEL
     ChooseDrivers();
     td::World world(1);
     td::RegisterScenes(world.scenes());
-    std::string command = std::string(TD_THUMBDUEL) + " --scene " + BattleOrDemo(world) + " --frames 1 --log-level info";
+    std::string scene = otherScene.empty() ? BattleOrDemo(world) : otherScene;
+    std::string command = std::string(TD_THUMBDUEL) + " --scene " + scene + " --frames 1 --log-level info";
     double firstFrame = 0, wall = 0, worst = 0, bareFirst = 0;
     std::vector<double> gameFirst, bareFirsts;
     int runs = 0;
@@ -427,12 +440,17 @@ void BM_RenderColdStartToFirstFrame(benchmark::State& state) {
     state.counters["bare_first_frame_ms"] = bareFirst / runs;
     double bareMedian = Median(bareFirsts);
     state.counters["ratio"] = bareMedian > 0 ? Median(gameFirst) / bareMedian : -1;
-    state.SetLabel("ratio of the medians, the game's first frame to the bare loop's");
+    state.SetLabel(scene + ": ratio of the medians, the game's first frame to the bare loop's");
 #else
+    (void)otherScene;
     state.SkipWithError("built without the thumbduel program");
 #endif
 }
+void BM_RenderColdStartToFirstFrame(benchmark::State& state) { ColdStartToFirstFrame(state, {}); }
 BENCHMARK(BM_RenderColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(11);
+// The same for the scene the program opens with (the main menu comes in its first frames).
+void BM_RenderColdStartupToFirstFrame(benchmark::State& state) { ColdStartToFirstFrame(state, td::kStartupScene); }
+BENCHMARK(BM_RenderColdStartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/GameTime.h"
 
+#include <cmath>
+
 namespace td {
 
 void HotspotController::Start() {
@@ -14,7 +16,10 @@ void HotspotController::Update() {
     if (!canvasGroup_ || !cameraTransform || !snappingPoint) return;
     float d = glm::distance(cameraTransform->transform.position(), snappingPoint->transform.position());
     float target = d <= proximityThreshold ? 1.0f : 0.0f;
-    canvasGroup_->alpha += (target - canvasGroup_->alpha) * Clamp01(2 * Time().deltaTime);
+    float& alpha = canvasGroup_->alpha;
+    alpha += (target - alpha) * Clamp01(2 * Time().deltaTime);
+    // Settled: the marker stops changing (and so stops being drawn again).
+    if (std::abs(target - alpha) < kSettled) alpha = target;
 }
 
 }  // namespace td

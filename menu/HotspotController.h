@@ -14,6 +14,8 @@ public:
     Ref<GameObject> cameraTransform;
     Ref<GameObject> snappingPoint;
     float proximityThreshold = 3;
+    // How near its aim the opacity comes before it takes it exactly.
+    static constexpr float kSettled = 0.002f;
 
     void Start() override;
     void Update() override;

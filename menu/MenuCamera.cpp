@@ -15,6 +15,12 @@ namespace {
 constexpr float kSamePointSquared = 1e-10f;
 // The drag's smoothing: critically damped, 0.1 seconds, no speed limit.
 constexpr float kDragSmoothTime = 0.1f;
+// How near a turn (quaternion distance: about 0.001 degrees) and a field of view
+// (degrees) come to their aim before they take it exactly.
+constexpr float kSettledTurn = 1e-5f;
+constexpr float kSettledDegrees = 0.01f;
+// The frame a drag's pixels are counted in (a phone's 60 a second).
+constexpr float kDragFrameSeconds = 1.0f / 60;
 
 bool SamePoint(Vec3 a, Vec3 b) {
     Vec3 d = a - b;
@@ -137,8 +143,33 @@ void MenuCamera::Start() {
     }
 }
 
+void MenuCamera::GlideTo(SnapPoint p) {
+    // Already there: only the player's moment is new.
+    isGliding_ = !SamePoint(transform().position(), PointPosition(p));
+    glideTarget_ = p;
+    isIdling_ = false;
+    currentPoint_ = SnapPoint::Center;
+    lastUserInteractionTime_ = Now();
+    lastIdleMovementTime_ = Now();
+}
+
+void MenuCamera::Glide() {
+    if (!isGliding_) return;
+    if (isDragging_) {
+        isGliding_ = false;
+        return;
+    }
+    Vec3 to = PointPosition(glideTarget_);
+    transform().SetPosition(MoveTowards(transform().position(), to, glideSpeed * Time().deltaTime));
+    currentVelocity_ = Vec3(0);
+    // Still the player's move while it lasts: no tour starts half way.
+    lastUserInteractionTime_ = Now();
+    if (SamePoint(transform().position(), to)) isGliding_ = false;
+}
+
 void MenuCamera::Update() {
     SwipeInput();
+    Glide();
     bool locked = Lock();
     if (isDragging_) {
         isIdling_ = false;
@@ -159,8 +190,10 @@ void MenuCamera::SwipeInput() {
     const InputState& input = Input();
     Vec3 pointer(input.mousePosition(), 0);
     float dt = Time().deltaTime;
-    // A press on a button or a panel is the interface's, never a drag of the world.
-    if (input.GetMouseButtonDown() && world().ui().HitTest(input.mousePosition()).empty()) {
+    // A press on a button or a panel is the interface's, never a drag of the world;
+    // nor is a key's battle gesture (the keys move the camera through the menu focus).
+    bool keyGesture = input.touchCount() > 0 && input.GetTouch(0).menuBlind;
+    if (input.GetMouseButtonDown() && !keyGesture && world().ui().HitTest(input.mousePosition()).empty()) {
         isDragging_ = true;
         initialMousePosition_ = pointer;
         targetPosition_ = transform().position();
@@ -175,9 +208,10 @@ void MenuCamera::SwipeInput() {
     }
     if (isDragging_) {
         Vec3 d(pointer.x - initialMousePosition_.x, pointer.y - initialMousePosition_.y, 0);
-        // Against the finger, so the view follows it.
-        targetPosition_.x -= d.x * swipeSpeed * dt;
-        targetPosition_.y -= d.y * swipeSpeed * dt;
+        // Against the finger, so the view follows it: swipeSpeed per pixel and
+        // reference frame, so a drag moves the world as far at any frame rate.
+        targetPosition_.x -= d.x * swipeSpeed * kDragFrameSeconds;
+        targetPosition_.y -= d.y * swipeSpeed * kDragFrameSeconds;
         targetPosition_ = ClampToEllipse(targetPosition_);
         targetPosition_.z = 0;
         transform().SetPosition(SmoothDamp(transform().position(), targetPosition_, currentVelocity_, kDragSmoothTime, dt));
@@ -249,8 +283,17 @@ void MenuCamera::ProximityEffects() {
     float speed = std::clamp(1 / (dist + 0.1f), 0.07f, 7.0f);
     float follow = Clamp01(dt * speed);
 
-    transform().SetRotation(glm::slerp(transform().rotation(), EulerToQuat(PointRotation(nearest)), follow));
-    if (mainCamera) mainCamera->fieldOfView += (PointZoom(nearest) - mainCamera->fieldOfView) * follow;
+    // Both settle exactly once within a hair of their aim, so a camera at rest
+    // stands still (and a still frame is cheap to draw again).
+    Quat aim = EulerToQuat(PointRotation(nearest));
+    Quat turned = glm::slerp(transform().rotation(), aim, follow);
+    bool settled = std::min(glm::length(turned - aim), glm::length(turned + aim)) < kSettledTurn;
+    transform().SetRotation(settled ? aim : turned);
+    if (mainCamera) {
+        float zoom = PointZoom(nearest);
+        float& fov = mainCamera->fieldOfView;
+        fov = std::abs(zoom - fov) < kSettledDegrees ? zoom : fov + (zoom - fov) * follow;
+    }
 
     if (nearest == SnapPoint::Center || dist >= SnapRadius(nearest)) return;
     float strength = (!isDragging_ && IsIdle()) ? idleStickinessEffectMultiplier : stickinessEffectMultiplier;

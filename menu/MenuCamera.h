@@ -67,6 +67,11 @@ public:
     float lastUserInteractionTime() const { return lastUserInteractionTime_; }
     // The idle tour's target, as a snap point.
     SnapPoint idleTarget() const { return currentPoint_; }
+    // Glides to a snap point at glideSpeed (a key's step, not a finger's): it counts
+    // as the player's doing, so the idle tour waits as after a press. A press ends it.
+    void GlideTo(SnapPoint p);
+    bool isGliding() const { return isGliding_; }
+    float glideSpeed = 8;  // world units per second
 
     void Start() override;
     void Update() override;
@@ -94,6 +99,7 @@ protected:
 
 private:
     void SwipeInput();
+    void Glide();
     // On release: lands on the outer snap point nearest to the camera when it
     // stands in that point's area.
     void SnapOnRelease();
@@ -108,6 +114,8 @@ private:
 
     std::array<Vec3, kSnapPointCount> points_{};
     bool isDragging_ = false;
+    bool isGliding_ = false;
+    SnapPoint glideTarget_ = SnapPoint::Center;
     Vec3 initialMousePosition_{0};
     Vec3 targetPosition_{0};
     Vec3 currentVelocity_{0};

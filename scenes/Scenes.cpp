@@ -8,8 +8,8 @@
 #include "scenes/DemoScene.h"
 #include "scenes/LoadScreenScene.h"
 #include "scenes/LoadoutScreen.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/MatchContent.h"
-#include "scenes/MenuScenes.h"
 #include "scenes/OnlineObjects.h"
 #include "scenes/ProgressionContent.h"
 #include "scenes/ShopModal.h"
@@ -26,7 +26,7 @@ void RegisterScenes(SceneManager& scenes) {
     scenes.Register("AIBattleScene", BuildAIBattleScene);
     scenes.Register("TrainingRoom", BuildTrainingRoom);
     scenes.Register("ShootingRange", BuildShootingRange);
-    scenes.Register("MainMenu", BuildMainMenuStandIn);
+    scenes.Register("MainMenu", BuildMainMenu);
     scenes.Register("Play Menu", BuildLoadoutScreen);
     scenes.Register(kLoadScreenScene, BuildLoadScreen);
     scenes.Register(kShopModalTestScene, BuildShopModalTestScene);
@@ -58,6 +58,7 @@ void AddGameStateToReport(World& world, nlohmann::json& report) {
     AddTrainingToReport(world, report);
     AddRangeToReport(world, report);
     AddProgressionToReport(world, report);
+    AddMenuWorldToReport(world, report);
 }
 
 }  // namespace td

@@ -36,8 +36,11 @@ void UiSystem::CollectFocusable(std::vector<Button*>& out) const {
         if (IsFocusable(*b)) out.push_back(b);
 }
 
-// Reading order: the topmost row first, then from the left.
+// The screen's first focus if it has one; else in reading order: the topmost
+// row first, then from the left.
 Button* UiSystem::FirstFocusable(const std::vector<Button*>& candidates) const {
+    for (Button* b : candidates)
+        if (b->firstFocus) return b;
     int w = world_.input().screenWidth, h = world_.input().screenHeight;
     Button* best = nullptr;
     Vec2 bestAt{0};

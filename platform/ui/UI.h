@@ -180,6 +180,9 @@ public:
     bool interactable = true;
     // This screen's way back: Escape (a pad's east button) presses it.
     bool cancel = false;
+    // Where the first key on a screen shows the focus while it can be reached
+    // (without one: the first button in reading order).
+    bool firstFocus = false;
     Event<> onClick;
     ButtonState state() const { return state_; }
 

@@ -4,22 +4,30 @@
 #include "menu/MenuSceneManager.h"
 #include "menu/SceneHandOver.h"
 #include "platform/core/World.h"
+#include "platform/headless/ScriptedInput.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/ui/UI.h"
 #include "scenes/Scenes.h"
 #include "tests/match/MatchKit.h"
 #include "tests/menu/HandOverKit.h"
 
+#include <string>
+
 namespace td::test {
 
+// Every way out of the main menu: the button and the scene it leads to.
+struct MainMenuWay {
+    const char* button;
+    const char* scene;
+};
+constexpr MainMenuWay kMainMenuWays[] = {
+    {"Two Players Button", "BattleScene"},      {"Against the Computer Button", "AIBattleScene"},
+    {"Training Button", "TrainingRoom"},        {"Shooting Range Button", "ShootingRange"},
+    {"Play Menu Button", "Play Menu"},
+};
+
 TEST(MenuSceneManager, EveryModeOfTheMainMenuComesInThroughTheLoadingScreen) {
-    struct Case {
-        const char* button;
-        const char* scene;
-    };
-    for (Case c : {Case{"Two Players Button", "BattleScene"}, Case{"Against the Computer Button", "AIBattleScene"},
-                   Case{"Training Button", "TrainingRoom"}, Case{"Shooting Range Button", "ShootingRange"},
-                   Case{"Play Menu Button", "Play Menu"}}) {
+    for (MainMenuWay c : kMainMenuWays) {
         SCOPED_TRACE(c.scene);
         World world;
         world.log().echo = false;
@@ -70,6 +78,72 @@ TEST(MenuSceneManager, TheCoveredMenuTakesNoTouchOrKey) {
     k.Step();
     EXPECT_FALSE(k.Active("Quit Prompt"));
     EXPECT_TRUE(StepUntilActive(k.world, "BattleScene"));
+}
+
+}  // namespace td::test
+
+namespace td::test {
+
+namespace {
+
+// The screen centre of a main menu button, as the start-up scene shows it, and
+// the menu's minimum stay of its loading screen.
+struct MenuButton {
+    Vec2 at{-1};
+    float minimum = 0;
+};
+MenuButton ButtonOnTheMainMenu(const char* button) {
+    World probe;
+    probe.log().echo = false;
+    RegisterScenes(probe.scenes());
+    probe.scenes().LoadSceneNow(kStartupScene);
+    EXPECT_TRUE(StepUntilActive(probe, "MainMenu"));
+    probe.Step(kHandOverDt);
+    GameObject* go = probe.Find(button);
+    auto* manager = probe.FindObjectOfType<MenuSceneManager>();
+    EXPECT_NE(go, nullptr) << button;
+    EXPECT_NE(manager, nullptr);
+    if (!go || !manager) return {};
+    auto c = go->GetComponent<RectTransform>()->ScreenCorners(probe.input().screenWidth, probe.input().screenHeight);
+    return {(c[0] + c[2]) * 0.5f, manager->minimumLoadScreenDuration};
+}
+
+// A script's tap: a finger down at `frame` and lifted three frames later.
+std::string TapScript(Vec2 at, int frame) {
+    auto entry = [&](int f, const char* phase) {
+        return "{\"frame\": " + std::to_string(f) + ", \"id\": 1, \"x\": " + std::to_string(at.x) + ", \"y\": " + std::to_string(at.y) +
+               ", \"phase\": \"" + phase + "\"}";
+    };
+    return "[" + entry(frame, "began") + ", " + entry(frame + 3, "ended") + "]";
+}
+
+}  // namespace
+
+TEST(MenuSceneManager, AnInputScriptReachesEveryModeFromTheStartThroughTheLoadingScreen) {
+    for (MainMenuWay c : kMainMenuWays) {
+        SCOPED_TRACE(c.scene);
+        ScriptedInput script;
+        std::string error;
+        // Once the menu has come in (its reveal and the buttons' first moment past).
+        MenuButton button = ButtonOnTheMainMenu(c.button);
+        ASSERT_GT(button.minimum, 0);
+        ASSERT_TRUE(script.Parse(TapScript(button.at, 90), error)) << error;
+        World world;
+        world.log().echo = false;
+        RegisterScenes(world.scenes());
+        world.AddInputSource(&script);
+        SceneLog log(world);
+        world.scenes().LoadSceneNow(kStartupScene);
+        ASSERT_TRUE(log.StepUntilActive(c.scene, 30));
+        log.Step();
+
+        std::vector<std::string> loaded;
+        for (const Scene& s : world.scenes().LoadedScenes()) loaded.push_back(s.name);
+        EXPECT_EQ(loaded, std::vector<std::string>{c.scene});
+        ASSERT_GE(log.At("add LoadScreen"), 0);
+        EXPECT_GE(log.At("unload LoadScreen") - log.At("add LoadScreen"), button.minimum);
+        EXPECT_EQ(log.Count("add LoadScreen"), 1);
+    }
 }
 
 }  // namespace td::test

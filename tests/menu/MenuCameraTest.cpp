@@ -132,21 +132,26 @@ TEST(SwipeToMoveCamera, AReleaseLandsOnTheOuterPointNearestTheCamera) {
     }
 }
 
-TEST(SwipeToMoveCamera, APressOnTheInterfaceNeverDragsTheWorld) {
-    CameraKit k;
-    k.Build({}, [](World& w) {
-        GameObject& panel = MenuKit::AddUi(w, "Panel", MenuKit::AddCanvas(w), {0, 0});
-        panel.GetComponent<RectTransform>()->Stretch();
-        panel.AddComponent<Image>();
-    });
-    Vec3 before = k.At();
-    Vec2 finger = k.ScreenCentre();
-    k.Press(finger);
-    EXPECT_FALSE(k.cam->isDragging());
-    for (int i = 0; i < 20; ++i) k.MoveTo(finger += Vec2(30, 0));
-    k.Release(finger);
-    // Only the wobble moves it.
-    EXPECT_LT(glm::distance(k.At(), before), 0.05f);
+TEST(SwipeToMoveCamera, APressOnTheInterfaceOrAKeysBattleGestureNeverDragsTheWorld) {
+    for (bool keyGesture : {false, true}) {
+        SCOPED_TRACE(keyGesture ? "a key's gesture" : "a press on a panel");
+        CameraKit k;
+        k.Build({}, [keyGesture](World& w) {
+            if (keyGesture) return;
+            GameObject& panel = MenuKit::AddUi(w, "Panel", MenuKit::AddCanvas(w), {0, 0});
+            panel.GetComponent<RectTransform>()->Stretch();
+            panel.AddComponent<Image>();
+        });
+        Vec3 before = k.At();
+        Vec2 finger = k.ScreenCentre();
+        k.world.touches().Down(0, finger, keyGesture);
+        k.Step();
+        EXPECT_FALSE(k.cam->isDragging());
+        for (int i = 0; i < 20; ++i) k.MoveTo(finger += Vec2(30, 0));
+        k.Release(finger);
+        // Only the wobble moves it.
+        EXPECT_LT(glm::distance(k.At(), before), 0.05f);
+    }
 }
 
 TEST(SwipeToMoveCamera, SnapPointsPullHarderTheCloserTheCameraIs) {
@@ -220,6 +225,31 @@ TEST(CameraMovementInitial, ToursAtOnceAndLaterHoldsOffLongerAfterAPress) {
     EXPECT_FALSE(k.cam->IsIdle());
     k.StepSeconds(0.4);
     EXPECT_TRUE(k.cam->IsIdle());
+}
+
+TEST(SwipeToMoveCamera, AGlideReachesItsPointAtItsSpeedAndHoldsTheTourOffAsAPressWould) {
+    CameraKit k;
+    k.Build(SeparateAreas);
+    k.cam->GlideTo(Point::Left);
+    double start = k.world.time().time;
+    while (k.cam->isGliding() && k.world.time().time - start < 10) k.Step();
+    double took = k.world.time().time - start;
+    float distance = glm::distance(k.cam->centerPoint, k.cam->PointPosition(Point::Left));
+    EXPECT_NEAR(took, distance / k.cam->glideSpeed, 2 * MenuKit::kDt);
+    EXPECT_LT(glm::distance(k.At(), k.cam->PointPosition(Point::Left)), 1e-4f);
+    // Resting there as after a release: no tour until the threshold has passed since the glide.
+    k.StepSeconds(k.cam->idleThreshold - 0.1);
+    EXPECT_FALSE(k.cam->IsIdle());
+    EXPECT_LT(glm::distance(k.At(), k.cam->PointPosition(Point::Left)), 1e-4f);
+    // Its turn and field of view have settled on the point's exactly: a camera at rest stands still.
+    EXPECT_EQ(k.cam->GetComponent<Camera>()->fieldOfView, k.cam->leftZoom);
+    EXPECT_EQ(k.cam->transform().rotation(), EulerToQuat(k.cam->leftRotation));
+    // A press ends a glide under way.
+    k.cam->GlideTo(Point::Right);
+    k.Step();
+    k.Press(k.ScreenCentre());
+    EXPECT_FALSE(k.cam->isGliding());
+    EXPECT_TRUE(k.cam->isDragging());
 }
 
 TEST(SwipeToMoveCamera, ADragHeldPastTheThresholdIsIdleOnRelease) {

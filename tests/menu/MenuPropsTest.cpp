@@ -85,6 +85,30 @@ TEST(MenuProps, APropExactlyAtItsDistanceCountsAsNear) {
     }
 }
 
+TEST(HotspotController, TheMarkerEasesInAndOutAndSettlesExactly) {
+    MenuKit k;
+    Camera* lens = nullptr;
+    CanvasGroup* group = nullptr;
+    k.Load([&](World& w) {
+        lens = &AddLens(w);
+        GameObject& point = w.CreateObject("Snap Point");
+        GameObject& go = w.CreateObject("Marker");
+        group = &go.AddComponent<CanvasGroup>();
+        auto& marker = go.AddComponent<HotspotController>();
+        marker.cameraTransform = &lens->gameObject();
+        marker.snappingPoint = &point;
+    });
+    // At the point: eases up (never at once), then holds exactly 1; away, exactly 0.
+    k.Step(2);
+    EXPECT_GT(group->alpha, 0.0f);
+    EXPECT_LT(group->alpha, 0.5f);
+    k.StepSeconds(5);
+    EXPECT_EQ(group->alpha, 1.0f);
+    lens->transform().SetPosition({10, 0, 0});
+    k.StepSeconds(5);
+    EXPECT_EQ(group->alpha, 0.0f);
+}
+
 TEST(SizeControlBasedOnDistance, TurnsBackFromWhereItIsAndKeepsFloatingAroundItsNewHeight) {
     MenuKit k;
     Camera* lens = nullptr;

@@ -45,9 +45,12 @@ TEST(ShippedSoundBank, InstalledProgramReadsTheBankOfItsOwnInstall) {
     ScratchDir scratch("installed");
     fs::path program = PlaceProgram(scratch.path());
     // Only this bank has "Play_Marker", whose volume is clamped with a warning
-    // naming it: the warning shows which bank was read.
+    // naming it: the warning shows which bank was read. The menu's dialogue
+    // sounds are there so that no other event is missing.
     WriteText(InstalledBankPath(scratch.path()), R"({"events": {
       "Play_Lobby_Music": {"bus": "music", "recipe": "blip", "duration": 0.5, "loop": true},
+      "Play_Bubble_Dialogue": {"recipe": "blip", "loop": true},
+      "Stop_Bubble_Dialogue": {"recipe": "stop", "stops": "Play_Bubble_Dialogue"},
       "Play_Marker": {"recipe": "blip", "volume": 2}
     }})");
     // A folder of someone else's assets as the working folder: never read.

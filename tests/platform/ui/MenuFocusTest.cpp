@@ -83,6 +83,28 @@ TEST_F(Menu, TheFirstKeyShowsTheFocusThenKeysMoveAndPress) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"Play"}));
 }
 
+TEST_F(Menu, TheFirstKeyShowsTheScreensFirstFocusWhileItCanBeReached) {
+    Add("Top", {0.5f, 0.8f});
+    Button& middle = Add("Middle", {0.5f, 0.5f});
+    middle.firstFocus = true;
+    Add("Bottom", {0.5f, 0.2f});
+    Settle();
+    // The first key, whichever way, shows the first focus and does not move it.
+    Move(0, 1);
+    EXPECT_EQ(Focused(), "Middle");
+    Move(0, 1);
+    EXPECT_EQ(Focused(), "Top");
+    // A touch hides the focus; with the first focus hidden the next key goes by reading order.
+    world.touches().Down(0, {5, 5});
+    world.Step(kDt);
+    world.touches().Up(0, {5, 5});
+    world.Step(kDt);
+    EXPECT_EQ(Focused(), "");
+    middle.gameObject().SetActive(false);
+    Move(0, -1);
+    EXPECT_EQ(Focused(), "Top");
+}
+
 TEST_F(Menu, BackPressesTheScreensBackButtonAndIsLeftForTheGameOtherwise) {
     Add("Play", {0.5f, 0.6f});
     Settle();
