@@ -212,11 +212,11 @@ constexpr kit::SkyLook kMenuSky{.top = Color(0.05f, 0.06f, 0.22f),
 const kit::ButtonStyle kModeButton{
     .back = {.color = Color(0.08f, 0.08f, 0.22f, 1), .shape = ImageShape::Rounded, .cornerRadius = 30},
     .edge = kit::EdgeStyle{.color = kit::Dim(kit::kNeonCyan, 0.8f), .outset = 0, .cornerRadius = 30, .thickness = 4},
-    .caption = {.size = 38, .bold = true},
+    .caption = {.size = 33, .bold = true},
 };
 const kit::ButtonStyle kQuitButton{
     .back = {.color = Color(0.05f, 0.05f, 0.12f, 0.9f), .shape = ImageShape::Rounded, .cornerRadius = 24},
-    .caption = {.size = 36, .bold = true, },
+    .caption = {.size = 36, .bold = true},
 };
 
 // The cross of buttons: one step is a button and its gap.
