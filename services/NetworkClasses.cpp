@@ -8,7 +8,7 @@ namespace td {
 
 std::string NetworkManager::baseURL;
 
-ClientHandler::ClientHandler() : httpClient(std::make_unique<CurlHttpClient>()) {}
+ClientHandler::ClientHandler() : httpClient(std::make_unique<LazyHttpClient>()) {}
 
 void ClientHandler::GetAsync(const std::string& requestUri, ReplyLinkPtr replyTo, std::function<void(HttpResponse)> done) {
     HttpRequest request{.method = "GET", .url = requestUri, .jsonBody = "", .timeoutSeconds = timeoutSeconds};

@@ -48,6 +48,20 @@ public:
     virtual int requestsSent() const = 0;
 };
 
+// The client the game uses: the real one (libcurl, in the network module) is made
+// with the first request, so a run that sends nothing never loads it.
+class LazyHttpClient final : public HttpClient {
+public:
+    bool InternetReachable() const override { return true; }
+    void Send(HttpRequest request, ReplyLinkPtr replyTo, std::function<void(HttpResponse)> done) override;
+    int requestsSent() const override { return sent_; }
+
+private:
+    std::unique_ptr<HttpClient> real_;
+    int sent_ = 0;
+};
+
+// In the network module (see NetBackends.h).
 class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient();

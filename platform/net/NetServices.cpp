@@ -1,7 +1,8 @@
 #include "platform/net/NetServices.h"
 
 #include "platform/core/World.h"
-#include "platform/net/PostgresCloudDatabase.h"
+#include "platform/core/Log.h"
+#include "platform/net/NetBackends.h"
 #include "platform/net/SqliteCloudDatabase.h"
 #include "platform/store/LocalStore.h"
 
@@ -29,16 +30,23 @@ void NetServices::Configure(World& world, const NetSettings& settings) {
     configured_ = true;
     settings_ = settings;
     link_ = std::make_shared<ReplyLink>(world.mainThread());
-    http_ = std::make_unique<CurlHttpClient>();
+    http_ = std::make_unique<LazyHttpClient>();
     signIn_ = std::make_unique<LocalProfileSignIn>([&world]() -> LocalStore& { return world.store(); }, link_, settings.displayName);
-    if (!settings.cloudPostgres.empty()) {
-        cloud_ = std::make_unique<PostgresCloudDatabase>(settings.cloudPostgres, link_);
+    // The server backends come from the network module, opened only for them.
+    std::string error;
+    const NetBackends* backends = nullptr;
+    if (!settings.cloudPostgres.empty() || !settings.pushBroker.empty()) {
+        backends = LoadNetBackends(error);
+        if (!backends) world.log().Error("The online services cannot reach their servers: " + error + ".");
+    }
+    if (!settings.cloudPostgres.empty() && backends) {
+        cloud_ = backends->makePostgres(settings.cloudPostgres, link_);
     } else {
         std::string dir = settings.cloudDir.empty() ? settings.dataDir : settings.cloudDir;
         cloud_ = std::make_unique<SqliteCloudDatabase>(dir.empty() ? ":memory:" : dir + "/" + kCloudFileName, link_);
     }
     BrokerAddress broker;
-    if (!settings.pushBroker.empty() && BrokerAddress::Parse(settings.pushBroker, broker)) push_ = MakeMqttPushService(broker, link_);
+    if (backends && !settings.pushBroker.empty() && BrokerAddress::Parse(settings.pushBroker, broker)) push_ = backends->makeMqtt(broker, link_);
     else push_ = std::make_unique<OffPushService>(link_);
 }
 

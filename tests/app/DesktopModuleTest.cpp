@@ -1,5 +1,6 @@
 // The desktop backend is a module the program opens only for a window: a headless
-// run loads no window, GL, sound or font library; a windowed run finds the module
+// run loads no window, GL, sound or font library (and, offline, no network one: those
+// are in a module a server setting opens); a windowed run finds the module
 // beside the program or in the installed layout, and without it says where it
 // looked and what the loader said, and exits with code 2.
 #include "tests/platform/sound/InstalledProgram.h"
@@ -39,13 +40,20 @@ std::set<std::string> LoadedFiles(const std::string& trace) {
     return files;
 }
 
-std::vector<std::string> WindowLibrariesAmong(const std::set<std::string>& files) {
+// The libraries the online services' servers need (HTTP, PostgreSQL, MQTT, and the
+// TLS they bring), in the network module that a run opens only to reach a server.
+const char* const kNetworkLibraries[] = {"libcurl", "libpq", "libmosquitto", "libssl", "libgnutls", "libldap", "libthumbduel-net"};
+
+template <size_t N>
+std::vector<std::string> LibrariesAmong(const std::set<std::string>& files, const char* const (&prefixes)[N]) {
     std::vector<std::string> found;
     for (const std::string& file : files)
-        for (const char* prefix : kWindowLibraries)
+        for (const char* prefix : prefixes)
             if (file.rfind(prefix, 0) == 0) found.push_back(file);
     return found;
 }
+
+std::vector<std::string> WindowLibrariesAmong(const std::set<std::string>& files) { return LibrariesAmong(files, kWindowLibraries); }
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
@@ -88,7 +96,24 @@ TEST(DesktopModule, HeadlessRunLoadsNoWindowLibraryAndAWindowedRunDoes) {
         } else {
             EXPECT_TRUE(window.empty()) << "loaded: " << Joined(window);
         }
+        std::vector<std::string> network = LibrariesAmong(files, kNetworkLibraries);
+        EXPECT_TRUE(network.empty()) << "a run with the offline defaults loaded: " << Joined(network);
     }
+}
+
+TEST(DesktopModule, AServerSettingOpensTheNetworkModuleAndOnlyThen) {
+    // A push broker that nobody answers: the run goes on offline, with the module open.
+    ScratchDir scratch("net-module");
+    ProgramLaunch launch{TD_BINARY, {"--headless", "--frames", "30", "--log-level", "error"}, scratch.path(),
+                         {{"LD_DEBUG", "files"}, {"THUMBDUEL_PUSH_BROKER", "127.0.0.1:9"}}, scratch.path() / "stderr.txt"};
+
+    ProgramResult result = RunProgram(launch, 60);
+
+    ASSERT_EQ(result.exitCode, 0) << result.err.substr(result.err.size() > 4000 ? result.err.size() - 4000 : 0);
+    std::set<std::string> files = LoadedFiles(result.err);
+    EXPECT_GT(files.count("libthumbduel-net.so"), 0u);
+    EXPECT_GT(files.count("libmosquitto.so.1"), 0u);
+    EXPECT_TRUE(WindowLibrariesAmong(files).empty());
 }
 
 TEST(DesktopModule, WindowedRunWithoutAWorkingModuleSaysWhereAndExitsTwo) {
