@@ -19,10 +19,12 @@
 #include "platform/ui/UI.h"
 #include "progression/LoadOutController.h"
 #include "scenes/ArenaThemes.h"
+#include "scenes/OnlineObjects.h"
 #include "scenes/Persistent.h"
 #include "scenes/ProgressionContent.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShopModal.h"
+#include "services/CloudSaveManager.h"
 
 #include <array>
 #include <string>
@@ -237,7 +239,7 @@ void BuildRow(World& world, GameObject& options, LoadoutScreen& screen, LoadOutC
 // was restored, and a close button that brings the shop panel back. Closed at first.
 void BuildRestoreModal(World& world, GameObject& canvas, LoadoutScreen& screen, LoadOutController& loadout) {
     Image& window = kit::AddPanel(world, canvas, "Restore Modal", kit::Fill{},
-                                  {.color = Color(0.06f, 0.05f, 0.16f, 0.97f), .shape = ImageShape::Rounded, .cornerRadius = 40});
+                                  {.color = Color(0.06f, 0.05f, 0.16f, 1), .shape = ImageShape::Rounded, .cornerRadius = 40});
     GameObject& modal = window.gameObject();
     kit::AddEdge(world, modal, {.color = kit::kNeonCyan, .outset = 5, .cornerRadius = 45, .thickness = 5});
     screen.restore = modal.GetComponent<RectTransform>();
@@ -263,6 +265,9 @@ void BuildRestoreModal(World& world, GameObject& canvas, LoadoutScreen& screen, 
 
 void BuildLoadoutScreen(World& world) {
     AddPersistentObjects(world);
+    // Opened straight from the command line, without the start-up scene: the
+    // sign-in and the cloud save the screen uploads to and restores from.
+    if (!world.FindObjectOfType<CloudSaveManager>(true)) AddOnlineObjects(world);
     Camera& background = kit::AddCamera(world, "Menu Camera", nullptr, {.depth = 0});
     background.clear = CameraClear::SolidColor;
     background.background = kScreenBack;
@@ -277,7 +282,7 @@ void BuildLoadoutScreen(World& world) {
     BuildPreviewModel(world, screen);
 
     GameObject& canvas = kit::AddCanvas(world, "Loadout Canvas");
-    Text& title = kit::AddLabel(world, canvas, "Title", kit::Fill{}, "LOADOUT", {.size = 80, .color = Color::White(), .bold = true});
+    Text& title = kit::AddLabel(world, canvas, "Title", kit::Fill{}, "LOADOUT", {.size = 64, .color = Color::White(), .bold = true});
     screen.title = title.gameObject().GetComponent<RectTransform>();
     // The preview's frame: the camera draws inside it; the names sit along its foot.
     Image& frame = kit::AddPanel(world, canvas, "Preview Frame", kit::Fill{}, {.color = Color(0, 0, 0, 0), .takesTouches = false});
