@@ -46,10 +46,11 @@ struct LoadoutCloud : OnlineWorld {
     std::string Record() { return Raw(CloudSaveManager::RecordPath(kPlayer)); }
     void Press(const char* button) { world.Find(button)->GetComponent<Button>()->onClick.Invoke(); }
     int Stored(int category, int position) { return world.store().GetInt(UnlockKey(kCategories[category].unlockBase, position), -1); }
-    // The cloud's answer to a restore, whatever it was.
-    void AwaitRestore() {
-        EXPECT_TRUE(StepUntil([&] { return net().status.lastCloudResult.rfind("restore", 0) == 0; })) << "no answer to the restore";
+    // The cloud's answer to an upload or a restore, whatever it was.
+    void Await(const char* what) {
+        EXPECT_TRUE(StepUntil([&] { return net().status.lastCloudResult.rfind(what, 0) == 0; })) << "no answer to the " << what;
     }
+    void AwaitRestore() { Await("restore"); }
 };
 
 // The record as the screen's own unlocks give it.
@@ -106,7 +107,7 @@ TEST(LoadoutCloud, ARestoreKeepsTheHigherValueAndTheModalSaysWhatWasRestored) {
     struct Case {
         const char* name;
         bool signedIn;
-        const char* record;  // nullptr: no record in the cloud
+        const char* record;  // nullptr: no record for the player restoring
         std::set<int> restored;  // empty: the restore fails
     };
     const Case cases[] = {
@@ -127,8 +128,14 @@ TEST(LoadoutCloud, ARestoreKeepsTheHigherValueAndTheModalSaysWhatWasRestored) {
         LoadoutCloud k;
         if (c.signedIn) k.SignIn(kPlayer);
         k.Open();
-        ASSERT_TRUE(k.StepUntil([&] { return !k.net().status.lastCloudResult.empty(); }));
+        // The opening's upload (or its refusal) is over before the record is put.
+        k.Await("upload");
         if (c.record) k.Put(CloudSaveManager::RecordPath(kPlayer), c.record);
+        // No record: a player who never uploaded signs in on this install after the opening's upload.
+        if (!c.record) {
+            k.signIn->TriggerManualSignIn();
+            k.SignIn("never-uploaded");
+        }
         LoadOutController& l = k.loadout();
         // Unlocked here since the last upload: the grid skin at 1; chosen away from the first item everywhere.
         k.world.store().SetInt(UnlockKey(kCategories[2].unlockBase, 1), 1);
@@ -173,7 +180,7 @@ TEST(LoadoutCloud, AnswersAfterTheScreenIsGoneDoNothing) {
     LoadoutCloud k;
     k.SignIn(kPlayer);
     k.Open();
-    ASSERT_TRUE(k.StepUntil([&] { return k.Logged("Loadout data saved successfully.") == 1; }));
+    k.Await("upload");
     k.Put(CloudSaveManager::RecordPath(kPlayer), R"({"p1ColorsUnlocked":[1,1,1,1]})");
     int before = k.Stored(0, 2);
     k.Press("Restore Button");
