@@ -104,7 +104,9 @@ TEST(VersionUpdateManager, LiveCheckAgainstTheEndpoint) {
         check.Finish();
         EXPECT_EQ(check.popup->activeSelf(), c.popup) << c.name;
         EXPECT_EQ(server.requests(), c.requests) << c.name;
-        if (*c.log) EXPECT_EQ(check.Logged(c.log), 1) << c.name;
+        if (*c.log) {
+            EXPECT_EQ(check.Logged(c.log), 1) << c.name;
+        }
         EXPECT_EQ(check.manager->retries, 0) << c.name;
     }
 }
