@@ -3,6 +3,7 @@
 #include "battle/GameManager.h"
 #include "match/LoadOutManager.h"
 #include "match/MatchEvents.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/store/LocalStore.h"
 #include "platform/ui/UI.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 
 namespace td {
+
+static_assert(kCategoryCount == static_cast<int>(kCloudCategories), "the cloud record holds one array per category");
 
 namespace {
 constexpr std::string_view kPlayMenu = "Play Menu";
@@ -50,6 +53,13 @@ void LoadOutController::Awake() {
 void LoadOutController::Start() {
     Time().timeScale = 1;
 
+    // The cloud save: an upload now if it is ready, else when it becomes ready.
+    if (CloudUnlockStore* cloud = world().FindObjectOfType<CloudUnlockStore>()) {
+        cloud_ = cloud;
+        cloudOwner_ = dynamic_cast<Component*>(cloud);
+        cloud->SubscribeCloudInitialized(*this, [this] { OnCloudInitialized(); });
+    }
+
     for (int c = 0; c < kCategoryCount; ++c) {
         const std::vector<std::string>& items = Items(c);
         std::string first = items.empty() ? std::string() : items.front();
@@ -67,7 +77,26 @@ void LoadOutController::Start() {
     InitializeUnlockOfNone(music, kCategories[4].unlockBase);
     if (isTesting) InitializeUnlockStatesForTesting();
     else InitializeUnlockStates();
+
+    // The player's id, and every sign-in after this one: an upload refused for
+    // want of an id goes out once the id arrives.
+    bool sendNow = false;
+    if (cloudSaveManager()) {
+        SignInSource* signIn = world().FindObjectOfType<SignInSource>();
+        FollowSignIn(signIn ? signIn->SignedInId() : std::string());
+        // Sent only now, with the id in place and the unlocks initialised.
+        sendNow = cloudSaveManager()->CloudReady();
+        if (signIn)
+            signIn->SubscribeSignedIn(*this, [this](const std::string& id) {
+                bool first = userId.empty();
+                FollowSignIn(id);
+                if (first && cloudSaveManager() && cloudSaveManager()->CloudReady()) SendCloudData();
+            });
+    }
+    if (sendNow) SendCloudData();
 }
+
+void LoadOutController::OnDestroy() { stake_.Drop(); }
 
 // Buttons --------------------------------------------------------------------------------
 
@@ -224,22 +253,103 @@ void LoadOutController::SortAndDisplayLoadoutOptions() {
     UpdateUIWardanceOptions(wardanceIndex);
 }
 
-// Cloud save: the online services are not part of the game yet. These are the
-// points they will call; until then they leave everything as it is.
+// Cloud save ------------------------------------------------------------------------------
 
-void LoadOutController::OnCloudInitialized() {}
-void LoadOutController::SendCloudData() {}
+void LoadOutController::OnCloudInitialized() { SendCloudData(); }
 
-std::vector<int> LoadOutController::GetUnlockStates(std::string_view base, int length) const {
-    std::vector<int> states;
+void LoadOutController::SendCloudData() {
+    CloudUnlockStore* cloud = cloudSaveManager();
+    if (!cloud) return;
+    // The testing switch unlocks everything on this install only; uploading that
+    // would hand every item to the player's record for good.
+    if (isTesting) {
+        Log().Info("Testing switch on: the unlocks are not sent to the cloud.");
+        return;
+    }
+    Log().Info("Sending Data");
+    CloudUnlockArrays record;
+    for (int c = 0; c < kCategoryCount; ++c)
+        record[static_cast<size_t>(c)] = GetUnlockStates(kCategories[c].unlockBase, static_cast<int>(Items(c).size()));
+    cloud->SaveUnlocks(record);
+}
+
+std::vector<int32_t> LoadOutController::GetUnlockStates(std::string_view base, int length) const {
+    std::vector<int32_t> states;
     for (int i = 0; i < length; ++i) states.push_back(ShownUnlockValue(base, i));
     return states;
 }
 
-void LoadOutController::SyncLoadoutButton() {}
-void LoadOutController::LoadLoadoutDataCallback(std::string_view, bool) {}
-void LoadOutController::RestoreUnlockStates(std::string_view) {}
-void LoadOutController::SetUnlockStates(std::string_view, const std::vector<int>&) {}
-void LoadOutController::CloseRestoreModal() {}
+void LoadOutController::SyncLoadoutButton() {
+    CloudUnlockStore* cloud = cloudSaveManager();
+    auto done = stake_.Guard<std::optional<RestoredUnlocks>, bool>(
+        [this](std::optional<RestoredUnlocks> data, bool success) { LoadLoadoutDataCallback(data, success); });
+    // No cloud save in the scene: the restore fails as a signed-out one does.
+    if (!cloud) return done(std::nullopt, false);
+    cloud->LoadUnlocks(std::move(done));
+}
+
+void LoadOutController::SetUnlockStates(std::string_view base, const std::vector<int32_t>& states) {
+    // The higher value wins, as in an upload: what was unlocked here since the
+    // last upload stays unlocked.
+    for (int i = 0; i < static_cast<int>(states.size()); ++i)
+        Store().SetInt(UnlockKey(base, i), std::max(ShownUnlockValue(base, i), states[static_cast<size_t>(i)]));
+}
+
+std::vector<int> LoadOutController::RestoreUnlockStates(const RestoredUnlocks& loadoutData) {
+    std::vector<int> restored;
+    for (int c = 0; c < kCategoryCount; ++c) {
+        const auto& states = loadoutData.states[static_cast<size_t>(c)];
+        // A missing or unusable array leaves the category as it is.
+        if (!states || states->empty()) continue;
+        SetUnlockStates(kCategories[c].unlockBase, *states);
+        restored.push_back(c);
+    }
+    Store().Save();
+    return restored;
+}
+
+std::string LoadOutController::RestoredText(const std::vector<int>& restored) {
+    if (static_cast<int>(restored.size()) == kCategoryCount) return kSyncedText;
+    std::string synced, kept;
+    for (int c = 0; c < kCategoryCount; ++c) {
+        std::string& list = std::find(restored.begin(), restored.end(), c) != restored.end() ? synced : kept;
+        list += (list.empty() ? "" : ", ") + std::string(kCategories[c].caption);
+    }
+    return "Synced: " + synced + "\nNot in the cloud record: " + kept;
+}
+
+void LoadOutController::LoadLoadoutDataCallback(const std::optional<RestoredUnlocks>& loadoutData, bool success) {
+    std::vector<int> restored;
+    if (loadoutData && success) restored = RestoreUnlockStates(*loadoutData);
+    if (!restored.empty()) {
+        // Each restored category starts again from its first item; the others keep
+        // their choice. The selection keys are flushed with the next save.
+        for (int c : restored) {
+            if (Items(c).empty()) continue;
+            Index(c) = 0;
+            Store().SetString(kCategories[c].selectionKey, Items(c).front());
+        }
+        if (restoreModal) restoreModal->SetActive(true);
+        if (restoreModalTextHeader) restoreModalTextHeader->text = "";
+        if (restoreModalText) restoreModalText->text = RestoredText(restored);
+        Log().Info("Loadout data loaded and purchases synced successfully.");
+    } else {
+        if (restoreModal) restoreModal->SetActive(true);
+        if (restoreModalTextHeader) restoreModalTextHeader->text = kFailedHeader;
+        if (restoreModalText) restoreModalText->text = kFailedText;
+        Log().Error("Loadout data loading failed.");
+    }
+    if (shopPanel) shopPanel->SetActive(false);
+}
+
+void LoadOutController::CloseRestoreModal() {
+    if (restoreModal) restoreModal->SetActive(false);
+    if (shopPanel) shopPanel->SetActive(true);
+}
+
+void LoadOutController::FollowSignIn(const std::string& id) {
+    userId = id;
+    if (CloudUnlockStore* cloud = cloudSaveManager()) cloud->SetUserId(id);
+}
 
 }  // namespace td

@@ -5,9 +5,11 @@
 // game uses is listed in progression/ProgressKeys.h.
 #pragma once
 
+#include "match/CloudUnlocks.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
+#include "platform/net/ReplyLink.h"
 #include "progression/ProgressKeys.h"
 
 #include <array>
@@ -40,9 +42,9 @@ public:
         wardanceSelectText;
     // Every item of every category unlocked at start.
     bool isTesting = false;
-    // The signed-in player's identifier (none until sign-in exists).
+    // The signed-in player's identifier: copied at start, then followed on every sign-in.
     std::string userId;
-    // The restore flow's objects (cloud restore; not wired yet).
+    // The restore flow's objects: the modal that takes the shop panel's place.
     Ref<GameObject> restoreModal;
     Ref<Text> restoreModalTextHeader, restoreModalText;
     Ref<GameObject> shopPanel;
@@ -113,22 +115,40 @@ public:
     int AppliedUnlockValue(std::string_view base, int position) const;
     bool IsShownUnlocked(int category, int position) const;
 
-    // Cloud save of unlock states: entry points for the online services.
+    // Cloud save of unlock states. The cloud save component found at start, or
+    // nullptr (none in the scene, or gone since).
+    CloudUnlockStore* cloudSaveManager() const { return cloudOwner_ ? cloud_ : nullptr; }
     void OnCloudInitialized();
+    // Uploads the shown unlock values; never under the testing switch, whose
+    // unlocks are not the player's.
     void SendCloudData();
     // Shown unlock values of positions 0 to length - 1 (the cloud record's array).
-    std::vector<int> GetUnlockStates(std::string_view base, int length) const;
+    std::vector<int32_t> GetUnlockStates(std::string_view base, int length) const;
+    // The restore button: reads the record; the answer comes back later.
     void SyncLoadoutButton();
-    void LoadLoadoutDataCallback(std::string_view data, bool success);
-    void RestoreUnlockStates(std::string_view data);
-    void SetUnlockStates(std::string_view base, const std::vector<int>& states);
+    void LoadLoadoutDataCallback(const std::optional<RestoredUnlocks>& loadoutData, bool success);
+    // Writes the restored arrays; returns the categories restored (absent arrays are skipped).
+    std::vector<int> RestoreUnlockStates(const RestoredUnlocks& loadoutData);
+    // Keeps the higher of the stored and the restored value at each position.
+    void SetUnlockStates(std::string_view base, const std::vector<int32_t>& states);
     void CloseRestoreModal();
+    // The restore modal's texts after a restore, by what was restored.
+    static constexpr const char* kSyncedText = "Purchases Synced!";
+    static constexpr const char* kFailedHeader = "<color=#FF0000>RESTORE FAILED</color>";
+    static constexpr const char* kFailedText = "Make sure to login to Game Center or Play Store to ensure your items are restored";
+    static std::string RestoredText(const std::vector<int>& restored);
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void ResetDisplayOrder();
+    void FollowSignIn(const std::string& id);
+    Ref<Component> cloudOwner_;
+    CloudUnlockStore* cloud_ = nullptr;
+    // Every restore answer holds this; it is dropped when the component goes.
+    AsyncStake stake_;
     std::array<std::vector<int>, kCategoryCount> displayOrder_;
 };
 

@@ -24,16 +24,17 @@ struct CategoryKeys {
     std::string_view unlockBase;    // unlock keys are "<base>_<position>"
     std::string_view cloudField;    // field of the cloud record
     std::string_view boxLabel;      // put before the item's name in the reward box
+    std::string_view caption;       // the category as players read it
 };
 
 // The six categories, always in this order; their numbers are the reward box's draw.
 inline constexpr std::array<CategoryKeys, kCategoryCount> kCategories = {{
-    {"p1Color", "P1ColorName", "P1ColorUnlocked", "p1ColorsUnlocked", "Player 1 Color: "},
-    {"p2Color", "P2ColorName", "P2ColorUnlocked", "p2ColorsUnlocked", "Player 2 Color: "},
-    {"gridSkin", "GridSkinName", "GridSkinUnlocked", "gridSkinsUnlocked", "Gridskin: "},
-    {"backDrop", "BackDropName", "BackDropUnlocked", "backDropsUnlocked", "Backdrop: "},
-    {"music", "MusicName", "MusicUnlocked", "musicUnlocked", "New Song: "},
-    {"wardance", "WardanceName", "WardanceUnlocked", "wardanceUnlocked", "Wardance: "},
+    {"p1Color", "P1ColorName", "P1ColorUnlocked", "p1ColorsUnlocked", "Player 1 Color: ", "Player 1 Colour"},
+    {"p2Color", "P2ColorName", "P2ColorUnlocked", "p2ColorsUnlocked", "Player 2 Color: ", "Player 2 Colour"},
+    {"gridSkin", "GridSkinName", "GridSkinUnlocked", "gridSkinsUnlocked", "Gridskin: ", "Floor"},
+    {"backDrop", "BackDropName", "BackDropUnlocked", "backDropsUnlocked", "Backdrop: ", "Backdrop"},
+    {"music", "MusicName", "MusicUnlocked", "musicUnlocked", "New Song: ", "Music"},
+    {"wardance", "WardanceName", "WardanceUnlocked", "wardanceUnlocked", "Wardance: ", "War Dance"},
 }};
 
 inline std::string UnlockKey(std::string_view base, int position) {

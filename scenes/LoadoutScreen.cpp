@@ -3,7 +3,9 @@
 // "Preview P1", "Preview P2"), "LoadOut Controller", "Loadout Screen", and
 // "Loadout Canvas" with "Preview Frame", "Options" (rows "<Category> Row": "Caption",
 // "Left", "Choice", "Right", "Locked") and "Start" ("Two Players Button",
-// "Against the Computer Button"), and "Main Menu Button".
+// "Against the Computer Button"), "Main Menu Button", "Shop Panel" ("Shop Button",
+// "Restore Button") and "Restore Modal" ("Restore Header", "Restore Text",
+// "Restore Close Button"), which takes the shop panel's place until it is closed.
 #include "scenes/LoadoutScreen.h"
 
 #include "scenes/ShopModal.h"
@@ -17,10 +19,12 @@
 #include "platform/ui/UI.h"
 #include "progression/LoadOutController.h"
 #include "scenes/ArenaThemes.h"
+#include "scenes/OnlineObjects.h"
 #include "scenes/Persistent.h"
 #include "scenes/ProgressionContent.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShopModal.h"
+#include "services/CloudSaveManager.h"
 
 #include <array>
 #include <string>
@@ -36,7 +40,6 @@ constexpr Color kLockedTag{1.0f, 0.45f, 0.3f, 1};
 // The preview's model stands far from the origin, alone in its camera's view.
 constexpr Vec3 kModelSpot{0, 0, 200};
 
-const char* const kCaptions[kCategoryCount] = {"Player 1 Colour", "Player 2 Colour", "Floor", "Backdrop", "Music", "War Dance"};
 
 const kit::ButtonStyle kArrowButton{
     .back = {.color = kArrowBack, .shape = ImageShape::Rounded, .cornerRadius = 30},
@@ -55,15 +58,16 @@ const kit::ButtonStyle kBackButton{
 
 // Where the three blocks sit, for a tall screen and for a wide one.
 struct Layout {
-    kit::Fill title, preview, options, start, back, shop;
+    kit::Fill title, preview, options, start, back, shop, restore;
 };
 constexpr Layout kPortrait{
-    .title = {.from = {0.2f, 0.93f}, .to = {0.8f, 0.985f}},
+    .title = {.from = {0.2f, 0.93f}, .to = {0.56f, 0.985f}},
     .preview = {.from = {0.04f, 0.62f}, .to = {0.96f, 0.92f}},
     .options = {.from = {0.04f, 0.16f}, .to = {0.96f, 0.6f}},
     .start = {.from = {0.04f, 0.03f}, .to = {0.96f, 0.13f}},
     .back = {.from = {0.02f, 0.935f}, .to = {0.2f, 0.98f}},
-    .shop = {.from = {0.8f, 0.935f}, .to = {0.98f, 0.98f}},
+    .shop = {.from = {0.57f, 0.935f}, .to = {0.98f, 0.98f}},
+    .restore = {.from = {0.06f, 0.3f}, .to = {0.94f, 0.7f}},
 };
 constexpr Layout kLandscape{
     .title = {.from = {0.16f, 0.89f}, .to = {0.44f, 0.98f}},
@@ -71,7 +75,8 @@ constexpr Layout kLandscape{
     .options = {.from = {0.52f, 0.2f}, .to = {0.97f, 0.97f}},
     .start = {.from = {0.52f, 0.03f}, .to = {0.97f, 0.16f}},
     .back = {.from = {0.03f, 0.04f}, .to = {0.2f, 0.15f}},
-    .shop = {.from = {0.27f, 0.04f}, .to = {0.44f, 0.15f}},
+    .shop = {.from = {0.21f, 0.04f}, .to = {0.47f, 0.15f}},
+    .restore = {.from = {0.22f, 0.12f}, .to = {0.78f, 0.88f}},
 };
 
 // Keeps the preview showing the current choice, the rows' lock tags up to date,
@@ -80,7 +85,7 @@ class LoadoutScreen : public Component {
 public:
     Ref<LoadOutController> loadout;
     Ref<Camera> previewCamera;
-    Ref<RectTransform> title, preview, options, start, back, shop;
+    Ref<RectTransform> title, preview, options, start, back, shop, restore;
     std::array<Ref<GameObject>, kCategoryCount> lockedTags;
     std::vector<Ref<GameObject>> floors;  // one per grid skin, catalogue order
     std::vector<MaterialPtr> skies;       // one per backdrop, catalogue order
@@ -111,10 +116,11 @@ public:
         Click(&SoundEffectAudioController::Play_Primary_Button);
     }
 
-private:
     void Click(SoundEvent SoundEffectAudioController::*event) {
         if (SoundEffectAudioController* sfx = SoundEffectAudioController::Instance(world())) sfx->Post(sfx->*event);
     }
+
+private:
 
     void Apply(bool force) {
         LoadOutController* l = loadout.get();
@@ -124,7 +130,8 @@ private:
             wide_ = wide;
             const Layout& layout = wide ? kLandscape : kPortrait;
             for (auto [rect, fill] : {std::pair{&title, layout.title}, {&preview, layout.preview}, {&options, layout.options},
-                                      {&start, layout.start}, {&back, layout.back}, {&shop, layout.shop}})
+                                      {&start, layout.start}, {&back, layout.back}, {&shop, layout.shop},
+                                      {&restore, layout.restore}})
                 if (RectTransform* rt = rect->get()) kit::UiRect(fill).ApplyTo(*rt);
         }
         // The preview camera draws inside the frame the canvas leaves for it.
@@ -207,11 +214,11 @@ void BuildPreviewModel(World& world, LoadoutScreen& screen) {
 void BuildRow(World& world, GameObject& options, LoadoutScreen& screen, LoadOutController& loadout, int category) {
     float top = 1.0f - static_cast<float>(category) / kCategoryCount;
     float bottom = top - 1.0f / kCategoryCount;
-    std::string name = std::string(kCaptions[category]) + " Row";
+    std::string name = std::string(kCategories[category].caption) + " Row";
     Image& back = kit::AddPanel(world, options, name, kit::Fill{.bottom = 6, .top = 6, .from = {0, bottom}, .to = {1, top}},
                                 {.color = kRowBack, .shape = ImageShape::Rounded, .cornerRadius = 26, .takesTouches = false});
     GameObject& row = back.gameObject();
-    Text& caption = kit::AddLabel(world, row, "Caption", kit::Fill{.from = {0.17f, 0.64f}, .to = {0.83f, 0.98f}}, kCaptions[category],
+    Text& caption = kit::AddLabel(world, row, "Caption", kit::Fill{.from = {0.17f, 0.64f}, .to = {0.83f, 0.98f}}, std::string(kCategories[category].caption),
                                   {.size = 32, .color = kit::kNeonCyan, .bold = true});
     caption.raycastTarget = false;
     // Sized so the longest names ("Video Game Monster") clear the arrows in a landscape window.
@@ -228,10 +235,39 @@ void BuildRow(World& world, GameObject& options, LoadoutScreen& screen, LoadOutC
     right.onClick.AddListener([self, category] { if (self) self->Step(category, "right"); });
 }
 
+// The restore's answer: a window with a header (red when the restore failed), what
+// was restored, and a close button that brings the shop panel back. Closed at first.
+void BuildRestoreModal(World& world, GameObject& canvas, LoadoutScreen& screen, LoadOutController& loadout) {
+    Image& window = kit::AddPanel(world, canvas, "Restore Modal", kit::Fill{},
+                                  {.color = Color(0.06f, 0.05f, 0.16f, 1), .shape = ImageShape::Rounded, .cornerRadius = 40});
+    GameObject& modal = window.gameObject();
+    kit::AddEdge(world, modal, {.color = kit::kNeonCyan, .outset = 5, .cornerRadius = 45, .thickness = 5});
+    screen.restore = modal.GetComponent<RectTransform>();
+    Text& header = kit::AddLabel(world, modal, "Restore Header", kit::Fill{.from = {0.05f, 0.74f}, .to = {0.95f, 0.94f}}, "",
+                                 {.size = 64, .bold = true});
+    Text& text = kit::AddLabel(world, modal, "Restore Text", kit::Fill{.from = {0.07f, 0.3f}, .to = {0.93f, 0.74f}}, "", {.size = 42});
+    text.wrap = true;
+    Button& close = kit::AddButton(world, modal, "Restore Close Button", kit::Fill{.from = {0.25f, 0.06f}, .to = {0.75f, 0.24f}}, "Close",
+                                   kBackButton);
+    Ref<LoadOutController> owner(&loadout);
+    Ref<LoadoutScreen> self(&screen);
+    close.onClick.AddListener([owner, self] {
+        if (self) self->Click(&SoundEffectAudioController::Play_Back_Button);
+        if (owner) owner->CloseRestoreModal();
+    });
+    loadout.restoreModal = &modal;
+    loadout.restoreModalTextHeader = &header;
+    loadout.restoreModalText = &text;
+    modal.SetActive(false);
+}
+
 }  // namespace
 
 void BuildLoadoutScreen(World& world) {
     AddPersistentObjects(world);
+    // Opened straight from the command line, without the start-up scene: the
+    // sign-in and the cloud save the screen uploads to and restores from.
+    if (!world.FindObjectOfType<CloudSaveManager>(true)) AddOnlineObjects(world);
     Camera& background = kit::AddCamera(world, "Menu Camera", nullptr, {.depth = 0});
     background.clear = CameraClear::SolidColor;
     background.background = kScreenBack;
@@ -246,7 +282,7 @@ void BuildLoadoutScreen(World& world) {
     BuildPreviewModel(world, screen);
 
     GameObject& canvas = kit::AddCanvas(world, "Loadout Canvas");
-    Text& title = kit::AddLabel(world, canvas, "Title", kit::Fill{}, "LOADOUT", {.size = 80, .color = Color::White(), .bold = true});
+    Text& title = kit::AddLabel(world, canvas, "Title", kit::Fill{}, "LOADOUT", {.size = 64, .color = Color::White(), .bold = true});
     screen.title = title.gameObject().GetComponent<RectTransform>();
     // The preview's frame: the camera draws inside it; the names sit along its foot.
     Image& frame = kit::AddPanel(world, canvas, "Preview Frame", kit::Fill{}, {.color = Color(0, 0, 0, 0), .takesTouches = false});
@@ -283,14 +319,24 @@ void BuildLoadoutScreen(World& world) {
     screen.back = back.gameObject().GetComponent<RectTransform>();
     back.onClick.AddListener([self] { if (self) self->Back(); });
     // The shop: its window grows in over the screen and shows the reward box, which
-    // the game gives for play, not for money.
+    // the game gives for play, not for money. Beside it, the restore from the cloud.
     ShopModalParts shopModal = BuildShopModal(world, canvas, {.boxText = "WON BY PLAYING"});
-    Button& shop = kit::AddButton(world, canvas, "Shop Button", kit::Fill{}, "Shop", kBackButton);
-    screen.shop = shop.gameObject().GetComponent<RectTransform>();
+    GameObject& shopPanel = kit::AddUiObject(world, canvas, "Shop Panel", kit::Fill{});
+    screen.shop = shopPanel.GetComponent<RectTransform>();
+    Button& shop = kit::AddButton(world, shopPanel, "Shop Button", kit::Fill{.right = 8, .from = {0, 0}, .to = {0.42f, 1}}, "Shop", kBackButton);
     Ref<GameObject> modal = shopModal.modal;
     shop.onClick.AddListener([modal] {
         if (GameObject* m = modal.get()) m->SetActive(true);
     });
+    Button& restore = kit::AddButton(world, shopPanel, "Restore Button", kit::Fill{.left = 8, .from = {0.42f, 0}, .to = {1, 1}}, "Restore",
+                                     kBackButton);
+    Ref<LoadOutController> owner(&loadout);
+    restore.onClick.AddListener([owner, self] {
+        if (self) self->Click(&SoundEffectAudioController::Play_Primary_Button);
+        if (owner) owner->SyncLoadoutButton();
+    });
+    BuildRestoreModal(world, canvas, screen, loadout);
+    loadout.shopPanel = &shopPanel;
 }
 
 }  // namespace td

@@ -8,6 +8,8 @@
 
 namespace td {
 
+static_assert(LoadOutData::kFields == kCloudCategories, "the cloud record holds one array per loadout category");
+
 std::string CloudSaveManager::RecordPath(const std::string& id) { return "users/" + CloudPathSegment(id) + "/loadout"; }
 
 void CloudSaveManager::Note(const std::string& result) { NetServices::Of(world()).status.lastCloudResult = result; }
@@ -104,6 +106,21 @@ void CloudSaveManager::Upload(LoadOutData update, int attempt) {
             Note("upload failed: " + written.error);
         }));
     }));
+}
+
+void CloudSaveManager::SaveUnlocks(const CloudUnlockArrays& states) {
+    LoadOutData record;
+    for (size_t i = 0; i < LoadOutData::kFields; ++i) record.Field(i) = states[i];
+    SaveLoadoutData(record);
+}
+
+void CloudSaveManager::LoadUnlocks(std::function<void(std::optional<RestoredUnlocks>, bool)> done) {
+    LoadLoadoutData([done = std::move(done)](std::optional<LoadOutData> record, bool success) {
+        if (!record) return done(std::nullopt, success);
+        RestoredUnlocks restored;
+        for (size_t i = 0; i < LoadOutData::kFields; ++i) restored.states[i] = record->Field(i);
+        done(std::move(restored), success);
+    });
 }
 
 void CloudSaveManager::LoadLoadoutData(std::function<void(std::optional<LoadOutData>, bool)> onLoadoutDataLoaded) {

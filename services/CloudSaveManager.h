@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "match/CloudUnlocks.h"
 #include "platform/core/Event.h"
 #include "platform/net/CloudDatabase.h"
 #include "platform/net/ReplyLink.h"
@@ -18,7 +19,7 @@
 
 namespace td {
 
-class CloudSaveManager : public Component {
+class CloudSaveManager : public Component, public CloudUnlockStore {
 public:
     CloudDatabase* databaseReference = nullptr;
     bool isCloudInitialized = false;
@@ -31,7 +32,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    void SetUserId(const std::string& id);
+    void SetUserId(const std::string& id) override;
     void SaveLoadoutData(const std::optional<LoadOutData>& loadoutData);
     void LoadLoadoutData(std::function<void(std::optional<LoadOutData>, bool)> onLoadoutDataLoaded);
     // Position by position the higher value, over the length of `newStates`.
@@ -40,6 +41,14 @@ public:
 
     ListenerId SubscribeCloudInitialized(std::function<void()> fn) { return OnCloudInitialized.AddListener(std::move(fn)); }
     void UnsubscribeCloudInitialized(ListenerId id) { OnCloudInitialized.RemoveListener(id); }
+
+    // What the loadout component uses: the same operations on plain arrays.
+    bool CloudReady() const override { return isCloudInitialized && databaseReference; }
+    ListenerId SubscribeCloudInitialized(Component& owner, std::function<void()> fn) override {
+        return OnCloudInitialized.AddListener(owner, std::move(fn));
+    }
+    void SaveUnlocks(const CloudUnlockArrays& states) override;
+    void LoadUnlocks(std::function<void(std::optional<RestoredUnlocks>, bool)> done) override;
 
     // The record's path for `id`.
     static std::string RecordPath(const std::string& id);

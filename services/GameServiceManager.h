@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "match/CloudUnlocks.h"
 #include "platform/core/Event.h"
 #include "platform/net/ReplyLink.h"
 #include "platform/net/SignInService.h"
@@ -16,7 +17,7 @@ namespace td {
 
 class World;
 
-class GameServiceManager : public Component {
+class GameServiceManager : public Component, public SignInSource {
 public:
     std::string userId;
     // The signed-in player's name as the service reports it (shown, never a key).
@@ -26,6 +27,12 @@ public:
 
     // The world's instance, or nullptr.
     static GameServiceManager* Instance(const World& world);
+
+    // What the loadout screen follows.
+    const std::string& SignedInId() const override { return userId; }
+    ListenerId SubscribeSignedIn(Component& owner, std::function<void(const std::string&)> fn) override {
+        return OnSignedIn.AddListener(owner, std::move(fn));
+    }
 
     void Awake() override;
     void Start() override;

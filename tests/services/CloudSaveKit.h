@@ -56,25 +56,6 @@ struct CloudInstall : OnlineWorld {
         EXPECT_TRUE(StepUntil([&] { return out.answered; })) << "no answer to the restore";
         return out;
     }
-    // The raw document at `path`, or "" when there is none.
-    std::string Raw(const std::string& path) {
-        std::string out;
-        bool answered = false;
-        net().cloud().Read(path, [&](CloudReadResult r) {
-            answered = true;
-            if (const CloudDocument* d = r.snapshot.Value()) out = d->json;
-        });
-        EXPECT_TRUE(StepUntil([&] { return answered; }));
-        return out;
-    }
-    void Put(const std::string& path, const std::string& json) {
-        bool answered = false;
-        net().cloud().Write(path, json, std::nullopt, [&](CloudWriteResult r) {
-            answered = true;
-            EXPECT_TRUE(r.ok) << r.error;
-        });
-        EXPECT_TRUE(StepUntil([&] { return answered; }));
-    }
 };
 
 inline LoadOutData RecordOf(std::vector<int32_t> p1, std::vector<int32_t> rest = {1, 0}) {

@@ -10,17 +10,6 @@
 
 using namespace td;
 
-namespace {
-// A sign-in service whose answer the test gives.
-class HeldSignIn final : public SignInService {
-public:
-    std::function<void(SignInResult)> pending;
-    void SignIn(bool, std::function<void(SignInResult)> done) override { pending = std::move(done); }
-    void SocialSignIn(std::function<void(bool, std::string)> done) override { done(false, ""); }
-    void RequestServerAccessCode(std::function<void(std::string)> done) override { done("SECRET-CODE"); }
-};
-}  // namespace
-
 TEST(GameServiceManager, SignsInWithAStablePlayerIdKeptInTheStore) {
     std::string first;
     {

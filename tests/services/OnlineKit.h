@@ -6,6 +6,7 @@
 
 #include "platform/core/World.h"
 #include "platform/net/NetServices.h"
+#include "platform/net/SignInService.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,15 @@
 #include <thread>
 
 namespace td {
+
+// A sign-in service whose answer the test gives.
+class HeldSignIn final : public SignInService {
+public:
+    std::function<void(SignInResult)> pending;
+    void SignIn(bool, std::function<void(SignInResult)> done) override { pending = std::move(done); }
+    void SocialSignIn(std::function<void(bool, std::string)> done) override { done(false, ""); }
+    void RequestServerAccessCode(std::function<void(std::string)> done) override { done("SECRET-CODE"); }
+};
 
 struct OnlineWorld {
     World world;
@@ -54,6 +64,25 @@ struct OnlineWorld {
     template <class T>
     T& Add(const char* name = "Online") {
         return world.CreateObject(name).AddComponent<T>();
+    }
+    // The raw document at `path`, or "" when there is none.
+    std::string Raw(const std::string& path) {
+        std::string out;
+        bool answered = false;
+        net().cloud().Read(path, [&](CloudReadResult r) {
+            answered = true;
+            if (const CloudDocument* d = r.snapshot.Value()) out = d->json;
+        });
+        EXPECT_TRUE(StepUntil([&] { return answered; }));
+        return out;
+    }
+    void Put(const std::string& path, const std::string& json) {
+        bool answered = false;
+        net().cloud().Write(path, json, std::nullopt, [&](CloudWriteResult r) {
+            answered = true;
+            EXPECT_TRUE(r.ok) << r.error;
+        });
+        EXPECT_TRUE(StepUntil([&] { return answered; }));
     }
     int Logged(const std::string& text, LogLevel level = LogLevel::Info, bool contains = false) {
         return world.log().CountText(text, level, contains);
