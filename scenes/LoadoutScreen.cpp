@@ -320,10 +320,11 @@ void BuildLoadoutScreen(World& world) {
     back.onClick.AddListener([self] { if (self) self->Back(); });
     // The shop: its window grows in over the screen and shows the reward box, which
     // the game gives for play, not for money. Beside it, the restore from the cloud.
-    ShopModalParts shopModal = BuildShopModal(world, canvas, {.boxText = "WON BY PLAYING"});
     GameObject& shopPanel = kit::AddUiObject(world, canvas, "Shop Panel", kit::Fill{});
     screen.shop = shopPanel.GetComponent<RectTransform>();
     Button& shop = kit::AddButton(world, shopPanel, "Shop Button", kit::Fill{.right = 8, .from = {0, 0}, .to = {0.42f, 1}}, "Shop", kBackButton);
+    // Made after every button of the screen, so its window draws over them all.
+    ShopModalParts shopModal = BuildShopModal(world, canvas, {.boxText = "WON BY PLAYING"});
     Ref<GameObject> modal = shopModal.modal;
     shop.onClick.AddListener([modal] {
         if (GameObject* m = modal.get()) m->SetActive(true);

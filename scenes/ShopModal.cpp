@@ -96,7 +96,8 @@ ShopModalParts BuildShopModal(World& world, GameObject& canvas, const ShopModalO
     animator.rebindOnEnable = true;
     box.AddComponent<ShopModalState>().stateName = "Opening";
 
-    Button& end = kit::AddButton(world, modal, "Shop End Button", kit::Anchor{.at = {0.5f, 0}, .size = {460, 140}, .offset = {0, 170}},
+    // Low in the window, clear of the label under the box even in a landscape window.
+    Button& end = kit::AddButton(world, modal, "Shop End Button", kit::Anchor{.at = {0.5f, 0}, .size = {460, 120}, .offset = {0, 100}},
                                  "CLOSE", {.back = {.color = kit::Dim(kGold, 0.35f), .shape = ImageShape::Rounded, .cornerRadius = 40},
                                            .edge = kit::EdgeStyle{.color = kGold, .cornerRadius = 44},
                                            .caption = {.size = 56, .color = kGold, .bold = true}});

@@ -359,7 +359,6 @@ void GlRenderer::Render(World& world) {
     // only depth needs clearing, after the copy: a colour clear first would make the
     // copy wait for the clear to be carried out.
     passClock.Mark(FramePass::Step);
-    passClock.Mark(FramePass::Step);
     bool layer = PrepareSkyLayer(w, h);
     long skyPixels = 0;
     for (const View& v : views_)
@@ -377,7 +376,9 @@ void GlRenderer::Render(World& world) {
     bool keepsPixels = frameTarget != 0 || windowKeeps_ == Kept::Yes;
     bool putBackOnly = putBackOnlyDrawnOver && covered && keepsPixels && layerUnderLastFrame_ && lastTarget_ == frameTarget && lastW_ == w &&
                        lastH_ == h && stats_.skyLayerDraws == 0 && PassOn(FramePass::Backdrop);
-    NoteCameras();
+    // What the cameras draw is put back next frame; without the layer under the
+    // frame the next one copies it whole, and nothing needs noting.
+    if (covered) NoteCameras();
     bool ui = PassOn(FramePass::Ui);
     restore_ = drawnLast_;
     if (ui) {
@@ -391,7 +392,6 @@ void GlRenderer::Render(World& world) {
         else CopySkyLayer();
     }
     if (covered) glClear(GL_DEPTH_BUFFER_BIT);
-    passClock.Mark(FramePass::Backdrop);
     passClock.Mark(FramePass::Backdrop);
     for (size_t i = 0; i < views_.size(); ++i) {
         // Depth needs clearing only where an earlier camera has drawn.
@@ -408,7 +408,6 @@ void GlRenderer::Render(World& world) {
     }
     passClock.Mark(FramePass::Glow);
     if (ui) ui_.End();
-    passClock.Mark(FramePass::Ui);
     passClock.Mark(FramePass::Ui);
     stats_.uiDrawCalls = ui_.drawCalls();
     layerUnderLastFrame_ = covered && PassOn(FramePass::Backdrop);
@@ -513,7 +512,6 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     size_t firstHalo = pass == Pass::AboveGround ? groundHalos_ : 0, endHalo = pass == Pass::Ground ? groundHalos_ : halos_.size();
     // The layer keeps the ground's halos whatever is measured.
     if (pass == Pass::Ground || PassOn(FramePass::Halos)) DrawHalos(v, firstHalo, endHalo - firstHalo);
-    passClock.Mark(FramePass::Halos);
     passClock.Mark(FramePass::Halos);
     if (glowMode == GlowMode::Bloom && pass != Pass::Ground && !particles_.billboards().empty()) {
         // Particles glow: their spread on screen joins the glowing area.
