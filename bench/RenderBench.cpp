@@ -17,7 +17,7 @@
 #include "match/GameController.h"
 #include "platform/core/World.h"
 #include "platform/sdl/DesktopSession.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sound/SoundBank.h"
 #include "scenes/Scenes.h"
 

@@ -4,8 +4,8 @@
 #include "bench/AllocationCounter.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/MixerSoundEngine.h"
-#include "platform/sdl/SoundMixer.h"
-#include "platform/sdl/SoundSynth.h"
+#include "platform/sound/SoundMixer.h"
+#include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
 
 #include <benchmark/benchmark.h>

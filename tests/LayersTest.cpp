@@ -1,8 +1,8 @@
 // The folders' direction: a file includes only its own folder and the folders
 // below it, and no feature depends on whether a header exists. Lowest first:
 //   platform <- audio <- battle <- match <- practice, progression, menu, ui, services <- scenes <- app
-// Within the engine, the backends (headless, sdl) are for the program, never for
-// the game. Tests and benchmarks may include anything.
+// Within the engine, the backends (headless, sdl, web, and gl, the renderer the
+// desktop and the web backends share) are for the program, never for the game. Tests and benchmarks may include anything.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,8 +70,11 @@ std::string Fault(const Include& inc) {
     if (toLayer == kLayers.end() || fromLayer == kLayers.end()) return "";
     if (to == "platform") {
         std::string backend = EngineFolder(inc.target);
-        bool backendTarget = backend == "sdl" || backend == "headless";
-        bool fromBackendOrProgram = from == "app" || (from == "platform" && (EngineFolder(inc.file) == backend));
+        bool backendTarget = backend == "sdl" || backend == "headless" || backend == "web" || backend == "gl";
+        std::string fromBackend = from == "platform" ? EngineFolder(inc.file) : "";
+        // The shared renderer serves both windowed backends.
+        bool sharedGl = backend == "gl" && (fromBackend == "sdl" || fromBackend == "web");
+        bool fromBackendOrProgram = from == "app" || fromBackend == backend || sharedGl;
         if (backendTarget && !fromBackendOrProgram) return "reaches the " + backend + " backend, which only the program uses";
         return "";
     }
@@ -114,6 +117,8 @@ TEST(Layers, TheRuleCatchesEachKindOfFault) {
                           Case{{"ui/A.cpp", 1, "menu/B.h"}, true}, Case{{"scenes/A.cpp", 1, "menu/B.h"}, false},
                           Case{{"platform/core/A.cpp", 1, "audio/B.h"}, true}, Case{{"battle/A.cpp", 1, "platform/sdl/B.h"}, true},
                           Case{{"app/A.cpp", 1, "platform/sdl/B.h"}, false}, Case{{"platform/sdl/A.cpp", 1, "platform/sdl/B.h"}, false},
-                          Case{{"platform/core/A.cpp", 1, "platform/headless/B.h"}, true}, Case{{"audio/A.cpp", 1, "audio/B.h"}, false}})
+                          Case{{"platform/core/A.cpp", 1, "platform/headless/B.h"}, true}, Case{{"audio/A.cpp", 1, "audio/B.h"}, false},
+                          Case{{"platform/web/A.cpp", 1, "platform/gl/B.h"}, false}, Case{{"platform/gl/A.cpp", 1, "platform/sdl/B.h"}, true},
+                          Case{{"platform/web/A.cpp", 1, "platform/sdl/B.h"}, true}, Case{{"menu/A.cpp", 1, "platform/gl/B.h"}, true}})
         EXPECT_EQ(!Fault(c.inc).empty(), c.faulty) << c.inc.file << " -> " << c.inc.target;
 }

@@ -2,7 +2,7 @@
 // loop until the window closes, the app quits or `frames` frames have run.
 #pragma once
 
-#include "platform/sdl/Seating.h"
+#include "platform/gl/Seating.h"
 
 #include <cstdint>
 #include <memory>

@@ -45,7 +45,7 @@
 #include "platform/core/Math.h"
 #include "platform/input/GestureSynth.h"
 #include "platform/input/Input.h"
-#include "platform/sdl/Seating.h"
+#include "platform/gl/Seating.h"
 
 #include <SDL.h>
 

@@ -16,8 +16,8 @@
 #pragma once
 
 #include "platform/sdl/DesktopApp.h"
-#include "platform/sdl/SeatedFrame.h"
-#include "platform/sdl/Seating.h"
+#include "platform/gl/SeatedFrame.h"
+#include "platform/gl/Seating.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 #include "platform/sdl/MixerSoundEngine.h"
 
 #include "platform/core/Log.h"
-#include "platform/sdl/SoundSynth.h"
+#include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
 
 #include <SDL.h>

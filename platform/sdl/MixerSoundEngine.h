@@ -18,8 +18,8 @@
 // closing never waits on synthesis.
 #pragma once
 
-#include "platform/sdl/SoundMixer.h"
-#include "platform/sdl/SoundSynth.h"
+#include "platform/sound/SoundMixer.h"
+#include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundEngine.h"
 
 #include <atomic>

@@ -3,7 +3,7 @@
 // and that stopping, volumes and unknown names behave.
 #include "platform/core/Log.h"
 #include "platform/sdl/MixerSoundEngine.h"
-#include "platform/sdl/SoundSynth.h"
+#include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The shipped sound bank: every event name the game's sound controllers and the
 // battle music selection post is there, and every recipe synthesises real sound.
 #include "platform/core/Log.h"
-#include "platform/sdl/SoundSynth.h"
+#include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
 
 #include <gtest/gtest.h>
