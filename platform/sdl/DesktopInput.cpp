@@ -1,6 +1,5 @@
-// Desktop devices to touches: mouse and fingers at once, keyboard and pad gestures
-// queued and handed to each player's gesture synthesisers in Feed (once a frame) as
-// soon as the game can read them, the shake jolt, rumble.
+// Desktop devices to touches: mouse and fingers at once, SDL's keys and pad buttons
+// to the players' key gestures (played in Feed, once a frame), the shake jolt, rumble.
 #include "platform/sdl/DesktopInput.h"
 
 #include "platform/core/World.h"
@@ -11,34 +10,15 @@
 namespace td {
 
 namespace {
-// Screen-space swipe directions (y up).
-constexpr Vec2 kUp{0, 1}, kDown{0, -1}, kLeft{-1, 0}, kRight{1, 0};
+constexpr Vec2 kUp = kSwipeUp, kDown = kSwipeDown, kLeft = kSwipeLeft, kRight = kSwipeRight;
 constexpr float kGravity = 9.80665f;
-// The two thumbs of a shield land this far left and right of the gesture's spot.
-constexpr Vec2 kThumbSpread{20, 0};
 const Vec3 kRest{0, 0, -1};
 const Vec3 kJolt{2.5f, 0, -1};
 }  // namespace
 
 DesktopInput::DesktopInput(World& world)
-    : world_(world), tracker_(world.touches()), state_(world.input()),
-      hands_{GestureSynth(tracker_, ScreenHalf::Lower, kPlayerBase[0], kPlayerIds - kLeftThumbIds),
-             GestureSynth(tracker_, ScreenHalf::Upper, kPlayerBase[1], kPlayerIds - kLeftThumbIds)},
-      leftThumbs_{GestureSynth(tracker_, ScreenHalf::Lower, kPlayerBase[0] + kPlayerIds - kLeftThumbIds, kLeftThumbIds),
-                  GestureSynth(tracker_, ScreenHalf::Upper, kPlayerBase[1] + kPlayerIds - kLeftThumbIds, kLeftThumbIds)} {
-    // Clear of the left-thumb pads, as the gestures' spots are: player one's on the
-    // screen's left, player two's (turned half round) on its right.
-    hands_[0].leftEdge = 0.5f;
-    hands_[1].rightEdge = 0.5f;
-    for (GestureSynth& hand : hands_) {
-        // Battle gestures: a shoot key never presses a menu button under its spot.
-        hand.menuBlind = true;
-        hand.SetScreen(seating_.screenWidth, seating_.screenHeight);
-    }
-    for (GestureSynth& thumb : leftThumbs_) {
-        thumb.menuBlind = true;
-        thumb.SetScreen(seating_.screenWidth, seating_.screenHeight);
-    }
+    : layout(gestures_.layout), world_(world), tracker_(world.touches()), state_(world.input()), gestures_(tracker_) {
+    gestures_.SetScreen(seating_.screenWidth, seating_.screenHeight);
 }
 
 DesktopInput::~DesktopInput() {
@@ -51,8 +31,7 @@ void DesktopInput::SetScreen(const Seating& seating, int ww, int wh) {
     seating_ = seating;
     mouseScaleX_ = ww > 0 ? static_cast<float>(seating.windowWidth) / static_cast<float>(ww) : 1.0f;
     mouseScaleY_ = wh > 0 ? static_cast<float>(seating.windowHeight) / static_cast<float>(wh) : 1.0f;
-    for (GestureSynth& hand : hands_) hand.SetScreen(seating.screenWidth, seating.screenHeight);
-    for (GestureSynth& thumb : leftThumbs_) thumb.SetScreen(seating.screenWidth, seating.screenHeight);
+    gestures_.SetScreen(seating.screenWidth, seating.screenHeight);
 }
 
 void DesktopInput::OpenDevices() {
@@ -77,86 +56,8 @@ Vec2 DesktopInput::MousePixels(int x, int y) const {
     return seating_.ToScreen({static_cast<float>(x) * mouseScaleX_, windowY});
 }
 
-Vec2 DesktopInput::Spot(int player, bool left) const {
-    Vec2 f = player == 0 ? (left ? layout.playerOneLeftSpot : layout.playerOneSpot)
-                         : (left ? layout.playerTwoLeftSpot : layout.playerTwoSpot);
-    return {std::floor(f.x * static_cast<float>(seating_.screenWidth)), std::floor(f.y * static_cast<float>(seating_.screenHeight))};
-}
-
-void DesktopInput::Queue(int player, PadAction action, Vec2 direction) {
-    Player& p = players_[static_cast<size_t>(player)];
-    if (action == PadAction::LeftTap) {
-        p.leftTap = true;
-        return;
-    }
-    if (p.count == static_cast<int>(p.requests.size())) return;  // a full queue drops the newest
-    p.requests[static_cast<size_t>(p.count++)] = {action, direction};
-}
-
-void DesktopInput::Pop(Player& p) {
-    std::move(p.requests.begin() + 1, p.requests.begin() + p.count, p.requests.begin());
-    --p.count;
-}
-
-void DesktopInput::Advance(int index) {
-    Player& p = players_[static_cast<size_t>(index)];
-    GestureSynth& hand = hands_[static_cast<size_t>(index)];
-    GestureSynth& thumb = leftThumbs_[static_cast<size_t>(index)];
-    // The gestures in progress take this frame's step.
-    hand.Advance();
-    thumb.Advance();
-    if (p.leftTap) {
-        p.leftTap = false;
-        // Tapped again while still down: that touch lifts as the new one lands.
-        thumb.Release();
-        thumb.Press(Spot(index, true), layout.leftTapFrames);
-    }
-    while (p.count > 0) {
-        const Request r = p.requests[0];
-        if (hand.held()) {
-            // Holding: a direction key slides the thumb (the game reads a step while
-            // charging), the key coming up lifts it, a second press is the same thumb;
-            // two thumbs cannot land while one is down, so a shield waits for the lift.
-            if (r.action == PadAction::Shield) return;
-            if (r.action == PadAction::Swipe) hand.Slide(r.direction * layout.chargingStep);
-            if (r.action == PadAction::Release) hand.Release();
-            Pop(p);
-            continue;
-        }
-        // A release whose press never began (dropped, or made while another held).
-        if (r.action == PadAction::Release) {
-            Pop(p);
-            continue;
-        }
-        if (hand.busy()) {
-            // What is left of a swipe or shield the game has seen changes nothing it
-            // reads: lift it so the waiting gesture need not sit out its length.
-            if (!hand.seen()) return;
-            hand.Release();
-        }
-        // A whole tap behind a swipe goes first: the swipe can begin in the tap's ended
-        // frame, while a tap must wait for a frame without the swipe's touch.
-        bool tapBehind = p.count >= 3 && p.requests[1].action == PadAction::Press && p.requests[2].action == PadAction::Release;
-        if (r.action == PadAction::Swipe && tapBehind && hand.clear()) {
-            std::rotate(p.requests.begin(), p.requests.begin() + 1, p.requests.begin() + 3);
-            continue;
-        }
-        if (!hand.clear() && !(r.action == PadAction::Swipe && hand.ending())) return;
-        Vec2 spot = Spot(index, false);
-        switch (r.action) {
-            case PadAction::Swipe: hand.Swipe(spot, r.direction, layout.swipeStep, layout.swipeFrames); break;
-            // A release queued in the same frame makes a tap.
-            case PadAction::Press: hand.Press(spot, GestureSynth::kUntilReleased); break;
-            case PadAction::Shield: hand.Shield(spot - kThumbSpread, spot + kThumbSpread, layout.shieldFrames); break;
-            case PadAction::Release:
-            case PadAction::LeftTap: break;
-        }
-        Pop(p);
-    }
-}
-
 void DesktopInput::Feed(TouchTracker&, InputState& state, const GameTime&) {
-    for (int i = 0; i < 2; ++i) Advance(i);
+    gestures_.Advance();
     // The device's own acceleration where there is a sensor, else lying flat.
     Vec3 a = kRest;
     if (accelerometer_) {
@@ -178,13 +79,7 @@ void DesktopInput::Feed(TouchTracker&, InputState& state, const GameTime&) {
 
 void DesktopInput::ReleaseAll() {
     tracker_.CancelAll();
-    for (GestureSynth& hand : hands_) hand.Cancel();
-    for (GestureSynth& thumb : leftThumbs_) thumb.Cancel();
-    for (Player& p : players_) {
-        p.count = 0;
-        p.leftTap = false;
-        p.holdKey = p.holdPad = false;
-    }
+    gestures_.ReleaseAll();
     for (Pad& pad : pads_) pad.leftShoulder = pad.rightShoulder = pad.stickLatched = false;
     mouseLeft_ = mouseRight_ = false;
     state_.hoverPosition = Vec2(-1, -1);
@@ -198,58 +93,29 @@ void DesktopInput::Rumble(int requests) {
 
 bool DesktopInput::HandleKey(const SDL_KeyboardEvent& key, bool down) {
     if (key.repeat) return true;
-    SDL_Scancode sc = key.keysym.scancode;
-    struct Binding {
-        SDL_Scancode code;
-        int player;
-        PadAction action;
-        Vec2 direction;
-    };
-    // Player two's directions are for the person at the top edge (see the header).
-    static const Binding kBindings[] = {
-        {SDL_SCANCODE_W, 0, PadAction::Swipe, kUp},          {SDL_SCANCODE_S, 0, PadAction::Swipe, kDown},
-        {SDL_SCANCODE_A, 0, PadAction::Swipe, kLeft},        {SDL_SCANCODE_D, 0, PadAction::Swipe, kRight},
-        {SDL_SCANCODE_SPACE, 0, PadAction::Press, {}},       {SDL_SCANCODE_LSHIFT, 0, PadAction::Shield, {}},
-        {SDL_SCANCODE_E, 0, PadAction::LeftTap, {}},         {SDL_SCANCODE_UP, 1, PadAction::Swipe, kDown},
-        {SDL_SCANCODE_DOWN, 1, PadAction::Swipe, kUp},       {SDL_SCANCODE_LEFT, 1, PadAction::Swipe, kRight},
-        {SDL_SCANCODE_RIGHT, 1, PadAction::Swipe, kLeft},    {SDL_SCANCODE_RETURN, 1, PadAction::Press, {}},
-        {SDL_SCANCODE_KP_ENTER, 1, PadAction::Press, {}},    {SDL_SCANCODE_RSHIFT, 1, PadAction::Shield, {}},
-        {SDL_SCANCODE_RCTRL, 1, PadAction::LeftTap, {}},
-    };
-    if (down && sc == SDL_SCANCODE_P) {
-        Jolt();
-        return true;
+    GameKey k = GameKey::None;
+    switch (key.keysym.scancode) {
+        case SDL_SCANCODE_W: k = GameKey::W; break;
+        case SDL_SCANCODE_A: k = GameKey::A; break;
+        case SDL_SCANCODE_S: k = GameKey::S; break;
+        case SDL_SCANCODE_D: k = GameKey::D; break;
+        case SDL_SCANCODE_SPACE: k = GameKey::Space; break;
+        case SDL_SCANCODE_LSHIFT: k = GameKey::LeftShift; break;
+        case SDL_SCANCODE_E: k = GameKey::E; break;
+        case SDL_SCANCODE_UP: k = GameKey::Up; break;
+        case SDL_SCANCODE_DOWN: k = GameKey::Down; break;
+        case SDL_SCANCODE_LEFT: k = GameKey::Left; break;
+        case SDL_SCANCODE_RIGHT: k = GameKey::Right; break;
+        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: k = GameKey::Enter; break;
+        case SDL_SCANCODE_RSHIFT: k = GameKey::RightShift; break;
+        case SDL_SCANCODE_RCTRL: k = GameKey::RightCtrl; break;
+        case SDL_SCANCODE_ESCAPE: k = GameKey::Escape; break;
+        case SDL_SCANCODE_P:
+            if (down) Jolt();
+            return true;
+        default: return false;
     }
-    // Escape goes back in menus and pauses a battle (the game decides which).
-    if (down && sc == SDL_SCANCODE_ESCAPE) {
-        tracker_.Back();
-        return true;
-    }
-    // Menu navigation reads the keys upright, for whoever holds them; the same keys
-    // also make their battle gestures below (which menus ignore).
-    if (down) {
-        switch (sc) {
-            case SDL_SCANCODE_W: case SDL_SCANCODE_UP: tracker_.Navigate(0, 1); break;
-            case SDL_SCANCODE_S: case SDL_SCANCODE_DOWN: tracker_.Navigate(0, -1); break;
-            case SDL_SCANCODE_A: case SDL_SCANCODE_LEFT: tracker_.Navigate(-1, 0); break;
-            case SDL_SCANCODE_D: case SDL_SCANCODE_RIGHT: tracker_.Navigate(1, 0); break;
-            case SDL_SCANCODE_SPACE: case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: tracker_.Submit(); break;
-            default: break;
-        }
-    }
-    for (const Binding& b : kBindings) {
-        if (b.code != sc) continue;
-        Player& p = players_[static_cast<size_t>(b.player)];
-        if (b.action == PadAction::Press) {
-            if (down == p.holdKey) return true;
-            p.holdKey = down;
-            Queue(b.player, down ? PadAction::Press : PadAction::Release);
-        } else if (down) {
-            Queue(b.player, b.action, b.direction);
-        }
-        return true;
-    }
-    return false;
+    return gestures_.Key(k, down);
 }
 
 DesktopInput::Pad* DesktopInput::PadOf(SDL_JoystickID instance) {
@@ -278,11 +144,7 @@ void DesktopInput::AddPad(int deviceIndex) {
 void DesktopInput::RemovePad(SDL_JoystickID instance) {
     Pad* p = PadOf(instance);
     if (!p) return;
-    Player& pl = players_[static_cast<size_t>(p->player)];
-    if (pl.holdPad) {
-        pl.holdPad = false;
-        Queue(p->player, PadAction::Release);
-    }
+    gestures_.HoldPad(p->player, false);
     SDL_GameControllerClose(p->controller);
     *p = Pad{};
 }
@@ -291,7 +153,6 @@ void DesktopInput::HandlePadButton(const SDL_ControllerButtonEvent& e, bool down
     Pad* pad = PadOf(e.which);
     if (!pad) return;
     int player = pad->player;
-    Player& pl = players_[static_cast<size_t>(player)];
     // Pad directions follow the player's keys: turned half a turn for player two.
     float turn = player == 0 ? 1.0f : -1.0f;
     // Menu navigation, upright for whoever holds the pad.
@@ -307,23 +168,18 @@ void DesktopInput::HandlePadButton(const SDL_ControllerButtonEvent& e, bool down
         }
     }
     switch (e.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) Queue(player, PadAction::Swipe, kUp * turn); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) Queue(player, PadAction::Swipe, kDown * turn); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) Queue(player, PadAction::Swipe, kLeft * turn); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) Queue(player, PadAction::Swipe, kRight * turn); break;
-        case SDL_CONTROLLER_BUTTON_A:
-            if (down != pl.holdPad) {
-                pl.holdPad = down;
-                Queue(player, down ? PadAction::Press : PadAction::Release);
-            }
-            break;
-        case SDL_CONTROLLER_BUTTON_X: if (down) Queue(player, PadAction::LeftTap); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) gestures_.Queue(player, PadAction::Swipe, kUp * turn); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) gestures_.Queue(player, PadAction::Swipe, kDown * turn); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) gestures_.Queue(player, PadAction::Swipe, kLeft * turn); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) gestures_.Queue(player, PadAction::Swipe, kRight * turn); break;
+        case SDL_CONTROLLER_BUTTON_A: gestures_.HoldPad(player, down); break;
+        case SDL_CONTROLLER_BUTTON_X: if (down) gestures_.Queue(player, PadAction::LeftTap); break;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: {
             bool& mine = e.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ? pad->leftShoulder : pad->rightShoulder;
             bool wasBoth = pad->leftShoulder && pad->rightShoulder;
             mine = down;
-            if (!wasBoth && pad->leftShoulder && pad->rightShoulder) Queue(player, PadAction::Shield);
+            if (!wasBoth && pad->leftShoulder && pad->rightShoulder) gestures_.Queue(player, PadAction::Shield);
             break;
         }
         // Start pauses like Escape; Back shakes, as P does.
@@ -352,7 +208,7 @@ void DesktopInput::HandlePadAxis(const SDL_ControllerAxisEvent& e) {
         if (std::abs(pad->stickX) > std::abs(pad->stickY)) dir = pad->stickX > 0 ? kRight : kLeft;
         else dir = pad->stickY < 0 ? kUp : kDown;  // SDL's stick y grows downward
         if (pad->player == 1) dir = -dir;
-        Queue(pad->player, PadAction::Swipe, dir);
+        gestures_.Queue(pad->player, PadAction::Swipe, dir);
     } else if (pad->stickLatched && len < 0.3f) {
         pad->stickLatched = false;
     }
