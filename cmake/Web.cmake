@@ -32,9 +32,9 @@ add_executable(thumbduel ${TD_WEB_ENGINE_SOURCES} ${TD_WEB_GAME_SOURCES} ${TD_WE
 set_target_properties(thumbduel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 target_include_directories(thumbduel PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(thumbduel SYSTEM PRIVATE ${TD_WEB_INCLUDE} ${TD_WEB_INCLUDE}/stb)
-target_compile_definitions(thumbduel PRIVATE TD_APP_VERSION="${PROJECT_VERSION}" GLM_FORCE_SILENT_WARNINGS)
+target_compile_definitions(thumbduel PRIVATE TD_APP_VERSION="${PROJECT_VERSION}")
 # Exceptions stay off as in the game's own code; the standard library's few throws abort.
-target_compile_options(thumbduel PRIVATE -O2)
+target_compile_options(thumbduel PRIVATE -O2 -Wno-deprecated-experimental-coroutine -Wno-potentially-evaluated-expression)
 set(TD_WEB_FONTS /usr/share/fonts/truetype/dejavu)
 target_link_options(thumbduel PRIVATE
   -O2
@@ -45,9 +45,10 @@ target_link_options(thumbduel PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_ThumbDuelReportJson,_ThumbDuelFlush,_ThumbDuelFrameCpuMs,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lopenal
-  --preload-file ${CMAKE_SOURCE_DIR}/assets/soundbank.json@/share/thumbduel/assets/soundbank.json
-  --preload-file ${TD_WEB_FONTS}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf
-  --preload-file ${TD_WEB_FONTS}/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf)
+  # (SHELL: keeps CMake from folding the repeated option into one)
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/soundbank.json@/share/thumbduel/assets/soundbank.json"
+  "SHELL:--preload-file ${TD_WEB_FONTS}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${TD_WEB_FONTS}/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf")
 # The page and its script are ours (emcc's own page needs a minifier Debian lacks).
 add_custom_command(TARGET thumbduel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${CMAKE_SOURCE_DIR}/platform/web/page/favicon.svg

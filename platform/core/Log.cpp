@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace td {
 
 void LogBook::Write(LogLevel level, std::string_view text) {
@@ -12,7 +16,13 @@ void LogBook::Write(LogLevel level, std::string_view text) {
     }
     entries_.push_back({level, std::string(text), frame});
     if (echo && level >= echoLevel) {
+#ifdef __EMSCRIPTEN__
+        // The browser's console, at its own level: only errors show as errors.
+        int flags = EM_LOG_CONSOLE | (level == LogLevel::Error ? EM_LOG_ERROR : level == LogLevel::Warning ? EM_LOG_WARN : 0);
+        emscripten_log(flags, "[%s] %.*s", LevelName(level), static_cast<int>(text.size()), text.data());
+#else
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+#endif
     }
 }
 

@@ -7,6 +7,10 @@
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #define TD_GLES 1
+// Named by the pass clock's sample counting, which OpenGL ES does not run.
+#ifndef GL_SAMPLES_PASSED
+#define GL_SAMPLES_PASSED 0x8914
+#endif
 #else
 #include <GL/glew.h>
 #endif

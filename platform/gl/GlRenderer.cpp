@@ -368,7 +368,11 @@ void GlRenderer::Render(World& world) {
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
+#ifdef TD_GLES
+    glClearDepthf(1);
+#else
     glClearDepth(1);
+#endif
     if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Where the target still holds the layer from the last frame, only what that
     // frame drew over it is put back, and the interface that holds still over

@@ -9,6 +9,12 @@
 namespace td {
 
 bool LoadGlFunctions(LogBook& log) {
+#ifdef TD_GLES
+    // WebGL's entry points come with its context.
+    (void)log;
+    while (glGetError() != GL_NO_ERROR) {}
+    return true;
+#else
     glewExperimental = GL_TRUE;
     GLenum code = glewInit();
     // GLEW_ERROR_NO_GLX_DISPLAY (4): an EGL context; the core functions are loaded.
@@ -24,11 +30,33 @@ bool LoadGlFunctions(LogBook& log) {
         return false;
     }
     return true;
+#endif
 }
 
 namespace {
-GLuint CompileStage(const char* name, GLenum stage, const char* source, LogBook& log) {
+#ifdef TD_GLES
+// The shaders are written once, in GLSL 3.30 core; OpenGL ES 3.0 reads the same text
+// under its own first line, with every precision high (a phone's fragment
+// precision would band the sky and the glow).
+std::string ForThisGl(const char* source) {
+    std::string s(source);
+    constexpr std::string_view kDesktop = "#version 330 core";
+    if (s.compare(0, kDesktop.size(), kDesktop) == 0)
+        s.replace(0, kDesktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;");
+    return s;
+}
+#else
+const char* ForThisGl(const char* source) { return source; }
+#endif
+
+GLuint CompileStage(const char* name, GLenum stage, const char* desktopSource, LogBook& log) {
     GLuint s = glCreateShader(stage);
+#ifdef TD_GLES
+    std::string text = ForThisGl(desktopSource);
+    const char* source = text.c_str();
+#else
+    const char* source = ForThisGl(desktopSource);
+#endif
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -153,7 +181,7 @@ GLuint MakeTexture(GLenum internalFormat, int w, int h, GLenum layout) {
 
 bool CopyTarget::Make(int w, int h, bool withDepth) {
     Destroy();
-    color = MakeTexture(GL_RGBA8, w, h, GL_BGRA);
+    color = MakeTexture(GL_RGBA8, w, h, kWindowLayout);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
@@ -209,11 +237,16 @@ uint64_t NowNs() {
 }
 }  // namespace
 
+// OpenGL ES counts no samples: the times are measured, the pixels stay 0.
+#ifdef TD_GLES
+void PassClock::BeginCount() {}
+#else
 void PassClock::BeginCount() {
     if (!query_) glGenQueries(1, &query_);
     glBeginQuery(GL_SAMPLES_PASSED, query_);
     counting_ = true;
 }
+#endif
 
 void PassClock::Start() {
     if (!on) return;
@@ -230,11 +263,13 @@ void PassClock::Mark(FramePass ended) {
     uint64_t now = NowNs();
     auto k = static_cast<size_t>(ended);
     ms_[k] += static_cast<double>(now - last_) * 1e-6;
+#ifndef TD_GLES
     if (counting_) {
         GLuint64 samples = 0;
         glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &samples);
         pixels_[k] += static_cast<double>(samples);
     }
+#endif
     BeginCount();
     last_ = NowNs();
 }

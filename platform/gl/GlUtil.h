@@ -54,6 +54,14 @@ struct QuadStream {
     void Destroy();
 };
 
+// The channel order of the window's own pixels: BGRA on the desktop (Mesa keeps a
+// texture filled that way in the window's order), RGBA where OpenGL ES knows no other.
+#ifdef TD_GLES
+inline constexpr GLenum kWindowLayout = GL_RGBA;
+#else
+inline constexpr GLenum kWindowLayout = GL_BGRA;
+#endif
+
 // An RGBA8-style colour texture with linear filtering, clamped at its edges.
 // `layout` is the channel order of the pixels it would be filled with: with
 // GL_BGRA the driver may keep it in the window's own order (see the sky layer).

@@ -67,4 +67,20 @@ std::string CloudSql::With(const char* sql, char marker) {
     return out;
 }
 
+void OffCloudDatabase::CheckDependencies(std::function<void(DependencyStatus, std::string)> done) {
+    link_->Post([done = std::move(done), reason = reason_] { done(DependencyStatus::Off, reason); });
+}
+
+void OffCloudDatabase::Read(std::string, std::function<void(CloudReadResult)> done) {
+    CloudReadResult r;
+    r.error = reason_;
+    link_->Post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
+}
+
+void OffCloudDatabase::Write(std::string, std::string, std::optional<int64_t>, std::function<void(CloudWriteResult)> done) {
+    CloudWriteResult r;
+    r.error = reason_;
+    link_->Post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
+}
+
 }  // namespace td

@@ -72,6 +72,24 @@ public:
                        std::function<void(CloudWriteResult)> done) = 0;
 };
 
+// No database this run can reach (the browser reaches neither an embedded database
+// nor PostgreSQL): the check says Off with `reason`, and every read and write fails
+// with it, on the main thread.
+class OffCloudDatabase final : public CloudDatabase {
+public:
+    OffCloudDatabase(ReplyLinkPtr link, std::string reason) : link_(std::move(link)), reason_(std::move(reason)) {}
+    void CheckDependencies(std::function<void(DependencyStatus, std::string)> done) override;
+    std::string RootText() const override { return "none"; }
+    const char* BackendName() const override { return "off"; }
+    void Read(std::string path, std::function<void(CloudReadResult)> done) override;
+    void Write(std::string path, std::string json, std::optional<int64_t> expectedRevision,
+               std::function<void(CloudWriteResult)> done) override;
+
+private:
+    ReplyLinkPtr link_;
+    std::string reason_;
+};
+
 // One path segment that nothing typed can break out of: letters, digits, '-' and
 // '_' stay; every other byte (a '/', a '.', a control character) becomes %XX.
 std::string CloudPathSegment(const std::string& raw);

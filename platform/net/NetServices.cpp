@@ -2,8 +2,12 @@
 
 #include "platform/core/World.h"
 #include "platform/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/net/FetchHttpClient.h"
+#else
 #include "platform/net/NetBackends.h"
 #include "platform/net/SqliteCloudDatabase.h"
+#endif
 #include "platform/store/LocalStore.h"
 
 namespace td {
@@ -30,8 +34,19 @@ void NetServices::Configure(World& world, const NetSettings& settings) {
     configured_ = true;
     settings_ = settings;
     link_ = std::make_shared<ReplyLink>(world.mainThread());
-    http_ = std::make_unique<LazyHttpClient>();
     signIn_ = std::make_unique<LocalProfileSignIn>([&world]() -> LocalStore& { return world.store(); }, link_, settings.displayName);
+#ifdef __EMSCRIPTEN__
+    // The browser fetches; it reaches neither an embedded database nor a PostgreSQL
+    // server nor an MQTT broker, so the cloud save and push messages are off.
+    http_ = std::make_unique<FetchHttpClient>();
+    const char* reason = "a browser cannot reach the cloud database";
+    if (!settings.cloudPostgres.empty() || !settings.pushBroker.empty())
+        world.log().Warning("The cloud database and push servers that were named cannot be reached from a browser.");
+    world.log().Info("The cloud save and push messages are off in the browser.");
+    cloud_ = std::make_unique<OffCloudDatabase>(link_, reason);
+    push_ = std::make_unique<OffPushService>(link_);
+#else
+    http_ = std::make_unique<LazyHttpClient>();
     // The server backends come from the network module, opened only for them.
     std::string error;
     const NetBackends* backends = nullptr;
@@ -48,6 +63,7 @@ void NetServices::Configure(World& world, const NetSettings& settings) {
     BrokerAddress broker;
     if (backends && !settings.pushBroker.empty() && BrokerAddress::Parse(settings.pushBroker, broker)) push_ = backends->makeMqtt(broker, link_);
     else push_ = std::make_unique<OffPushService>(link_);
+#endif
 }
 
 }  // namespace td

@@ -1,0 +1,81 @@
+// One run of the web backend, frame by frame, paced by the browser: Open makes the
+// WebGL 2 context on the page's canvas, the shared renderer, text and input, and
+// installs them in the world; each Frame (one animation frame of the browser) fits
+// the canvas to its CSS size times the device pixel ratio, steps the world (which
+// draws), presents a side by side seating when the window is wide, hands on
+// vibrations and the screen's wake lock, and tells the page what it drew. The page
+// going out of view or losing focus pauses the game as a phone app's going to the
+// background does.
+#pragma once
+
+#include "platform/gl/SeatedFrame.h"
+#include "platform/gl/Seating.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace td {
+
+class World;
+class GlRenderer;
+class TextSystem;
+class WebInput;
+class SoundEngine;
+
+struct WebOptions {
+    std::string startScene;
+    double fixedDt = 0;  // 0: the real time between the browser's frames
+    // The drawing buffer's longer side is held to this many pixels (a phone's GPU
+    // fills every pixel of a 3x screen otherwise).
+    int maxLongSide = 2400;
+};
+
+class WebSession {
+public:
+    explicit WebSession(World& world);
+    ~WebSession();
+    WebSession(const WebSession&) = delete;
+    WebSession& operator=(const WebSession&) = delete;
+
+    // False (with the reason logged) when the browser gives no WebGL 2 context.
+    bool Open(const WebOptions& options);
+    void Frame();
+
+    int64_t framesDrawn() const { return frames_; }
+    // Mean milliseconds of the game's own work per frame (step and GL calls) over the
+    // last 120 frames.
+    double frameCpuMs() const;
+    WebInput& input() { return *input_; }
+    // The sound engine's hook for the first touch or key (browsers start audio only then).
+    std::function<void()> onFirstGesture;
+
+private:
+    void UpdateCanvasSize(bool force);
+    void SetFocus(bool focused);
+    static int OnVisibility(int type, const void* e, void* self);
+    static int OnFocus(int type, const void* e, void* self);
+
+    World& world_;
+    WebOptions options_;
+    intptr_t context_ = 0;
+    std::unique_ptr<TextSystem> text_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<WebInput> input_;
+    std::function<float(std::string_view, float, bool)> previousMeasure_;
+    SeatedFrame seatedFrame_;
+    Seating seating_;
+    bool sharedScreen_ = false;
+    bool open_ = false;
+    bool focused_ = true;
+    bool awake_ = false;
+    double cssWidth_ = 0, cssHeight_ = 0, pixelRatio_ = 0;
+    double lastFrameMs_ = 0;
+    int64_t frames_ = 0;
+    std::array<double, 120> cpuMs_{};
+};
+
+}  // namespace td
