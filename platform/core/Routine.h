@@ -28,12 +28,12 @@
 // grow the stack.
 #pragma once
 
-#if __has_include(<coroutine>)
-#include <coroutine>
-#else
-// The web build's standard library (emscripten 3.1.6, libc++ 13) still has only
-// the technical specification's header; the compiler takes either.
+#ifdef __EMSCRIPTEN__
+// The web build's standard library (emscripten 3.1.6's libc++) still has only the
+// technical specification's header; its compiler takes either.
 #include <experimental/coroutine>
+#else
+#include <coroutine>
 #endif
 #include <cstdint>
 #include <exception>
@@ -45,10 +45,10 @@
 
 namespace td {
 
-#if __has_include(<coroutine>)
-namespace coro = std;
-#else
+#ifdef __EMSCRIPTEN__
 namespace coro = std::experimental;
+#else
+namespace coro = std;
 #endif
 
 class World;
