@@ -86,7 +86,8 @@ int main() {
     world.SetStore(WebStore::Open(world.log()));
     NetSettings net;
     net.versionUrl = browser::QueryValue("versionUrl");
-    NetServices::Of(world).Configure(world, net);
+    // Configured once, here: the browser's services say once what is off.
+    world.services().Shared<NetServices>().Configure(world, net);
     auto bank = SoundBank::Load("/share/thumbduel/assets/soundbank.json", world.log());
     world.SetSoundEngine(std::make_unique<RecordingSoundEngine>(world.log(), world.time(), bank));
     world.scenes().sceneLoaded.AddListener([&run](const Scene& s, LoadSceneMode mode) {

@@ -19,6 +19,13 @@ void CloudSaveManager::Start() {
     net.status.cloud = std::string(net.cloud().BackendName()) + ": connecting";
     net.cloud().CheckDependencies(stake_.Guard<DependencyStatus, std::string>([this](DependencyStatus status, std::string detail) {
         NetServices& n = NetServices::Of(world());
+        // Switched off on purpose (a browser reaches no database): said once, no fault.
+        if (status == DependencyStatus::Off) {
+            n.status.cloud = std::string(n.cloud().BackendName()) + ": off";
+            if (!n.cloudOffSaid) Log().Info("The cloud save is off: " + detail + ".");
+            n.cloudOffSaid = true;
+            return;
+        }
         if (status != DependencyStatus::Available) {
             n.status.cloud = std::string(n.cloud().BackendName()) + ": unavailable";
             Log().Error(std::string("Could not resolve all cloud database dependencies: ") + DependencyStatusName(status) + " (" + detail + ")");

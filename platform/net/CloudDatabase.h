@@ -63,7 +63,7 @@ public:
     virtual void CheckDependencies(std::function<void(DependencyStatus, std::string)> done) = 0;
     // The root's description for logs: where the database is, never a password.
     virtual std::string RootText() const = 0;
-    // "sqlite" or "postgresql".
+    // "sqlite", "postgresql", or "none" when switched off.
     virtual const char* BackendName() const = 0;
     virtual void Read(std::string path, std::function<void(CloudReadResult)> done) = 0;
     // `expectedRevision`: nullopt writes whatever is there; 0 only when nothing is;
@@ -80,7 +80,7 @@ public:
     OffCloudDatabase(ReplyLinkPtr link, std::string reason) : link_(std::move(link)), reason_(std::move(reason)) {}
     void CheckDependencies(std::function<void(DependencyStatus, std::string)> done) override;
     std::string RootText() const override { return "none"; }
-    const char* BackendName() const override { return "off"; }
+    const char* BackendName() const override { return "none"; }
     void Read(std::string path, std::function<void(CloudReadResult)> done) override;
     void Write(std::string path, std::string json, std::optional<int64_t> expectedRevision,
                std::function<void(CloudWriteResult)> done) override;

@@ -42,7 +42,6 @@ void NetServices::Configure(World& world, const NetSettings& settings) {
     const char* reason = "a browser cannot reach the cloud database";
     if (!settings.cloudPostgres.empty() || !settings.pushBroker.empty())
         world.log().Warning("The cloud database and push servers that were named cannot be reached from a browser.");
-    world.log().Info("The cloud save and push messages are off in the browser.");
     cloud_ = std::make_unique<OffCloudDatabase>(link_, reason);
     push_ = std::make_unique<OffPushService>(link_);
 #else

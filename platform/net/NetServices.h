@@ -72,8 +72,9 @@ public:
         std::string versionCheck = "not started";
     } status;
 
-    // Said once per world: push messages are off.
+    // Said once per world: push messages are off, the cloud save is off.
     bool pushOffSaid = false;
+    bool cloudOffSaid = false;
 
 private:
     void Close();

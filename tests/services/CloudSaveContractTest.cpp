@@ -209,3 +209,22 @@ CloudBackend SqliteBackend() {
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, CloudSaveContract, ::testing::Values(SqliteBackend()),
                          [](const auto& info) { return info.param.name; });
+
+// A database switched off on purpose (the browser's) is said once as news, not as a
+// fault, and reads and writes through it fail with its reason.
+TEST(CloudSaveOff, AnOffDatabaseIsSaidOnceAndNeverServes) {
+    OnlineWorld world;
+    world.net().SetCloud(std::make_unique<OffCloudDatabase>(world.net().link(), "a browser cannot reach the cloud database"));
+    auto& first = world.Add<CloudSaveManager>();
+    world.Add<CloudSaveManager>();
+    ASSERT_TRUE(world.StepUntil([&] { return world.net().status.cloud == "none: off"; }));
+    world.Step();
+    EXPECT_FALSE(first.isCloudInitialized);
+    EXPECT_EQ(world.Logged("The cloud save is off: a browser cannot reach the cloud database.", LogLevel::Info), 1);
+    EXPECT_EQ(world.world.log().Count(LogLevel::Error), 0);
+
+    std::string readError;
+    world.net().cloud().Read("users/x/loadout", [&](CloudReadResult r) { readError = r.ok ? "read" : r.error; });
+    ASSERT_TRUE(world.StepUntil([&] { return !readError.empty(); }));
+    EXPECT_EQ(readError, "a browser cannot reach the cloud database");
+}
