@@ -68,7 +68,7 @@ bool GlRenderer::EnsureBloomPrograms() {
     return ok && blurProgram_ && compositeProgram_;
 }
 
-bool GlRenderer::Init(LogBook& log, TextSystem& text) {
+bool GlRenderer::Init(LogBook& log, TextSystem& text, std::string_view deviceName) {
     log_ = &log;
     bool meshesOk = BuildMeshPrograms(0);
     skyProgram_ = BuildProgram("sky", shaders::kQuadLayout, shaders::kSkyVertex, shaders::kSkyFragment, log);
@@ -79,10 +79,12 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text) {
     huCameraPosition_ = glGetUniformLocation(haloProgram_, "uCameraPosition");
     huCameraUp_ = glGetUniformLocation(haloProgram_, "uCameraUp");
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string name = rendererName ? rendererName : "";
+    std::string name = !deviceName.empty() ? std::string(deviceName) : rendererName ? rendererName : "";
+    // Software rasterisers: Mesa's on the desktop, SwiftShader under a browser's ANGLE.
     software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                name.find("Software") != std::string::npos;
+                name.find("Software") != std::string::npos || name.find("SwiftShader") != std::string::npos;
     glowMode = software_ ? GlowMode::Halo : GlowMode::Bloom;
+    log.Info("Drawing with " + (name.empty() ? std::string("an unnamed renderer") : name) + (software_ ? " (software: glow as halos)." : " (glow as bloom)."));
     // Bloom's programs are built when bloom is first drawn: a start-up on a software
     // rasteriser (halos) does not pay for them.
     if (glowMode == GlowMode::Bloom && !EnsureBloomPrograms()) return false;

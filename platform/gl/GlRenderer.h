@@ -32,6 +32,7 @@
 #include "platform/gl/GlApi.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace td {
@@ -60,7 +61,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Needs the GL context current. False (with the reason logged) when a shader fails.
-    bool Init(LogBook& log, TextSystem& text);
+    // `deviceName` names the device when the backend knows it better than GL_RENDERER
+    // (a browser answers "WebKit WebGL" there); software rasterisers glow with halos.
+    bool Init(LogBook& log, TextSystem& text, std::string_view deviceName = {});
     void Shutdown();
 
     void Render(World& world) override;

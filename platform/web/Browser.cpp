@@ -99,6 +99,17 @@ EM_JS(char*, JsQueryValue, (const char* name), {
     return out;
 });
 
+EM_JS(char*, JsGpuName, (), {
+    const gl = (typeof GLctx !== "undefined" && GLctx) || document.getElementById("canvas").getContext("webgl2");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
+    if (!name) return 0;
+    const bytes = lengthBytesUTF8(name) + 1;
+    const out = _malloc(bytes);
+    stringToUTF8(name, out, bytes);
+    return out;
+});
+
 std::optional<std::string> Take(char* text) {
     if (!text) return std::nullopt;
     std::string s(text);
@@ -135,6 +146,8 @@ CanvasSize MeasureCanvas() {
     JsMeasureCanvas(v);
     return {v[0], v[1], v[2] > 0 ? v[2] : 1};
 }
+
+std::string GpuName() { return Take(JsGpuName()).value_or(""); }
 
 std::string QueryValue(const char* name) { return Take(JsQueryValue(name)).value_or(""); }
 

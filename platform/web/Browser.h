@@ -37,6 +37,9 @@ struct CanvasSize {
     double cssWidth = 0, cssHeight = 0, pixelRatio = 1;
 };
 CanvasSize MeasureCanvas();
+// The graphics device behind WebGL where the browser tells it (its debug renderer
+// info), else "".
+std::string GpuName();
 // The URL's query value for `name` ("" when missing).
 std::string QueryValue(const char* name);
 

@@ -59,7 +59,7 @@ bool WebSession::Open(const WebOptions& options) {
     text_ = std::make_unique<TextSystem>();
     text_->Init(log);
     renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->Init(log, *text_)) {
+    if (!renderer_->Init(log, *text_, browser::GpuName())) {
         log.Error("The renderer could not start (see the shader messages above).");
         return false;
     }
