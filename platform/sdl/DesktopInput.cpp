@@ -12,8 +12,6 @@ namespace td {
 namespace {
 constexpr Vec2 kUp = kSwipeUp, kDown = kSwipeDown, kLeft = kSwipeLeft, kRight = kSwipeRight;
 constexpr float kGravity = 9.80665f;
-const Vec3 kRest{0, 0, -1};
-const Vec3 kJolt{2.5f, 0, -1};
 }  // namespace
 
 DesktopInput::DesktopInput(World& world)
@@ -59,22 +57,14 @@ Vec2 DesktopInput::MousePixels(int x, int y) const {
 void DesktopInput::Feed(TouchTracker&, InputState& state, const GameTime&) {
     gestures_.Advance();
     // The device's own acceleration where there is a sensor, else lying flat.
-    Vec3 a = kRest;
+    Vec3 a = kLyingFlat;
     if (accelerometer_) {
         float data[3] = {0, 0, 0};
         // SDL reports m/s^2 pointing away from the earth (lying flat: +z); the game
         // counts in g with gravity pulling (lying flat: (0, 0, -1)).
         if (SDL_SensorGetData(accelerometer_, data, 3) == 0) a = -Vec3(data[0], data[1], data[2]) / kGravity;
     }
-    // A synthetic shake: one frame of jolt, then rest again.
-    if (joltPending_ && !joltShown_) {
-        a += kJolt - kRest;
-        joltShown_ = true;
-        joltPending_ = false;
-    } else {
-        joltShown_ = false;
-    }
-    state.acceleration = a;
+    state.acceleration = jolt_.Apply(a);
 }
 
 void DesktopInput::ReleaseAll() {

@@ -20,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyGestures.h"
+#include "platform/input/ShakeJolt.h"
 #include "platform/gl/Seating.h"
 
 #include <SDL.h>
@@ -54,7 +55,7 @@ public:
     // Rumbles every open pad, once per pending vibration request.
     void Rumble(int requests);
     // A synthetic jolt of the device (shake) for one frame.
-    void Jolt() { joltPending_ = true; }
+    void Jolt() { jolt_.Ask(); }
 
     // Where keyboard and pad gestures land, and their lengths.
     Layout& layout;
@@ -106,8 +107,7 @@ private:
     };
     std::array<FingerSlot, 16> fingers_{};
     SDL_Sensor* accelerometer_ = nullptr;
-    bool joltPending_ = false;
-    bool joltShown_ = false;
+    ShakeJolt jolt_;
 };
 
 }  // namespace td

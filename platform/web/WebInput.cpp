@@ -12,8 +12,6 @@ namespace td {
 
 namespace {
 constexpr float kGravity = 9.80665f;
-const Vec3 kRest{0, 0, -1};
-const Vec3 kJolt{2.5f, 0, -1};
 
 // KeyboardEvent.code names (the key's place, whatever the layout prints on it).
 GameKey KeyOf(const char* code) {
@@ -35,7 +33,7 @@ GameKey KeyOf(const char* code) {
 }
 }  // namespace
 
-WebInput::WebInput(World& world) : world_(world), tracker_(world.touches()), state_(world.input()), gestures_(tracker_) {
+WebInput::WebInput(World& world) : tracker_(world.touches()), state_(world.input()), gestures_(tracker_) {
     gestures_.SetScreen(seating_.screenWidth, seating_.screenHeight);
 }
 
@@ -201,16 +199,8 @@ int WebInput::OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* self) {
 
 void WebInput::Feed(TouchTracker&, InputState& state, const GameTime&) {
     gestures_.Advance();
-    Vec3 a = motionSeen_ ? acceleration_ : kRest;
-    // A synthetic shake: one frame of jolt, then rest again.
-    if (joltPending_ && !joltShown_) {
-        a += kJolt - kRest;
-        joltShown_ = true;
-        joltPending_ = false;
-    } else {
-        joltShown_ = false;
-    }
-    state.acceleration = a;
+    Vec3 a = motionSeen_ ? acceleration_ : kLyingFlat;
+    state.acceleration = jolt_.Apply(a);
 }
 
 void WebInput::ReleaseAll() {

@@ -14,6 +14,7 @@
 #include "platform/gl/Seating.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyGestures.h"
+#include "platform/input/ShakeJolt.h"
 
 #include <array>
 #include <functional>
@@ -42,7 +43,7 @@ public:
     void Feed(TouchTracker& tracker, InputState& state, const GameTime& time) override;
     // Lifts every touch and forgets held keys (the page was hidden, the seating changed).
     void ReleaseAll();
-    void Jolt() { joltPending_ = true; }
+    void Jolt() { jolt_.Ask(); }
 
     std::function<void()> onFirstGesture;
 
@@ -61,7 +62,6 @@ private:
     Vec2 ToScreen(double x, double y) const;
     int FingerTouchId(long identifier, bool create);
 
-    World& world_;
     TouchTracker& tracker_;
     InputState& state_;
     KeyGestures gestures_;
@@ -76,7 +76,7 @@ private:
     std::array<FingerSlot, 16> fingers_{};
     Vec3 acceleration_{0, 0, -1};
     bool motionSeen_ = false;
-    bool joltPending_ = false, joltShown_ = false;
+    ShakeJolt jolt_;
     const char* canvas_ = nullptr;
 };
 
