@@ -52,4 +52,5 @@ target_link_options(thumbduel PRIVATE
 # The page and its script are ours (emcc's own page needs a minifier Debian lacks).
 add_custom_command(TARGET thumbduel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${CMAKE_SOURCE_DIR}/platform/web/page/favicon.svg
+          ${CMAKE_SOURCE_DIR}/platform/web/page/manifest.webmanifest
           ${CMAKE_BINARY_DIR}/site/)
