@@ -35,7 +35,23 @@ target_include_directories(thumbduel SYSTEM PRIVATE ${TD_WEB_INCLUDE} ${TD_WEB_I
 target_compile_definitions(thumbduel PRIVATE TD_APP_VERSION="${PROJECT_VERSION}")
 # Exceptions stay off as in the game's own code; the standard library's few throws abort.
 target_compile_options(thumbduel PRIVATE -O2 -Wno-deprecated-experimental-coroutine -Wno-potentially-evaluated-expression)
-set(TD_WEB_FONTS /usr/share/fonts/truetype/dejavu)
+# The font, cut to the scripts and symbols a player can meet (Latin, Greek, Cyrillic,
+# punctuation, arrows, shapes, symbols), without hinting, which the rasteriser does
+# not read: a third of the download of the whole faces.
+set(TD_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
+find_program(TD_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(TD_FONT_RANGES "U+0000-024F,U+0370-052F,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+2460-24FF,U+2500-25FF,U+2600-26FF,U+2700-27BF,U+FFFD")
+foreach(face DejaVuSans DejaVuSans-Bold)
+  add_custom_command(OUTPUT ${TD_WEB_FONTS}/${face}.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TD_WEB_FONTS}
+    COMMAND ${TD_DEBIAN_PYTHON} -m fontTools.subset /usr/share/fonts/truetype/dejavu/${face}.ttf --unicodes=${TD_FONT_RANGES}
+            --no-hinting --layout-features=kern --drop-tables+=FFTM --output-file=${TD_WEB_FONTS}/${face}.ttf
+    DEPENDS /usr/share/fonts/truetype/dejavu/${face}.ttf VERBATIM)
+  list(APPEND TD_WEB_FONT_FILES ${TD_WEB_FONTS}/${face}.ttf)
+endforeach()
+add_custom_target(td_web_fonts DEPENDS ${TD_WEB_FONT_FILES})
+add_dependencies(thumbduel td_web_fonts)
+set_target_properties(thumbduel PROPERTIES LINK_DEPENDS "${TD_WEB_FONT_FILES};${CMAKE_SOURCE_DIR}/assets/soundbank.json")
 target_link_options(thumbduel PRIVATE
   -O2
   -sENVIRONMENT=web
