@@ -3,7 +3,7 @@
 // sound was kept before), and the audio thread's cost per block of the mix.
 #include "bench/AllocationCounter.h"
 #include "platform/core/Log.h"
-#include "platform/sdl/MixerSoundEngine.h"
+#include "platform/sound/MixerSoundEngine.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
@@ -112,7 +112,7 @@ void BM_SoundStartUp(benchmark::State& state) {
         effectsMs.push_back(Milliseconds(AsTheEngineDoes(*bank, music)));
         musicMs.push_back(Milliseconds(music));
 
-        auto engine = MixerSoundEngine::Create(log, bank);
+        auto engine = MixerSoundEngine::Create(log, bank, nullptr);
         engine->WaitForSynthesis();
         engineBytes = static_cast<double>(engine->bytesHeld());
         engine.reset();
@@ -137,7 +137,7 @@ BENCHMARK(BM_SoundStartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 void BM_SoundMixBlock(benchmark::State& state) {
     LogBook log;
     auto bank = ShippedBank(log);
-    auto engine = MixerSoundEngine::Create(log, bank);
+    auto engine = MixerSoundEngine::Create(log, bank, nullptr);
     engine->WaitForSynthesis();
     MusicTrack track = MakeMusicTrack(*bank->Find("Play_Battle_Music"), kDeviceRate);
     FindGain(track);
