@@ -41,7 +41,13 @@ struct SoundKey {
     float duration = 0, frequency = 0, frequencyEnd = 0;
     int repeat = 0, seed = 0;
     bool loop = false;
-    auto operator<=>(const SoundKey&) const = default;
+    // Spelt out rather than defaulted: the browser build's standard library has no
+    // three-way comparison of strings.
+    bool operator<(const SoundKey& o) const {
+        return std::tie(recipe, duration, frequency, frequencyEnd, repeat, seed, loop) <
+               std::tie(o.recipe, o.duration, o.frequency, o.frequencyEnd, o.repeat, o.seed, o.loop);
+    }
+    bool operator==(const SoundKey&) const = default;
 };
 SoundKey KeyOf(const SoundRecipe& recipe);
 
