@@ -62,8 +62,8 @@ struct MixerSoundOptions {
 
 class MixerSoundEngine final : public SoundEngine {
 public:
-    // Samples of synthesis in one slice, between two looks at the clock: well under a
-    // millisecond of work for any recipe.
+    // Samples of synthesis in one slice, between two looks at the clock: about a
+    // tenth of a millisecond of work, under half for the heaviest recipe.
     static constexpr size_t kSliceSamples = 512;
 
     // Reads the bank and starts synthesising; the device is not open yet: what is
@@ -93,8 +93,9 @@ public:
     int sampleRate() const { return rate_; }
     int channels() const { return channels_; }
     bool threads() const { return threads_; }
-    // Once a frame: without threads, a slice of synthesis first; then starts what was
-    // posted before its sound was ready, and feeds a device that is fed from the frame.
+    // Once a frame: without threads, slices of synthesis first (for at most
+    // synthesisMsPerUpdate); then starts what was posted before its sound was ready,
+    // and feeds a device that is fed from the frame.
     void Update();
     // Blocks until the whole bank is synthesised (tests, benchmarks).
     void WaitForSynthesis();
