@@ -7,6 +7,7 @@
 #include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
+#include "tests/platform/sound/MixerTestBank.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,12 +24,7 @@ using namespace td;
 
 namespace {
 
-const char* const kBank = R"({ "events": {
-  "Play_Bell_1x":  { "recipe": "bell", "frequency": 880, "duration": 0.6, "volume": 0.9 },
-  "Play_Hum":      { "recipe": "blip", "frequency": 440, "duration": 0.2, "loop": true },
-  "Stop_Hum":      { "recipe": "stop", "stops": "Play_Hum" },
-  "Play_Tune":     { "bus": "music", "recipe": "music", "frequency": 110, "seed": 3, "duration": 2, "loop": true }
-} })";
+const std::string kBank = td::testing::MixerTestBank();
 
 struct Heard {
     size_t samples = 0;

@@ -5,6 +5,7 @@
 #include "platform/sound/MixerSoundEngine.h"
 #include "platform/sound/SoundBank.h"
 #include "platform/sound/SoundSynth.h"
+#include "tests/platform/sound/MixerTestBank.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,11 @@ using namespace td;
 
 namespace {
 
-const char* const kBank = R"({ "events": {
-  "Play_Bell_1x":  { "recipe": "bell", "frequency": 880, "duration": 0.6, "volume": 0.9 },
-  "Play_Hum":      { "recipe": "blip", "frequency": 440, "duration": 0.2, "loop": true },
-  "Stop_Hum":      { "recipe": "stop", "stops": "Play_Hum" },
+// Besides, two effects too long to be made on the spot when posted (yet shorter
+// than the tune, which is made last).
+const std::string kBank = td::testing::MixerTestBank(R"(
   "Play_Rumble":   { "recipe": "noise", "frequency": 300, "duration": 3 },
-  "Play_Chime":    { "recipe": "bell", "frequency": 330, "duration": 2, "repeat": 3 },
-  "Play_Tune":     { "bus": "music", "recipe": "music", "frequency": 110, "seed": 3, "duration": 2, "loop": true }
-} })";
+  "Play_Chime":    { "recipe": "bell", "frequency": 330, "duration": 2, "repeat": 3 },)");
 
 // A device fed from the frame, as the browser's is: each Pump pulls a frame's worth
 // of sound (1/60 s) and keeps it.
