@@ -1,9 +1,10 @@
 // The sound's cost: bytes held and synthesis time at start-up for the shipped bank,
 // side by side with keeping every sound whole as 44.1 kHz stereo samples (the way
-// sound was kept before), and the audio thread's cost per block of the mix.
+// sound was kept before), the same start-up without threads a slice per Update,
+// and the audio thread's cost per block of the mix.
 #include "bench/AllocationCounter.h"
 #include "platform/core/Log.h"
-#include "platform/sdl/MixerSoundEngine.h"
+#include "platform/sound/MixerSoundEngine.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <malloc.h>
@@ -86,6 +88,27 @@ Clock::duration AsTheEngineDoes(const SoundBank& bank, Clock::duration& music) {
     return effectsDone - start;
 }
 
+// A device fed from the frame, as the browser's is: each Pump mixes a frame's worth
+// (1/60 s, one channel) and drops it.
+class DroppingDevice final : public AudioDevice {
+public:
+    int PreferredChannels() const override { return 1; }
+    bool Open(int, int, Pull pull, void* source) override {
+        pull_ = pull;
+        source_ = source;
+        return true;
+    }
+    void Start() override {}
+    void Pump() override { pull_(source_, block_.data(), block_.size()); }
+    void Close() override {}
+    std::string driver() const override { return "dropping"; }
+
+private:
+    Pull pull_ = nullptr;
+    void* source_ = nullptr;
+    std::array<int16_t, kDeviceRate / 60> block_{};
+};
+
 }  // namespace
 
 // Bytes held after start-up and the synthesis before the bank is ready, the whole
@@ -112,7 +135,7 @@ void BM_SoundStartUp(benchmark::State& state) {
         effectsMs.push_back(Milliseconds(AsTheEngineDoes(*bank, music)));
         musicMs.push_back(Milliseconds(music));
 
-        auto engine = MixerSoundEngine::Create(log, bank);
+        auto engine = MixerSoundEngine::Create(log, bank, nullptr);
         engine->WaitForSynthesis();
         engineBytes = static_cast<double>(engine->bytesHeld());
         engine.reset();
@@ -131,13 +154,49 @@ void BM_SoundStartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundStartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
+// The start-up without threads, as the browser has it: the whole shipped bank made
+// by Update a slice at a time (the device open from the first frame, so the music
+// is made too), with the Updates it took, the longest and the median Update, and the
+// bytes held once done (the same sounds as with threads: compare BM_SoundStartUp's
+// held_bytes). With `synthesisMsPerUpdate` 0 each Update is exactly one slice, so
+// its times are a slice's cost.
+void BM_SoundStartUpWithoutThreads(benchmark::State& state) {
+    LogBook log;
+    auto bank = ShippedBank(log);
+    MixerSoundOptions options;
+    options.threads = false;
+    options.synthesisMsPerUpdate = static_cast<double>(state.range(0)) / 10;
+    std::vector<double> updatesMs;
+    double updates = 0, bytes = 0, totalMs = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        auto engine = MixerSoundEngine::Open(log, bank, std::make_unique<DroppingDevice>(), options);
+        updatesMs.clear();
+        while (engine->synthesisedCount() < engine->soundCount()) {
+            auto before = Clock::now();
+            engine->Update();
+            updatesMs.push_back(Milliseconds(Clock::now() - before));
+        }
+        totalMs = Milliseconds(Clock::now() - start);
+        updates = static_cast<double>(updatesMs.size());
+        bytes = static_cast<double>(engine->bytesHeld());
+        state.SetIterationTime(totalMs / 1000);
+    }
+    state.counters["updates"] = updates;
+    state.counters["synthesis_ms"] = totalMs;
+    state.counters["max_update_ms"] = *std::max_element(updatesMs.begin(), updatesMs.end());
+    state.counters["median_update_ms"] = Median(updatesMs);
+    state.counters["held_bytes"] = bytes;
+}
+BENCHMARK(BM_SoundStartUpWithoutThreads)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(0)->Arg(20)->Iterations(2);
+
 // One block of the device (1024 frames, 23.2 ms of sound) mixed on the audio
 // thread: a music track and `effects` effects looping, chosen from the bank in
 // turn (quarter, half and full rate ones), and the heap allocations per block.
 void BM_SoundMixBlock(benchmark::State& state) {
     LogBook log;
     auto bank = ShippedBank(log);
-    auto engine = MixerSoundEngine::Create(log, bank);
+    auto engine = MixerSoundEngine::Create(log, bank, nullptr);
     engine->WaitForSynthesis();
     MusicTrack track = MakeMusicTrack(*bank->Find("Play_Battle_Music"), kDeviceRate);
     FindGain(track);

@@ -7,9 +7,10 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlText.h"
 #include "platform/gl/GlUtil.h"
-#include "platform/sdl/MixerSoundEngine.h"
 #include "platform/gl/Screenshot.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlUrlOpener.h"
+#include "platform/sound/MixerSoundEngine.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/store/LocalStore.h"
 #include "platform/ui/UI.h"
@@ -149,7 +150,7 @@ bool DesktopSession::Open(const DesktopOptions& options) {
     UpdateDrawableSize();
 
     // The mixer starts synthesising now; its device opens after the first frame.
-    auto mixer = MixerSoundEngine::Create(log, options.bank);
+    auto mixer = MixerSoundEngine::Create(log, options.bank, std::make_unique<SdlAudioDevice>(log));
     mixer_ = mixer.get();
     world_.SetSoundEngine(std::move(mixer));
 

@@ -1,6 +1,6 @@
-// The synthesiser of the sound bank's recipes: effects made whole at their own
-// rate, music tracks as streams, and the upsampler that plays a low-rate effect
-// at the device rate.
+// The synthesiser of the sound bank's recipes: effects made whole or a slice at a
+// time at their own rate, music tracks as streams and their loudness, and the
+// upsampler that plays a low-rate effect at the device rate.
 #include "platform/sound/SoundSynth.h"
 
 #include "platform/core/Object.h"
@@ -21,9 +21,7 @@ constexpr int kMaxSampleRate = 192000, kMaxChannels = 8;
 // Every sound's peak, as a share of full scale: several sounds and the music mix into one stream.
 constexpr double kPeak = 0.6;
 
-bool Cancelled(const std::atomic<bool>* cancel, size_t i) {
-    return cancel && i % kCancelCheckEvery == 0 && cancel->load(std::memory_order_relaxed);
-}
+bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
 // A linear congruential noise source, uniform in [-1, 1).
 double NextNoise(uint32_t& state) {
@@ -44,70 +42,7 @@ bool IsEffectKind(const std::string& k) {
     return k == "blip" || k == "sweep" || k == "noise" || k == "thump" || k == "bell" || k == "chord";
 }
 
-// The effect `r` (already within its bounds) at `rate`, mono and before normalising,
-// for playing at `divisor` times that rate; false when cancelled part way.
-bool EffectMono(const SoundRecipe& r, int rate, int divisor, std::vector<double>& mono, const std::atomic<bool>* cancel) {
-    const std::string& k = r.recipe;
-    double length = RecipeLength(r);
-    double f0 = r.frequency, f1 = r.frequencyEnd;
-    uint32_t noise = static_cast<uint32_t>(r.seed) * 2246822519u + 3266489917u;
-    size_t n = static_cast<size_t>(length * rate);
-    mono.assign(n, 0.0);
-    double phase = 0, low = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (Cancelled(cancel, i)) return false;
-        double t = static_cast<double>(i) / rate;
-        double v = 0;
-        if (k == "blip") {
-            double e = Envelope(t, 0.004, length);
-            phase += f0 / rate;
-            v = (std::sin(kTau * phase) * 0.8 + (std::fmod(phase, 1.0) < 0.5 ? 0.2 : -0.2)) * e;
-        } else if (k == "sweep") {
-            // Exponential glide, so equal times cover equal musical intervals.
-            double f = f0 * std::pow(f1 / f0, t / length);
-            phase += f / rate;
-            // The phase summed in steps `divisor` times longer runs ahead of the one the
-            // device rate sums, by (divisor - 1) half steps of the starting and the
-            // present pitch: taken back, the glide lands where it would at the device rate.
-            double at = phase - (divisor - 1) * (f0 + f) / (2.0 * rate * divisor);
-            double tri = 2 * std::abs(2 * std::fmod(at, 1.0) - 1) - 1;
-            v = (tri * 0.6 + std::sin(kTau * at) * 0.4) * Envelope(t, 0.005, length);
-        } else if (k == "noise") {
-            // One-pole low-pass: `frequency` sets how dark the burst is.
-            double a = 1 - std::exp(-kTau * f0 / rate);
-            low += a * (NextNoise(noise) - low);
-            v = low * 1.6 * Envelope(t, 0.002, length);
-        } else if (k == "thump") {
-            double f = f1 + (f0 - f1) * std::exp(-t * 25);
-            phase += f / rate;
-            v = std::sin(kTau * phase) * Envelope(t, 0.003, length) + NextNoise(noise) * std::exp(-t * 120) * 0.35;
-        } else if (k == "bell") {
-            static const double kPartials[4][2] = {{1.0, 1.0}, {2.76, 0.45}, {5.40, 0.25}, {8.93, 0.12}};
-            for (int s = 0; s < r.repeat; ++s) {
-                double ts = t - s * kBellStrikeSpacing;
-                if (ts < 0) continue;
-                for (auto& p : kPartials)
-                    v += std::sin(kTau * f0 * p[0] * ts) * p[1] * Envelope(ts, 0.002, r.duration / (0.6 + p[0] * 0.15));
-            }
-            v *= 0.5;
-        } else if (k == "chord") {
-            static const double kRatios[4] = {1.0, 1.25, 1.5, 2.0};
-            double e = Envelope(t, std::min(0.05, length * 0.2), length);
-            for (double ratio : kRatios) v += std::sin(kTau * f0 * ratio * t) * 0.25;
-            v *= e;
-        }
-        mono[i] = v;
-    }
-    return true;
-}
-
 double GainFor(double peak) { return kPeak / std::max(1e-9, peak); }
-
-double PeakOf(const std::vector<double>& mono) {
-    double peak = 0;
-    for (double v : mono) peak = std::max(peak, std::abs(v));
-    return peak;
-}
 
 // Bessel function I0, for the Kaiser window.
 double BesselI0(double x) {
@@ -117,6 +52,15 @@ double BesselI0(double x) {
         sum += term;
     }
     return sum;
+}
+
+// Steps an effect to its end, looking at the cancel flag between slices; false when cancelled.
+bool MakeWhole(EffectSynth& synth, const std::atomic<bool>* cancel) {
+    while (!synth.done()) {
+        if (Cancelled(cancel)) return false;
+        synth.Step(kCancelCheckEvery);
+    }
+    return true;
 }
 }  // namespace
 
@@ -191,27 +135,133 @@ const Upsampler& Upsampler::For(int factor) {
 }
 
 EffectSamples SynthesizeEffect(const SoundRecipe& recipe, int deviceRate, const std::atomic<bool>* cancel) {
-    const SoundRecipe r = WithinBounds(recipe);
-    if (!IsEffectKind(r.recipe) || deviceRate <= 0 || deviceRate > kMaxSampleRate) return {};
-    EffectSamples out;
-    out.divisor = RateDivisor(r, deviceRate);
-    std::vector<double> mono;
-    if (!EffectMono(r, deviceRate / out.divisor, out.divisor, mono, cancel)) return {};
-    out.frames = static_cast<size_t>(RecipeLength(r) * deviceRate);
+    EffectSynth synth(recipe, deviceRate);
+    return MakeWhole(synth, cancel) ? synth.Take() : EffectSamples{};
+}
+
+EffectSynth::EffectSynth(const SoundRecipe& recipe, int deviceRate, Rate rate) : recipe_(WithinBounds(recipe)) {
+    const std::string& k = recipe_.recipe;
+    if (!IsEffectKind(k) || deviceRate <= 0 || deviceRate > kMaxSampleRate) return;
+    kind_ = k == "blip" ? Kind::Blip : k == "sweep" ? Kind::Sweep : k == "noise" ? Kind::Noise
+          : k == "thump" ? Kind::Thump : k == "bell" ? Kind::Bell : Kind::Chord;
+    out_.divisor = rate == Rate::Lowest ? RateDivisor(recipe_, deviceRate) : 1;
+    rate_ = deviceRate / out_.divisor;
+    length_ = RecipeLength(recipe_);
+    out_.frames = static_cast<size_t>(length_ * deviceRate);
+    count_ = static_cast<size_t>(length_ * rate_);
+    noise_ = static_cast<uint32_t>(recipe_.seed) * 2246822519u + 3266489917u;
+    Begin(Stage::Make);
+}
+
+size_t EffectSynth::work() const {
+    // Making every sample, hearing the peak between them when kept at a lower rate, converting.
+    return count_ + (out_.divisor > 1 ? out_.frames : 0) + count_;
+}
+
+void EffectSynth::Begin(Stage stage) {
     constexpr size_t kPad = EffectSamples::kPad;
-    // The peak as the device hears it, between the stored samples too, so a low-rate
-    // effect is exactly as loud as it would be at the device rate.
-    double peak = PeakOf(mono);
-    if (out.divisor > 1) {
-        std::vector<double> padded(kPad + mono.size() + kPad, 0.0);
-        std::copy(mono.begin(), mono.end(), padded.begin() + kPad);
-        const Upsampler& up = Upsampler::For(out.divisor);
-        for (size_t m = 0; m < out.frames; ++m) peak = std::max(peak, std::abs(up.At(padded.data() + kPad, m)));
+    stage_ = stage;
+    next_ = 0;
+    if (stage == Stage::Make) mono_.assign(kPad + count_ + kPad, 0.0);
+    if (stage == Stage::Convert) {
+        gain_ = GainFor(peak_);
+        out_.padded.assign(kPad + count_ + kPad, 0);
     }
-    double gain = GainFor(peak);
-    out.padded.assign(kPad + mono.size() + kPad, 0);
-    for (size_t i = 0; i < mono.size(); ++i) out.padded[kPad + i] = ToSample16(mono[i], gain);
-    return out;
+    if (stage == Stage::Done) mono_ = {};
+}
+
+double EffectSynth::Sample(size_t i) {
+    const SoundRecipe& r = recipe_;
+    const double length = length_, f0 = r.frequency, f1 = r.frequencyEnd;
+    const int rate = rate_, divisor = out_.divisor;
+    double t = static_cast<double>(i) / rate;
+    double v = 0;
+    switch (kind_) {
+    case Kind::Blip: {
+        double e = Envelope(t, 0.004, length);
+        phase_ += f0 / rate;
+        v = (std::sin(kTau * phase_) * 0.8 + (std::fmod(phase_, 1.0) < 0.5 ? 0.2 : -0.2)) * e;
+        break;
+    }
+    case Kind::Sweep: {
+        // Exponential glide, so equal times cover equal musical intervals.
+        double f = f0 * std::pow(f1 / f0, t / length);
+        phase_ += f / rate;
+        // The phase summed in steps `divisor` times longer runs ahead of the one the
+        // device rate sums, by (divisor - 1) half steps of the starting and the
+        // present pitch: taken back, the glide lands where it would at the device rate.
+        double at = phase_ - (divisor - 1) * (f0 + f) / (2.0 * rate * divisor);
+        double tri = 2 * std::abs(2 * std::fmod(at, 1.0) - 1) - 1;
+        v = (tri * 0.6 + std::sin(kTau * at) * 0.4) * Envelope(t, 0.005, length);
+        break;
+    }
+    case Kind::Noise: {
+        // One-pole low-pass: `frequency` sets how dark the burst is.
+        double a = 1 - std::exp(-kTau * f0 / rate);
+        low_ += a * (NextNoise(noise_) - low_);
+        v = low_ * 1.6 * Envelope(t, 0.002, length);
+        break;
+    }
+    case Kind::Thump: {
+        double f = f1 + (f0 - f1) * std::exp(-t * 25);
+        phase_ += f / rate;
+        v = std::sin(kTau * phase_) * Envelope(t, 0.003, length) + NextNoise(noise_) * std::exp(-t * 120) * 0.35;
+        break;
+    }
+    case Kind::Bell: {
+        static const double kPartials[4][2] = {{1.0, 1.0}, {2.76, 0.45}, {5.40, 0.25}, {8.93, 0.12}};
+        for (int s = 0; s < r.repeat; ++s) {
+            double ts = t - s * kBellStrikeSpacing;
+            if (ts < 0) continue;
+            for (auto& p : kPartials)
+                v += std::sin(kTau * f0 * p[0] * ts) * p[1] * Envelope(ts, 0.002, r.duration / (0.6 + p[0] * 0.15));
+        }
+        v *= 0.5;
+        break;
+    }
+    case Kind::Chord: {
+        static const double kRatios[4] = {1.0, 1.25, 1.5, 2.0};
+        double e = Envelope(t, std::min(0.05, length * 0.2), length);
+        for (double ratio : kRatios) v += std::sin(kTau * f0 * ratio * t) * 0.25;
+        v *= e;
+        break;
+    }
+    }
+    return v;
+}
+
+size_t EffectSynth::Step(size_t samples) {
+    constexpr size_t kPad = EffectSamples::kPad;
+    size_t done = 0;
+    while (done < samples && stage_ != Stage::Done) {
+        size_t limit = stage_ == Stage::Peak ? out_.frames : count_;
+        size_t end = std::min(limit, next_ + (samples - done));
+        double* x = mono_.data() + kPad;
+        if (stage_ == Stage::Make) {
+            for (size_t i = next_; i < end; ++i) {
+                x[i] = Sample(i);
+                peak_ = std::max(peak_, std::abs(x[i]));
+            }
+        } else if (stage_ == Stage::Peak) {
+            // The peak as the device hears it, between the stored samples too, so a
+            // low-rate effect is exactly as loud as it would be at the device rate.
+            const Upsampler& up = Upsampler::For(out_.divisor);
+            for (size_t m = next_; m < end; ++m) peak_ = std::max(peak_, std::abs(up.At(x, m)));
+        } else {
+            for (size_t i = next_; i < end; ++i) out_.padded[kPad + i] = ToSample16(x[i], gain_);
+        }
+        done += end - next_;
+        next_ = end;
+        if (next_ == limit)
+            Begin(stage_ == Stage::Make ? (out_.divisor > 1 ? Stage::Peak : Stage::Convert)
+                  : stage_ == Stage::Peak ? Stage::Convert : Stage::Done);
+    }
+    return done;
+}
+
+EffectSamples EffectSynth::Take() {
+    TD_ASSERT(done(), "an effect was taken before it was made");
+    return std::move(out_);
 }
 
 MusicTrack MakeMusicTrack(const SoundRecipe& recipe, int rate) {
@@ -242,15 +292,22 @@ MusicTrack MakeMusicTrack(const SoundRecipe& recipe, int rate) {
 
 bool FindGain(MusicTrack& track, const std::atomic<bool>* cancel) {
     if (track.frames == 0) return false;
-    MusicStream stream;
-    stream.Start(&track);
-    double peak = 0;
-    for (size_t i = 0; i < track.frames; ++i) {
-        if (Cancelled(cancel, i)) return false;
-        peak = std::max(peak, std::abs(stream.NextRaw()));
+    MusicGainFinder finder(track);
+    while (!finder.done()) {
+        if (Cancelled(cancel)) return false;
+        finder.Step(kCancelCheckEvery);
     }
-    track.gain = GainFor(peak);
     return true;
+}
+
+MusicGainFinder::MusicGainFinder(MusicTrack& track) : track_(&track) { stream_.Start(&track); }
+
+size_t MusicGainFinder::Step(size_t samples) {
+    size_t end = std::min(track_->frames, next_ + samples);
+    size_t heard = end - next_;
+    for (; next_ < end; ++next_) peak_ = std::max(peak_, std::abs(stream_.NextRaw()));
+    if (heard > 0 && done()) track_->gain = GainFor(peak_);
+    return heard;
 }
 
 void MusicStream::Start(const MusicTrack* track) {
@@ -321,11 +378,11 @@ std::vector<int16_t> SynthesizeRecipe(const SoundRecipe& recipe, int rate, int c
         for (size_t i = 0; i < track.frames; ++i) std::fill_n(out.begin() + static_cast<long>(i * ch), ch, stream.Next());
         return out;
     }
-    std::vector<double> mono;
-    if (!EffectMono(r, rate, 1, mono, cancel)) return {};
-    double gain = GainFor(PeakOf(mono));
-    out.resize(mono.size() * ch);
-    for (size_t i = 0; i < mono.size(); ++i) std::fill_n(out.begin() + static_cast<long>(i * ch), ch, ToSample16(mono[i], gain));
+    EffectSynth synth(r, rate, EffectSynth::Rate::Device);
+    if (!MakeWhole(synth, cancel)) return {};
+    EffectSamples mono = synth.Take();
+    out.resize(mono.stored() * ch);
+    for (size_t i = 0; i < mono.stored(); ++i) std::fill_n(out.begin() + static_cast<long>(i * ch), ch, mono.samples()[i]);
     return out;
 }
 

@@ -1,7 +1,7 @@
 // Synthesis of the sound bank's recipes into PCM, so the game ships no audio files.
-// Effects are made once (on a worker thread at start-up), mono, at the lowest rate
-// their content allows; music is made as it plays, a block at a time, from the
-// state of a stream. Recipes:
+// Effects are made once (on a worker thread at start-up, or a slice per frame where
+// there is one thread), mono, at the lowest rate their content allows; music is made
+// as it plays, a block at a time, from the state of a stream. Recipes:
 //   blip    a short tone (sine with a touch of square), quick decay
 //   sweep   a tone gliding from `frequency` to `frequencyEnd` (lasers, whooshes)
 //   noise   a filtered noise burst (hits, shield ricochets)
@@ -41,7 +41,13 @@ struct SoundKey {
     float duration = 0, frequency = 0, frequencyEnd = 0;
     int repeat = 0, seed = 0;
     bool loop = false;
-    auto operator<=>(const SoundKey&) const = default;
+    // Spelt out rather than defaulted: the browser build's standard library has no
+    // three-way comparison of strings.
+    bool operator<(const SoundKey& o) const {
+        return std::tie(recipe, duration, frequency, frequencyEnd, repeat, seed, loop) <
+               std::tie(o.recipe, o.duration, o.frequency, o.frequencyEnd, o.repeat, o.seed, o.loop);
+    }
+    bool operator==(const SoundKey&) const = default;
 };
 SoundKey KeyOf(const SoundRecipe& recipe);
 
@@ -107,6 +113,47 @@ struct EffectSamples {
 // RateDivisor picks. Empty for music, stop and unknown kinds, or when cancelled.
 EffectSamples SynthesizeEffect(const SoundRecipe& recipe, int deviceRate, const std::atomic<bool>* cancel = nullptr);
 
+// An effect made a slice at a time, for a caller with one thread that cannot stop
+// for a whole sound (a frame of the browser's): each Step does up to `samples`
+// samples of the work (making the samples, the peak as the device hears them, the
+// 16-bit conversion). Stepped to the end, in slices of any size, it gives exactly
+// what SynthesizeEffect gives.
+class EffectSynth {
+public:
+    // Where the effect is kept: at the lowest rate RateDivisor allows, or whole at
+    // the device rate.
+    enum class Rate : uint8_t { Lowest, Device };
+    EffectSynth(const SoundRecipe& recipe, int deviceRate, Rate rate = Rate::Lowest);
+    // Up to `samples` more samples of work; returns how many were done (fewer only
+    // once the effect is complete).
+    size_t Step(size_t samples);
+    bool done() const { return stage_ == Stage::Done; }
+    // Samples of work in all, from the start.
+    size_t work() const;
+    // The finished effect, moved out (empty for music, stop and unknown kinds).
+    EffectSamples Take();
+
+private:
+    enum class Kind : uint8_t { Blip, Sweep, Noise, Thump, Bell, Chord };
+    enum class Stage : uint8_t { Make, Peak, Convert, Done };
+    // Mono sample `i` before normalising; called for i = 0, 1, 2, ... in turn (the
+    // phase, the filter and the noise carry from one sample to the next).
+    double Sample(size_t i);
+    void Begin(Stage stage);
+
+    SoundRecipe recipe_;  // within its bounds
+    Kind kind_ = Kind::Blip;
+    Stage stage_ = Stage::Done;
+    int rate_ = 0;        // the stored rate: the device rate / the divisor
+    double length_ = 0;
+    size_t count_ = 0;    // mono samples at the stored rate
+    size_t next_ = 0;     // the next sample of the stage under way
+    double phase_ = 0, low_ = 0, peak_ = 0, gain_ = 0;
+    uint32_t noise_ = 0;
+    std::vector<double> mono_;  // EffectSamples::kPad zeros, the samples, kPad zeros
+    EffectSamples out_;
+};
+
 // A music track's patterns and loudness: everything its stream needs, worked out
 // once. The gain (0.6 over the loop's peak) takes one pass over the loop.
 struct MusicTrack {
@@ -149,6 +196,24 @@ private:
     const MusicTrack* track_ = nullptr;
     size_t index_ = 0;
     uint32_t noise_ = 0;
+};
+
+// A music track's loudness found a slice at a time: FindGain in pieces, for a caller
+// with one thread. Sets the track's gain once the whole loop has been heard; the
+// track must outlive the finder.
+class MusicGainFinder {
+public:
+    explicit MusicGainFinder(MusicTrack& track);
+    // Up to `samples` more samples of the loop; returns how many were heard.
+    size_t Step(size_t samples);
+    bool done() const { return next_ >= track_->frames; }
+    size_t work() const { return track_->frames; }
+
+private:
+    MusicTrack* track_;
+    MusicStream stream_;
+    size_t next_ = 0;
+    double peak_ = 0;
 };
 
 // A normalised sample as a 16-bit value, as every sound is stored or streamed.

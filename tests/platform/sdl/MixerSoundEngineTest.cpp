@@ -2,10 +2,12 @@
 // PCM goes to a file, so the test can check that a posted event really sounds,
 // and that stopping, volumes and unknown names behave.
 #include "platform/core/Log.h"
-#include "platform/sdl/MixerSoundEngine.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sound/MixerSoundEngine.h"
 #include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
+#include "tests/platform/sound/MixerTestBank.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,12 +24,7 @@ using namespace td;
 
 namespace {
 
-const char* const kBank = R"({ "events": {
-  "Play_Bell_1x":  { "recipe": "bell", "frequency": 880, "duration": 0.6, "volume": 0.9 },
-  "Play_Hum":      { "recipe": "blip", "frequency": 440, "duration": 0.2, "loop": true },
-  "Stop_Hum":      { "recipe": "stop", "stops": "Play_Hum" },
-  "Play_Tune":     { "bus": "music", "recipe": "music", "frequency": 110, "seed": 3, "duration": 2, "loop": true }
-} })";
+const std::string kBank = td::testing::MixerTestBank();
 
 struct Heard {
     size_t samples = 0;
@@ -44,7 +41,7 @@ Heard Listen(const std::function<void(MixerSoundEngine&, LogBook&)>& play, doubl
     log.echo = false;
     Heard heard;
     {
-        auto engine = MixerSoundEngine::Open(log, SoundBank::FromJson(kBank, log));
+        auto engine = MixerSoundEngine::Open(log, SoundBank::FromJson(kBank, log), std::make_unique<SdlAudioDevice>(log));
         if (!engine) {
             ADD_FAILURE() << "the disk audio driver did not open";
             return heard;
@@ -167,7 +164,7 @@ TEST(MixerSoundEngine, ClosingStopsTheWorkerInTheMiddleOfASound) {
     SynthesizeRecipe(*bank->Find("Play_Tune_1"), 44100, 2);
     auto oneSound = Clock::now() - made;
 
-    auto engine = MixerSoundEngine::Create(log, bank);
+    auto engine = MixerSoundEngine::Create(log, bank, std::make_unique<SdlAudioDevice>(log));
     // Wanted before the device is open, so the worker starts on it at once.
     EXPECT_NE(engine->PostEvent("Play_Tune_1", nullptr), 0u);
     // A quarter of the way into the worker's first sound.
@@ -185,12 +182,12 @@ TEST(MixerSoundEngine, ClosingStopsTheWorkerInTheMiddleOfASound) {
 TEST(MixerSoundEngine, EventsOfABankThatFailedPlaySilently) {
     LogBook log;
     log.echo = false;
-    auto broken = MixerSoundEngine::Create(log, SoundBank::FromJson("not a bank", log));
+    auto broken = MixerSoundEngine::Create(log, SoundBank::FromJson("not a bank", log), std::make_unique<SdlAudioDevice>(log));
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(broken->PostEvent("Play_Bell_1x", nullptr), 0u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 
-    auto empty = MixerSoundEngine::Create(log, SoundBank::FromJson(R"({"events": {}})", log));
+    auto empty = MixerSoundEngine::Create(log, SoundBank::FromJson(R"({"events": {}})", log), std::make_unique<SdlAudioDevice>(log));
     EXPECT_EQ(empty->PostEvent("Play_Bell_1x", nullptr), 0u);
     EXPECT_EQ(log.CountText("'Play_Bell_1x' is not in the sound bank", LogLevel::Warning, true), 1);
 }
@@ -210,7 +207,7 @@ TEST(MixerSoundEngine, EventsOfOneRecipeShareOneCopy) {
     } })";
     LogBook log;
     log.echo = false;
-    auto engine = MixerSoundEngine::Create(log, SoundBank::FromJson(bank, log));
+    auto engine = MixerSoundEngine::Create(log, SoundBank::FromJson(bank, log), std::make_unique<SdlAudioDevice>(log));
     engine->WaitForSynthesis();
 
     EXPECT_EQ(engine->soundCount(), 4);
@@ -236,7 +233,7 @@ TEST(MixerSoundEngine, MusicWaitsForTheDeviceUnlessItIsWanted) {
     LogBook log;
     log.echo = false;
     td::testing::UseHeadlessDrivers("dummy");
-    auto engine = MixerSoundEngine::Create(log, SoundBank::FromJson(kBank, log));
+    auto engine = MixerSoundEngine::Create(log, SoundBank::FromJson(kBank, log), std::make_unique<SdlAudioDevice>(log));
     auto waitFor = [&](int count) {
         for (int i = 0; i < 2000 && engine->synthesisedCount() < count; ++i) SDL_Delay(1);
         return engine->synthesisedCount();
@@ -250,7 +247,7 @@ TEST(MixerSoundEngine, MusicWaitsForTheDeviceUnlessItIsWanted) {
     ASSERT_TRUE(engine->OpenDevice());
     EXPECT_EQ(waitFor(4), 4) << "the music was never made once the device opened";
 
-    auto early = MixerSoundEngine::Create(log, SoundBank::FromJson(kBank, log));
+    auto early = MixerSoundEngine::Create(log, SoundBank::FromJson(kBank, log), std::make_unique<SdlAudioDevice>(log));
     PlayingId id = early->PostEvent("Play_Tune", nullptr);
     EXPECT_NE(id, 0u);
     for (int i = 0; i < 2000 && early->synthesisedCount() < 4; ++i) SDL_Delay(1);

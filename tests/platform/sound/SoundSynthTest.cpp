@@ -152,3 +152,53 @@ TEST(SoundSynth, MusicStreamIsTheLoopAcrossBlockEdgesAndRoundTheSeam) {
         ASSERT_LE(std::abs(played[loop.size() + j]), envelope) << j << " samples after the seam";
     }
 }
+
+// Made a slice at a time, in slices of any size, an effect is exactly the effect
+// made whole, and a music track's loudness is 0.6 over the peak of its loop.
+TEST(SoundSynth, SlicedSynthesisGivesTheWholeSound) {
+    constexpr int kDevice = 44100;
+    const SoundRecipe effects[] = {
+        Recipe("chord", 392, 392, 1.6f),           // kept at a quarter of the rate
+        Recipe("bell", 659, 659, 0.9f, 2),         // at half
+        Recipe("sweep", 110, 55, 1.2f),            // a glide's phase carried across slices
+        Recipe("noise", 1500, 1500, 0.2f),         // the filter and the noise carried
+        Recipe("thump", 200, 50, 0.35f),
+        Recipe("blip", 330, 330, 0.2f, 1, true),
+    };
+    const size_t slices[] = {1, 511, 4096, 1u << 30};
+    for (const SoundRecipe& r : effects) {
+        EffectSamples whole = SynthesizeEffect(r, kDevice);
+        for (size_t slice : slices) {
+            SCOPED_TRACE(r.recipe + " in slices of " + std::to_string(slice));
+            EffectSynth synth(r, kDevice);
+            size_t steps = 0, work = 0;
+            while (!synth.done() && steps <= synth.work()) {
+                work += synth.Step(slice);
+                ++steps;
+            }
+            EXPECT_EQ(work, synth.work());
+            EXPECT_EQ(steps, (synth.work() + slice - 1) / slice);
+            EffectSamples sliced = synth.Take();
+            EXPECT_EQ(sliced.divisor, whole.divisor);
+            EXPECT_EQ(sliced.frames, whole.frames);
+            EXPECT_TRUE(sliced.padded == whole.padded) << "not the samples made whole";
+        }
+    }
+
+    SoundRecipe tune = Recipe("music", 110, 110, 4);
+    tune.seed = 5;
+    MusicTrack reference = MakeMusicTrack(tune, 22050);
+    MusicStream stream;
+    stream.Start(&reference);
+    double peak = 0;
+    for (size_t i = 0; i < reference.frames; ++i) peak = std::max(peak, std::abs(stream.NextRaw()));
+    for (size_t slice : {size_t{1}, size_t{777}, reference.frames}) {
+        MusicTrack track = MakeMusicTrack(tune, 22050);
+        MusicGainFinder finder(track);
+        while (!finder.done()) {
+            EXPECT_FALSE(track.ready()) << "the gain was set before the whole loop was heard";
+            finder.Step(slice);
+        }
+        EXPECT_DOUBLE_EQ(track.gain, 0.6 / peak) << "in slices of " << slice;
+    }
+}

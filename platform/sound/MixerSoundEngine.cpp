@@ -1,82 +1,38 @@
-// The mixer-backed sound engine: device start-up with fallback, synthesis worker,
-// shared sounds, playing ids on mixer voices, deferred starts, stops and volumes.
-#include "platform/sdl/MixerSoundEngine.h"
+// The mixer-backed sound engine: the device's start-up, synthesis on a worker or a
+// slice per frame, shared sounds, playing ids on mixer voices, deferred starts,
+// stops and volumes.
+#include "platform/sound/MixerSoundEngine.h"
 
 #include "platform/core/Log.h"
 #include "platform/sound/SoundSynth.h"
 #include "platform/sound/SoundBank.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
-#include <dlfcn.h>
+#include <limits>
 
 namespace td {
 
 namespace {
-// ALSA prints its own errors to stderr while SDL probes for a device (on a machine
-// without a sound card, a screenful). SDL loads libasound by name; loading it first
-// and giving it a silent error handler keeps the terminal clean. The failure itself
-// is still seen: SDL reports it and we log it.
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void QuietAlsa() {
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    static bool done = false;
-    if (done) return;
-    done = true;
-    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
-    if (!lib) return;
-    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
-    if (setHandler) setHandler(&IgnoreAlsaError);
-    // The library stays loaded for SDL to use.
-}
-
-// The device is asked for exactly this format (no changes allowed: SDL converts for
-// the hardware), so sounds can be synthesised before it is open.
-constexpr int kRate = 44100, kChannels = 2;
+// Sounds are made for exactly this rate before any device is open; the device is
+// asked for it (SDL and the browser convert for the hardware themselves).
+constexpr int kRate = 44100;
 // Volumes move in steps of 1/128, as they always have on this engine.
 constexpr float kVolumeSteps = 128;
-
-// The audio thread's callback: the mixer fills the whole block.
-void MixBlock(void* mixer, Uint8* stream, int bytes) {
-    static_cast<SoundMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
-                                         static_cast<size_t>(bytes) / (sizeof(int16_t) * kChannels));
-}
-
-// Opens the device paused, mixing with `mixer`; 0 when there is none.
-SDL_AudioDeviceID TryOpen(LogBook& log, SoundMixer* mixer) {
-    QuietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.Info(std::string("Audio could not start: ") + SDL_GetError());
-        return 0;
-    }
-    SDL_AudioSpec want{};
-    want.freq = kRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = kChannels;
-    want.samples = 1024;
-    want.callback = MixBlock;
-    want.userdata = mixer;
-    SDL_AudioSpec have{};
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device == 0) {
-        log.Info(std::string("No audio device: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    return device;
-}
 }  // namespace
 
-MixerSoundEngine::MixerSoundEngine(LogBook& log, std::shared_ptr<const SoundBank> bank) : log_(log), bank_(std::move(bank)) {}
+MixerSoundEngine::MixerSoundEngine(LogBook& log, std::shared_ptr<const SoundBank> bank, std::unique_ptr<AudioDevice> device,
+                                   MixerSoundOptions options)
+    : log_(log), bank_(std::move(bank)), device_(std::move(device)), threads_(options.threads),
+      sliceBudget_(std::max(0.0, options.synthesisMsPerUpdate)) {}
 
-std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Create(LogBook& log, std::shared_ptr<const SoundBank> bank) {
-    std::unique_ptr<MixerSoundEngine> e(new MixerSoundEngine(log, std::move(bank)));
+std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Create(LogBook& log, std::shared_ptr<const SoundBank> bank,
+                                                           std::unique_ptr<AudioDevice> device, MixerSoundOptions options) {
+    std::unique_ptr<MixerSoundEngine> e(new MixerSoundEngine(log, std::move(bank), std::move(device), options));
     e->rate_ = kRate;
-    e->channels_ = kChannels;
+    e->channels_ = e->device_ ? e->device_->PreferredChannels() : 2;
     e->mixChannels_.resize(SoundMixer::kVoices);
-    e->mixer_ = std::make_unique<SoundMixer>(kChannels);
+    e->mixer_ = std::make_unique<SoundMixer>(e->channels_);
     // Events of one recipe share its sound: it is made once.
     std::map<SoundKey, Sound*> byKey;
     if (e->bank_)
@@ -94,14 +50,15 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Create(LogBook& log, std::sh
             e->byName_.emplace(name, entry.get());
             e->entries_.push_back(std::move(entry));
         }
-    // Synthesis happens off the main thread, shortest sounds first: start-up does
-    // not wait for it, and effects are ready long before the music.
-    std::vector<Sound*> order;
-    for (auto& sound : e->sounds_) order.push_back(sound.get());
-    std::stable_sort(order.begin(), order.end(),
+    // Synthesis happens off the main thread (or in slices between frames), shortest
+    // sounds first: start-up does not wait for it, and effects are ready long before
+    // the music.
+    for (auto& sound : e->sounds_) e->order_.push_back(sound.get());
+    std::stable_sort(e->order_.begin(), e->order_.end(),
                      [](const Sound* a, const Sound* b) { return RecipeLength(*a->recipe) < RecipeLength(*b->recipe); });
-    e->worker_ = std::thread([raw = e.get(), order] {
-        for (Sound* sound : order) {
+    if (!e->threads_) return e;
+    e->worker_ = std::thread([raw = e.get()] {
+        for (Sound* sound : raw->order_) {
             // The music's loudness waits for the device (the first frame is shown by
             // then), so the cold start is left the effects alone; a track the game
             // already wants is found at once.
@@ -120,30 +77,24 @@ std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Create(LogBook& log, std::sh
 
 bool MixerSoundEngine::OpenDevice() {
     if (deviceOpen_ || deviceFailed_) return deviceOpen_;
-    device_ = TryOpen(log_, mixer_.get());
-    if (device_ == 0) {
-        // No sound card (or no sound server): the dummy driver keeps the game running.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        device_ = TryOpen(log_, mixer_.get());
-        if (device_ == 0) {
-            log_.Warning("No audio driver could be opened; the game runs without sound.");
-            deviceFailed_ = true;
-            deferred_.clear();
-            return false;
-        }
-        log_.Info("Audio: using the silent dummy driver.");
+    if (!device_ || !device_->Open(rate_, channels_, &MixerSoundEngine::PullMix, mixer_.get())) {
+        log_.Warning("No audio driver could be opened; the game runs without sound.");
+        deviceFailed_ = true;
+        deferred_.clear();
+        return false;
     }
-    const char* driver = SDL_GetCurrentAudioDriver();
-    driver_ = driver ? driver : "";
-    // Every sound is mixed by our own mixer on SDL's audio thread: the device opened
-    // paused, and plays from here.
-    SDL_PauseAudioDevice(device_, 0);
+    driver_ = device_->driver();
+    // Every sound is mixed by our own mixer wherever the device pulls: the device
+    // opened silent, and plays from here.
+    device_->Start();
     deviceOpen_ = true;
     musicTurn_ = true;
     Wake();
     Update();
     return true;
 }
+
+void MixerSoundEngine::PullMix(void* mixer, int16_t* out, size_t frames) { static_cast<SoundMixer*>(mixer)->Mix(out, frames); }
 
 void MixerSoundEngine::Wake() {
     std::lock_guard<std::mutex> lock(wakeMutex_);
@@ -155,8 +106,9 @@ void MixerSoundEngine::WaitToBeWoken() {
     wake_.wait(lock, [this] { return stopping_ || musicTurn_ || wanted_.load() != nullptr; });
 }
 
-std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shared_ptr<const SoundBank> bank) {
-    auto e = Create(log, std::move(bank));
+std::unique_ptr<MixerSoundEngine> MixerSoundEngine::Open(LogBook& log, std::shared_ptr<const SoundBank> bank,
+                                                         std::unique_ptr<AudioDevice> device, MixerSoundOptions options) {
+    auto e = Create(log, std::move(bank), std::move(device), options);
     if (!e->OpenDevice()) return nullptr;
     return e;
 }
@@ -166,13 +118,13 @@ MixerSoundEngine::~MixerSoundEngine() {
     stopping_ = true;
     Wake();
     if (worker_.joinable()) worker_.join();
-    if (!deviceOpen_) return;
     // Closing waits for a block being mixed: after it nothing reads our sounds.
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_) device_->Close();
 }
 
 bool MixerSoundEngine::TryBuild(Sound& s) {
+    // Without threads a sound under way is this thread's own: it is finished here.
+    if (!threads_) return BuildSome(s, std::numeric_limits<size_t>::max());
     int expected = kPending;
     if (!s.state.compare_exchange_strong(expected, kBuilding)) return expected == kReady;
     // Closing the engine cancels a synthesis under way: it never waits for a whole sound.
@@ -185,6 +137,54 @@ bool MixerSoundEngine::TryBuild(Sound& s) {
     s.state.store(kReady);
     synthesised_.fetch_add(1);
     return true;
+}
+
+bool MixerSoundEngine::BuildSome(Sound& s, size_t samples) {
+    if (s.state.load() == kReady) return true;
+    if (s.state.load() == kPending) {
+        s.state.store(kBuilding);
+        if (s.isMusic) {
+            s.music = MakeMusicTrack(*s.recipe, rate_);
+            s.gainFinder = std::make_unique<MusicGainFinder>(s.music);
+        } else {
+            s.effectSynth = std::make_unique<EffectSynth>(*s.recipe, rate_);
+        }
+    }
+    if (s.isMusic) {
+        s.gainFinder->Step(samples);
+        if (!s.gainFinder->done()) return false;
+        s.gainFinder.reset();
+    } else {
+        s.effectSynth->Step(samples);
+        if (!s.effectSynth->done()) return false;
+        s.effect = s.effectSynth->Take();
+        s.effectSynth.reset();
+    }
+    s.state.store(kReady);
+    synthesised_.fetch_add(1);
+    return true;
+}
+
+MixerSoundEngine::Sound* MixerSoundEngine::NextToBuild() {
+    // A sound the game is already waiting for jumps the queue.
+    for (const Deferred& d : deferred_)
+        if (d.entry->sound->state.load() != kReady) return d.entry->sound;
+    while (nextToBuild_ < order_.size() && order_[nextToBuild_]->state.load() == kReady) ++nextToBuild_;
+    if (nextToBuild_ == order_.size()) return nullptr;
+    Sound* next = order_[nextToBuild_];
+    // The music's loudness waits for the device, as on the worker: the cold start
+    // is left to the effects.
+    return next->isMusic && !musicTurn_ ? nullptr : next;
+}
+
+void MixerSoundEngine::SynthesiseSlices() {
+    using Clock = std::chrono::steady_clock;
+    Sound* next = NextToBuild();
+    if (!next) return;
+    const auto start = Clock::now();
+    do {
+        BuildSome(*next, kSliceSamples);
+    } while (Clock::now() - start < sliceBudget_ && (next = NextToBuild()) != nullptr);
 }
 
 void MixerSoundEngine::WaitForSynthesis() {
@@ -209,6 +209,7 @@ const EffectSamples* MixerSoundEngine::EffectOf(std::string_view name) const {
 }
 
 void MixerSoundEngine::Update() {
+    if (!threads_) SynthesiseSlices();
     if (!deviceOpen_) return;
     for (size_t i = 0; i < deferred_.size();) {
         Deferred d = deferred_[i];
@@ -219,6 +220,7 @@ void MixerSoundEngine::Update() {
         deferred_.erase(deferred_.begin() + static_cast<long>(i));
         StartOnChannel(d.id, *d.entry);
     }
+    device_->Pump();
 }
 
 MixerSoundEngine::Entry* MixerSoundEngine::Find(std::string_view name) {
@@ -275,7 +277,7 @@ PlayingId MixerSoundEngine::PostEvent(std::string_view name, const GameObject*) 
     Sound& sound = *e->sound;
     if (!deviceOpen_ || (sound.state.load() != kReady && !(RecipeLength(r) < 1.5 && TryBuild(sound)))) {
         deferred_.push_back({id, e});
-        if (sound.state.load() == kPending) {
+        if (threads_ && sound.state.load() == kPending) {
             wanted_.store(&sound);
             Wake();
         }
