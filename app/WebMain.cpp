@@ -7,7 +7,6 @@
 #include "platform/core/World.h"
 #include "platform/net/NetServices.h"
 #include "platform/sound/SoundBank.h"
-#include "platform/sound/SoundEngine.h"
 #include "platform/store/LocalStore.h"
 #include "platform/web/Browser.h"
 #include "platform/web/WebSession.h"
@@ -89,7 +88,6 @@ int main() {
     // Configured once, here: the browser's services say once what is off.
     world.services().Shared<NetServices>().Configure(world, net);
     auto bank = SoundBank::Load("/share/thumbduel/assets/soundbank.json", world.log());
-    world.SetSoundEngine(std::make_unique<RecordingSoundEngine>(world.log(), world.time(), bank));
     world.scenes().sceneLoaded.AddListener([&run](const Scene& s, LoadSceneMode mode) {
         run.record.sceneLoads.push_back({s.name, mode == LoadSceneMode::Single ? "single" : "additive"});
     });
@@ -102,6 +100,7 @@ int main() {
 
     WebOptions options;
     options.startScene = scene;
+    options.bank = bank;
     if (std::string dt = browser::QueryValue("dt"); !dt.empty()) {
         options.fixedDt = std::atof(dt.c_str());
         if (!(options.fixedDt > 0 && options.fixedDt <= 0.25)) options.fixedDt = 0;

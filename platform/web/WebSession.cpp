@@ -7,8 +7,10 @@
 #include "platform/gl/GlText.h"
 #include "platform/gl/GlUtil.h"
 #include "platform/store/LocalStore.h"
+#include "platform/sound/MixerSoundEngine.h"
 #include "platform/ui/UI.h"
 #include "platform/web/Browser.h"
+#include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebUrlOpener.h"
 
@@ -71,9 +73,7 @@ bool WebSession::Open(const WebOptions& options) {
 
     input_ = std::make_unique<WebInput>(world_);
     input_->Listen(kCanvas);
-    input_->onFirstGesture = [this] {
-        if (onFirstGesture) onFirstGesture();
-    };
+    input_->onFirstGesture = [] { WebAudioDevice::ResumeAfterGesture(); };
     emscripten_set_visibilitychange_callback(this, true, [](int type, const EmscriptenVisibilityChangeEvent* e, void* self) {
         return OnVisibility(type, e, self);
     });
@@ -83,6 +83,11 @@ bool WebSession::Open(const WebOptions& options) {
                                   [](int type, const EmscriptenFocusEvent* e, void* self) { return OnFocus(type, e, self); });
     // Before the start scene loads: its cameras and canvases start on the game's screen.
     UpdateCanvasSize(true);
+
+    // Synthesis starts now, a slice a frame; the device opens after the first frame.
+    auto mixer = MixerSoundEngine::Create(log, options.bank, std::make_unique<WebAudioDevice>(log));
+    mixer_ = mixer.get();
+    world_.SetSoundEngine(std::move(mixer));
 
     world_.SetRenderer(renderer_.get());
     world_.AddInputSource(input_.get());
@@ -164,6 +169,7 @@ void WebSession::Frame() {
     renderer_->frameTarget = seatedFrame_.Target(seating_, world_.log());
     world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
     seatedFrame_.Present(seating_);
+    if (mixer_) mixer_->Update();
     if (int n = world_.input().TakePendingVibrations(); n > 0) browser::Vibrate(std::min(n, 4) * 200);
     ++frames_;
     double end = browser::NowMs();
@@ -172,6 +178,7 @@ void WebSession::Frame() {
     if (frames_ == 1) {
         browser::SetFirstFrameMs(end);
         browser::SetPageState("running");
+        if (mixer_) mixer_->OpenDevice();
         world_.log().Info("First frame drawn " + std::to_string(static_cast<int>(end)) + " ms after the page began to load.");
     }
 }

@@ -2,8 +2,10 @@
 // WebGL 2 context on the page's canvas, the shared renderer, text and input, and
 // installs them in the world; each Frame (one animation frame of the browser) fits
 // the canvas to its CSS size times the device pixel ratio, steps the world (which
-// draws), presents a side by side seating when the window is wide, hands on
-// vibrations and the screen's wake lock, and tells the page what it drew. The page
+// draws), presents a side by side seating when the window is wide, feeds the sound,
+// hands on vibrations and the screen's wake lock, and tells the page what it drew.
+// Sound is synthesised a slice a frame and heard from the first touch or key on
+// (browsers start audio only inside one). The page
 // going out of view or losing focus pauses the game as a phone app's going to the
 // background does.
 #pragma once
@@ -24,7 +26,8 @@ class World;
 class GlRenderer;
 class TextSystem;
 class WebInput;
-class SoundEngine;
+class MixerSoundEngine;
+class SoundBank;
 
 struct WebOptions {
     std::string startScene;
@@ -32,6 +35,7 @@ struct WebOptions {
     // The drawing buffer's longer side is held to this many pixels (a phone's GPU
     // fills every pixel of a 3x screen otherwise).
     int maxLongSide = 2400;
+    std::shared_ptr<const SoundBank> bank;
 };
 
 class WebSession {
@@ -50,8 +54,6 @@ public:
     // last 120 frames.
     double frameCpuMs() const;
     WebInput& input() { return *input_; }
-    // The sound engine's hook for the first touch or key (browsers start audio only then).
-    std::function<void()> onFirstGesture;
 
 private:
     void UpdateCanvasSize(bool force);
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<TextSystem> text_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<WebInput> input_;
+    MixerSoundEngine* mixer_ = nullptr;
     std::function<float(std::string_view, float, bool)> previousMeasure_;
     SeatedFrame seatedFrame_;
     Seating seating_;
