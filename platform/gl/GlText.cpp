@@ -26,6 +26,12 @@ struct FontFile {
     stbtt_fontinfo info{};
     int unitsPerEm = 0;
     int ascender = 0, descender = 0;  // font units, descender below zero
+    // The kern table's pairs, sorted by (first glyph << 16 | second glyph).
+    struct KernPair {
+        uint32_t glyphs = 0;
+        int units = 0;
+    };
+    std::vector<KernPair> kerning;
 };
 
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -141,6 +147,14 @@ const FontFile* TextSystem::FontOf(bool bold) {
         fontFailed_[b] = true;
         return nullptr;
     }
+    // Pairs come from the kern table, as FreeType's did, looked up in a sorted copy:
+    // stb would walk the GPOS lookups for each pair, several times slower. A font
+    // with no kern table asks stb (GPOS) instead.
+    std::vector<stbtt_kerningentry> entries(static_cast<size_t>(stbtt_GetKerningTableLength(&font->info)));
+    entries.resize(static_cast<size_t>(stbtt_GetKerningTable(&font->info, entries.data(), static_cast<int>(entries.size()))));
+    for (const stbtt_kerningentry& e : entries)
+        font->kerning.push_back({static_cast<uint32_t>(e.glyph1) << 16 | static_cast<uint32_t>(e.glyph2), e.advance});
+    std::sort(font->kerning.begin(), font->kerning.end(), [](auto& a, auto& b) { return a.glyphs < b.glyphs; });
     fonts_[b] = std::move(font);
     return fonts_[b].get();
 }
@@ -341,7 +355,16 @@ int TextSystem::Kerning(FontFace& face, uint32_t previous, uint32_t next) {
     if (!previous) return 0;
     int first = Measured(face, previous).index;
     int second = Measured(face, next).index;
-    int64_t kern = MulFix(stbtt_GetGlyphKernAdvance(&face.font->info, first, second), face.unitScale);
+    const FontFile& font = *face.font;
+    int units = 0;
+    if (font.kerning.empty()) {
+        units = stbtt_GetGlyphKernAdvance(&font.info, first, second);
+    } else {
+        uint32_t glyphs = static_cast<uint32_t>(first) << 16 | static_cast<uint32_t>(second);
+        auto it = std::lower_bound(font.kerning.begin(), font.kerning.end(), glyphs, [](auto& pair, uint32_t g) { return pair.glyphs < g; });
+        if (it != font.kerning.end() && it->glyphs == glyphs) units = it->units;
+    }
+    int64_t kern = MulFix(units, face.unitScale);
     // FreeType narrows kerning below 25 pixels, where rounding would make it too big.
     if (face.pixelSize < 25) kern = MulDiv(kern, face.pixelSize, 25);
     return RoundPixels(kern);
