@@ -137,9 +137,9 @@ const FontFile* TextSystem::FontOf(bool bold) {
         fontFailed_[b] = true;
         return nullptr;
     }
-    // The head table holds the units per em at byte 18 (big-endian).
-    auto head = static_cast<size_t>(font->info.head);
-    font->unitsPerEm = data[head + 18] << 8 | data[head + 19];
+    // stb's scale for a one-pixel em is the inverse of the units per em, exactly
+    // enough to round back (an em of no units gives zero).
+    font->unitsPerEm = static_cast<int>(std::lround(1.0 / stbtt_ScaleForMappingEmToPixels(&font->info, 1.0f)));
     int lineGap = 0;
     stbtt_GetFontVMetrics(&font->info, &font->ascender, &font->descender, &lineGap);
     if (font->unitsPerEm <= 0) {
@@ -259,7 +259,8 @@ GLuint TextSystem::AtlasOf(FontFace& face) {
 void TextSystem::EndDrawPass() {
     ++drawPasses_;
     // A label that grew or shrank through many sizes leaves their atlases behind:
-    // a face not drawn for a while lets its atlas go (its measures stay).
+    // a face not drawn for a while lets its atlas go (its glyphs are measured and
+    // drawn again when it comes back).
     constexpr long kIdlePasses = 90;
     for (auto& [key, face] : faces_) {
         if (!face.texture || drawPasses_ - face.lastDrawn < kIdlePasses) continue;

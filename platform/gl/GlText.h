@@ -1,10 +1,11 @@
 // Text for the windowed backends: DejaVu faces (stb_truetype) at whole pixel sizes,
 // their glyphs rasterised on demand into one GL atlas per face, and measuring, which
 // the backend installs as Text::measure so wrapping and preferred widths follow the
-// real font. Sizes, advances and kerning round as FreeType's hinted metrics do, so
-// the desktop and the browser lay text out alike. A face's atlas is made when its first glyph is drawn (measuring needs
-// none), as small as its glyphs allow, and doubles when full: a label that grows
-// on screen passes through many sizes, each a face of its own.
+// real font. Line heights, advances and kerning round as FreeType's hinted metrics
+// do, so layouts made for them hold, on the desktop and in the browser.
+// A face's atlas is made when its first glyph is drawn (measuring needs none), as
+// small as its glyphs allow, and doubles when full: a label that grows on screen
+// passes through many sizes, each a face of its own.
 #pragma once
 
 #include "platform/gl/GlApi.h"
@@ -42,8 +43,8 @@ struct FontFace {
     int pixelSize = 0;
     bool bold = false;
     int lineHeight = 0;
-    int ascent = 0;        // pixels from the cell's top to the baseline
-    long unitScale = 0;    // font units to 1/64 pixels, 16.16 fixed point
+    int ascent = 0;          // pixels from the line's top to its baseline
+    int64_t unitScale = 0;   // font units to 1/64 pixels, 16.16 fixed point
     GLuint texture = 0;  // 0 until a glyph is drawn (see TextSystem::AtlasOf)
     int atlasSize = 0;   // texels on a side
     int penX = 0, penY = 0, rowHeight = 0;
