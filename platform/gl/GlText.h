@@ -1,24 +1,28 @@
-// Text for the desktop backend: DejaVu faces (SDL_ttf) at whole pixel sizes, their
-// glyphs rasterised on demand into one GL atlas per face, and measuring, which the
-// backend installs as Text::measure so wrapping and preferred widths follow the
-// real font. A face's atlas is made when its first glyph is drawn (measuring needs
-// none), as small as its glyphs allow, and doubles when full: a label that grows
-// on screen passes through many sizes, each a face of its own.
+// Text for the windowed backends: DejaVu faces (stb_truetype) at whole pixel sizes,
+// their glyphs rasterised on demand into one GL atlas per face, and measuring, which
+// the backend installs as Text::measure so wrapping and preferred widths follow the
+// real font. Line heights, advances and kerning round as FreeType's hinted metrics
+// do, so layouts made for them hold, on the desktop and in the browser.
+// A face's atlas is made when its first glyph is drawn (measuring needs none), as
+// small as its glyphs allow, and doubles when full: a label that grows on screen
+// passes through many sizes, each a face of its own.
 #pragma once
 
 #include "platform/gl/GlApi.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-typedef struct _TTF_Font TTF_Font;
+#include <vector>
 
 namespace td {
 
 class LogBook;
+// One font file in memory, parsed (GlText.cpp).
+struct FontFile;
 
 // Next code point of UTF-8 text at `i` (advanced); U+FFFD for a broken sequence.
 uint32_t NextCodePoint(std::string_view s, size_t& i);
@@ -28,16 +32,19 @@ struct Glyph {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     int width = 0, height = 0;             // cell in pixels (line height tall)
     int advance = 0;
+    int index = 0;                         // the font's glyph (U+FFFD's for a missing one)
     bool measured = false;                 // advance known
     bool drawnTried = false;               // rasterised (or found to have no pixels)
     bool present = false;                  // has pixels in the atlas
 };
 
 struct FontFace {
-    TTF_Font* font = nullptr;  // shared by every size of the weight
+    const FontFile* font = nullptr;  // shared by every size of the weight
     int pixelSize = 0;
     bool bold = false;
     int lineHeight = 0;
+    int ascent = 0;          // pixels from the line's top to its baseline
+    int64_t unitScale = 0;   // font units to 1/64 pixels, 16.16 fixed point
     GLuint texture = 0;  // 0 until a glyph is drawn (see TextSystem::AtlasOf)
     int atlasSize = 0;   // texels on a side
     int penX = 0, penY = 0, rowHeight = 0;
@@ -48,12 +55,12 @@ struct FontFace {
 
 class TextSystem {
 public:
-    TextSystem() = default;
+    TextSystem();
     ~TextSystem();
     TextSystem(const TextSystem&) = delete;
     TextSystem& operator=(const TextSystem&) = delete;
 
-    // Opens SDL_ttf and checks that the font files are there.
+    // Finds the font files (read when a weight is first used).
     bool Init(LogBook& log);
     void Shutdown();
     bool ready() const { return ready_; }
@@ -74,18 +81,18 @@ public:
     float Measure(std::string_view utf8, float pixelSize, bool bold);
 
 private:
-    // One open font per weight, set to the size of the face in use: opening a font
-    // per size would read and parse the file again each time.
-    void Use(FontFace& face);
+    // The weight's file, read and parsed on its first use; null if it does not parse.
+    const FontFile* FontOf(bool bold);
     Glyph& Measured(FontFace& face, uint32_t codePoint);
     // Doubles the atlas, keeping every glyph where it is; false at the largest size.
     bool GrowAtlas(FontFace& face);
-    TTF_Font* fonts_[2] = {nullptr, nullptr};
-    int fontSizes_[2] = {0, 0};
+    // One file per weight, shared by all its sizes: parsing it per size would read it again.
+    std::unique_ptr<FontFile> fonts_[2];
+    bool fontFailed_[2] = {false, false};
     LogBook* log_ = nullptr;
     bool ready_ = false;
-    bool ttfOpened_ = false;
     std::string regularPath_, boldPath_;
+    std::vector<unsigned char> cellPixels_;  // one glyph's cell, reused between glyphs
     std::map<std::pair<int, bool>, FontFace> faces_;
     long drawPasses_ = 0;
 };

@@ -127,3 +127,91 @@ TEST_F(GlTextTest, AFaceNotDrawnForAWhileLetsItsAtlasGo) {
     EXPECT_EQ(g.advance, idleAdvance);
     EXPECT_EQ(g.height, idleHeight);
 }
+
+TEST_F(GlTextTest, PixelSizesClampToFourAndTwoHundredFiftySix) {
+    struct Case {
+        int asked;
+        int faceSize;
+    };
+    for (Case c : {Case{-3, 4}, Case{1, 4}, Case{4, 4}, Case{17, 17}, Case{256, 256}, Case{900, 256}}) {
+        FontFace* face = text_.Face(c.asked, false);
+        ASSERT_NE(face, nullptr) << "size " << c.asked;
+        EXPECT_EQ(face->pixelSize, c.faceSize) << "size " << c.asked;
+        EXPECT_EQ(face, text_.Face(c.faceSize, false)) << "size " << c.asked << " made a face of its own";
+    }
+    // Past the largest face, measuring scales that face's widths.
+    EXPECT_FLOAT_EQ(text_.Measure("Round 1", 512, false), 2 * text_.Measure("Round 1", 256, false));
+}
+
+TEST_F(GlTextTest, KerningPullsPairsTogetherAndMeasuringCountsIt) {
+    struct Case {
+        const char* pair;
+        int pixelSize;
+        bool kerned;
+    };
+    // At a few pixels, rounding would make kerning as big as a letter's gap: it is narrowed away.
+    for (Case c : {Case{"To", 40, true}, Case{"AV", 100, true}, Case{"LT", 24, true}, Case{"HH", 40, false}, Case{"To", 4, false}}) {
+        SCOPED_TRACE(std::string(c.pair) + " at " + std::to_string(c.pixelSize));
+        FontFace* face = text_.Face(c.pixelSize, false);
+        ASSERT_NE(face, nullptr);
+        uint32_t first = static_cast<unsigned char>(c.pair[0]), second = static_cast<unsigned char>(c.pair[1]);
+        int kerning = text_.Kerning(*face, first, second);
+        if (c.kerned)
+            EXPECT_LT(kerning, 0);
+        else
+            EXPECT_EQ(kerning, 0);
+        int width = text_.AdvanceOf(*face, first) + kerning + text_.AdvanceOf(*face, second);
+        EXPECT_EQ(text_.Measure(c.pair, static_cast<float>(c.pixelSize), false), static_cast<float>(width));
+        EXPECT_EQ(text_.Kerning(*face, 0, first), 0) << "the first letter of a line has no pair";
+    }
+}
+
+TEST_F(GlTextTest, AMissingGlyphMeasuresAndDrawsAsTheReplacementCharacter) {
+    FontFace* face = text_.Face(24, false);
+    ASSERT_NE(face, nullptr);
+    // U+4E00, a CJK ideograph: DejaVu Sans has none.
+    const char* missing = "\xE4\xB8\x80";
+    EXPECT_EQ(text_.Measure(missing, 24, false), static_cast<float>(text_.AdvanceOf(*face, 0xFFFD)));
+    EXPECT_EQ(face->texture, 0u) << "measuring a missing glyph made an atlas";
+    const Glyph drawn = text_.GlyphOf(*face, 0x4E00);
+    const Glyph& replacement = text_.GlyphOf(*face, 0xFFFD);
+    ASSERT_TRUE(drawn.present);
+    EXPECT_EQ(drawn.u0, replacement.u0) << "a missing glyph is drawn from the replacement character's cell";
+    EXPECT_EQ(drawn.v0, replacement.v0);
+    EXPECT_EQ(drawn.width, replacement.width);
+    EXPECT_EQ(drawn.advance, replacement.advance);
+}
+
+TEST_F(GlTextTest, AGlyphSitsOnTheBaselineOfItsLineTallCell) {
+    FontFace* face = text_.Face(40, false);
+    ASSERT_NE(face, nullptr);
+    ASSERT_LT(face->ascent, face->lineHeight);
+    // The inked rows and columns of a glyph's cell.
+    struct Ink {
+        int top = -1, bottom = -1, left = -1;
+    };
+    auto inkOf = [&](uint32_t cp) {
+        const Glyph& g = text_.GlyphOf(*face, cp);
+        std::vector<unsigned char> texels = TexelsOf(*face, g);
+        Ink ink;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                if (texels[static_cast<size_t>(y * g.width + x)] == 0) continue;
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+                if (ink.left < 0 || x < ink.left) ink.left = x;
+            }
+        return ink;
+    };
+    Ink h = inkOf('H');
+    EXPECT_EQ(text_.GlyphOf(*face, 'H').height, face->lineHeight);
+    EXPECT_EQ(h.bottom, face->ascent - 1) << "H stands on the baseline";
+    EXPECT_GT(h.top, 0) << "H's top is below the line's top";
+    Ink g = inkOf('g');
+    EXPECT_GT(g.bottom, face->ascent) << "g's tail hangs below the baseline";
+    EXPECT_EQ(g.top, inkOf('o').top) << "g and o share the x-height";
+    // j reaches left of its pen: the cell widens so that its ink starts at the edge.
+    const Glyph& j = text_.GlyphOf(*face, 'j');
+    EXPECT_GT(j.width, j.advance);
+    EXPECT_EQ(inkOf('j').left, 0);
+}
