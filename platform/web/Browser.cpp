@@ -53,8 +53,10 @@ EM_JS(void, JsAskForPersistentStorage, (), {
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 });
 
+// Browsers refuse (and complain about) vibration before the player has touched the page.
 EM_JS(void, JsVibrate, (int ms), {
-    if (navigator.vibrate) { try { navigator.vibrate(ms); } catch (e) {} }
+    if (!navigator.vibrate || (navigator.userActivation && !navigator.userActivation.hasBeenActive)) return;
+    try { navigator.vibrate(ms); } catch (e) {}
 });
 
 // The lock is asked for again when the page comes back into view (the browser drops

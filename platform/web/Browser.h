@@ -25,7 +25,7 @@ void StorageRemove(const std::string& key);
 // Asks the browser to keep this site's storage when space runs low.
 void AskForPersistentStorage();
 
-// navigator.vibrate, where it exists.
+// navigator.vibrate, where it exists, once the player has touched the page.
 void Vibrate(int milliseconds);
 // A screen wake lock while `on` (where the browser allows it); released when off.
 void KeepScreenAwake(bool on);
