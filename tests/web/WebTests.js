@@ -1,0 +1,154 @@
+// The browser tests of the web build. Each test gets a fresh page (its own
+// browser context, so its own localStorage) and throws with the reason it fails.
+"use strict";
+
+const { DecodePng, PictureStats } = require("./lib/PngImage");
+const { BattleTouches, kStepSeconds } = require("./BattleTouches");
+
+const kLoadTimeoutMs = 60000;
+
+function Check(condition, reason) {
+    if (!condition) throw new Error(reason);
+}
+
+// What a screenshot must show to count as a game drawn, not a blank or broken canvas.
+const kPictureRules = [
+    { what: "distinct colours", test: (s) => s.colours >= 12, shown: (s) => `${s.colours} colours` },
+    { what: "no colour filling 90 % of it", test: (s) => s.commonestShare < 0.9, shown: (s) => `commonest colour ${(s.commonestShare * 100).toFixed(1)} %` },
+    { what: "not (nearly) all black", test: (s) => s.darkShare < 0.9, shown: (s) => `${(s.darkShare * 100).toFixed(1)} % black` },
+    { what: "the two halves differ", test: (s) => s.halvesDifference > 1, shown: (s) => `halves differ by ${s.halvesDifference.toFixed(2)}` },
+];
+
+// The reasons a picture is not a game, empty when it is one.
+function PictureFaults(stats) {
+    return kPictureRules.filter((rule) => !rule.test(stats)).map((rule) => `${rule.what} (${rule.shown(stats)})`);
+}
+
+async function OpenRunning(page, url) {
+    await page.Navigate(url);
+    await page.WaitUntilRunning(kLoadTimeoutMs);
+}
+
+// The page loads, shows its progress, draws a first frame of the battle that looks like a game.
+async function PageLoadsAndDrawsBattle(page, site) {
+    await OpenRunning(page, `${site}?scene=BattleScene&seed=5`);
+    const seen = await page.Evaluate("window.__thumbDuelSeen && window.ThumbDuel === window.__thumbDuelRecorder ? window.__thumbDuelSeen : null");
+    Check(seen, "the page replaced window.ThumbDuel instead of adding to it");
+    Check(seen.states[0] === "loading" && seen.states.includes("running"), `states went ${seen.states.join(" > ")}`);
+    const numbers = seen.progress.filter((p) => typeof p === "number");
+    Check(numbers.length >= 2 && numbers.every((p) => p >= 0 && p <= 1), `progress values ${JSON.stringify(seen.progress)}`);
+    Check(Math.max(...numbers) === 1, `progress never reached 1 (${JSON.stringify(seen.progress)})`);
+    const first = await page.Evaluate("({ frames: ThumbDuel.frames, firstFrameMs: ThumbDuel.firstFrameMs })");
+    Check(first.frames >= 1 && first.firstFrameMs > 0, `frames ${first.frames}, firstFrameMs ${first.firstFrameMs}`);
+
+    // A few frames in: the arena, both players and the ready-up pads are up.
+    await page.WaitForFrame(first.frames + 30, 30000);
+    const picture = DecodePng(await page.Screenshot());
+    const { phone } = page;
+    Check(picture.width === phone.width * phone.deviceScaleFactor && picture.height === phone.height * phone.deviceScaleFactor,
+        `screenshot is ${picture.width}x${picture.height}`);
+    const faults = PictureFaults(PictureStats(picture));
+    Check(faults.length === 0, `the screenshot is no game: ${faults.join("; ")}`);
+}
+
+// Without a scene, the start-up scene leads to the main menu.
+async function StartsAtMainMenu(page, site) {
+    await OpenRunning(page, site);
+    await page.WaitFor(`ThumbDuel.report().activeScene === "MainMenu"`, 20000, "the main menu showing");
+}
+
+// Plays the touch sequence, each frame's events once the page has drawn that many
+// frames. Each DevTools touch event lists the points it changes: the fingers that
+// land (all of a frame's in one event, so two thumbs land together), move or lift.
+async function PlayTouches(page, events, stopWhen) {
+    const byFrame = new Map();
+    for (const e of events) {
+        if (!byFrame.has(e.frame)) byFrame.set(e.frame, []);
+        byFrame.get(e.frame).push(e);
+    }
+    const down = new Map();
+    const kTypes = [["began", "touchStart"], ["moved", "touchMove"], ["stationary", "touchMove"], ["ended", "touchEnd"], ["cancelled", "touchCancel"]];
+    let checked = 0;
+    for (const [frame, group] of [...byFrame.entries()].sort((a, b) => a[0] - b[0])) {
+        await page.WaitForFrame(frame, 20000);
+        for (const [phase, type] of kTypes) {
+            const points = group.filter((e) => e.phase === phase).map(({ id, x, y }) => ({ id, x, y }));
+            if (!points.length) continue;
+            for (const p of points) {
+                if (phase === "ended" || phase === "cancelled") down.delete(p.id);
+                else down.set(p.id, p);
+            }
+            await page.Touch(type, points);
+        }
+        if (frame - checked >= 50) {
+            checked = frame;
+            if (await stopWhen()) break;
+        }
+    }
+    // A sequence cut short lifts what it still holds.
+    if (down.size) await page.Touch("touchEnd", [...down.values()]);
+}
+
+// Both players' touches, two thumbs of one player at once, to a knock-out.
+async function TouchesPlayBattleToKnockOut(page, site) {
+    await OpenRunning(page, `${site}?scene=BattleScene&seed=5&dt=${kStepSeconds}`);
+    const knockedOut = () => page.Evaluate("(ThumbDuel.report().counters || {}).knockOuts >= 1");
+    await PlayTouches(page, BattleTouches(), knockedOut);
+    const report = await page.Evaluate("ThumbDuel.report()");
+    const c = report.counters || {};
+    const first = ((report.match || {}).rounds || [])[0] || {};
+    Check(c.shotsFired >= 5, `player one's taps fired ${c.shotsFired || 0} shots`);
+    Check(c.reflections >= 1, `player two's shields sent back ${c.reflections || 0} shots`);
+    Check(c.knockOuts >= 1, `no knock-out by frame ${report.frames} (counters ${JSON.stringify(c)})`);
+    Check(first.ending === "knockout" && (first.scorer === "P1" || first.scorer === "P2"), `round 1 ended ${JSON.stringify(first)}`);
+}
+
+const kStoreKey = "thumbduel.store";
+
+// The stored values after a flush: {format, values} parsed from localStorage.
+async function FlushAndRead(page) {
+    Check(await page.Evaluate("ThumbDuel.flush()") === true, "ThumbDuel.flush() did not report a write");
+    const text = await page.Evaluate(`localStorage.getItem(${JSON.stringify(kStoreKey)})`);
+    Check(typeof text === "string", `nothing under localStorage "${kStoreKey}" after a flush`);
+    let stored;
+    try {
+        stored = JSON.parse(text);
+    } catch (e) {
+        throw new Error(`the stored text is no JSON: ${e.message}`);
+    }
+    Check(stored && typeof stored.values === "object" && stored.values !== null, `the stored JSON has no values object: ${text.slice(0, 120)}`);
+    return stored;
+}
+
+// The player's id, made once and kept in the store, is the same after a reload:
+// the game read what it saved instead of starting afresh; nothing saved went missing.
+async function StoreSurvivesReload(page, site) {
+    await OpenRunning(page, site);
+    await page.WaitFor(`ThumbDuel.report().activeScene === "MainMenu"`, 20000, "the main menu showing");
+    let before = await FlushAndRead(page);
+    for (let tries = 0; !before.values.OnlinePlayerId && tries < 50; ++tries) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        before = await FlushAndRead(page);
+    }
+    const id = before.values.OnlinePlayerId;
+    Check(typeof id === "string" && id.length > 0, `no player id stored (keys: ${Object.keys(before.values).join(", ")})`);
+
+    await page.Evaluate("window.__beforeReload = true");
+    await page.Reload();
+    await page.WaitFor("!window.__beforeReload", 20000, "the reloaded page");
+    await page.WaitUntilRunning(kLoadTimeoutMs);
+    await page.WaitFor(`ThumbDuel.report().activeScene === "MainMenu"`, 20000, "the main menu showing after the reload");
+    const after = await FlushAndRead(page);
+    Check(after.values.OnlinePlayerId === id, `player id ${id} became ${after.values.OnlinePlayerId} after the reload`);
+    const lost = Object.keys(before.values).filter((k) => JSON.stringify(after.values[k]) !== JSON.stringify(before.values[k]));
+    Check(lost.length === 0, `changed or lost after the reload: ${lost.slice(0, 8).join(", ")}`);
+}
+
+const kTests = [
+    { name: "PageLoadsAndDrawsBattle", run: PageLoadsAndDrawsBattle, timeoutMs: 90000 },
+    { name: "StartsAtMainMenu", run: StartsAtMainMenu, timeoutMs: 60000 },
+    { name: "TouchesPlayBattleToKnockOut", run: TouchesPlayBattleToKnockOut, timeoutMs: 100000 },
+    { name: "StoreSurvivesReload", run: StoreSurvivesReload, timeoutMs: 90000 },
+];
+
+module.exports = { kTests, PictureFaults, PlayTouches };
