@@ -1,7 +1,8 @@
 // Checks of the harness's own parts, run by `tests/web/run --fixture` before the
 // browser tests: the PNG decoder against pictures encoded here with each row
 // filter, its refusals, the picture rules against blank screens, and the
-// WebSocket framing at each length encoding and in fragments.
+// WebSocket framing at each length encoding; then, with the browser, that a
+// page's errors of every kind are heard.
 "use strict";
 
 const zlib = require("zlib");
@@ -172,6 +173,26 @@ function WebSocketFramesOfEveryLength() {
     Check(refused, "a masked server frame was taken");
 }
 
+// With a browser: the three ways a page shows an error all reach the error list.
+async function PageErrorsAreHeard(devtools, site) {
+    const { PageSession } = require("./lib/PageSession");
+    const errors = [];
+    const page = await PageSession.Open(devtools, errors, "misbehave");
+    try {
+        await page.Navigate(`${site}misbehave.html`);
+        const kinds = ["console.error: misbehave: console error", "exception: Error: misbehave: uncaught", "log (network)"];
+        const heard = () => kinds.filter((k) => errors.some((e) => e.includes(k)));
+        const deadline = Date.now() + 10000;
+        while (heard().length < kinds.length && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 50));
+        const missed = kinds.filter((k) => !heard().includes(k));
+        Check(missed.length === 0, `not heard: ${missed.join(", ")} (heard: ${errors.join(" | ") || "nothing"})`);
+    } finally {
+        await page.Close();
+    }
+}
+
+const BrowserSelfChecks = [{ name: "PageSession.HearsEveryKindOfPageError", run: PageErrorsAreHeard }];
+
 const SelfChecks = [
     { name: "PngImage.DecodesEveryFilterAndColourType", run: PngDecodesEveryFilterAndColourType },
     { name: "PngImage.RefusesBrokenFiles", run: PngRefusesBrokenFiles },
@@ -179,4 +200,4 @@ const SelfChecks = [
     { name: "WebSocketClient.ReadsFramesOfEveryLength", run: WebSocketFramesOfEveryLength },
 ];
 
-module.exports = { SelfChecks, EncodePng };
+module.exports = { SelfChecks, BrowserSelfChecks, EncodePng };

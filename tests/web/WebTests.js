@@ -47,8 +47,10 @@ async function PageLoadsAndDrawsBattle(page, site) {
     const { phone } = page;
     Check(picture.width === phone.width * phone.deviceScaleFactor && picture.height === phone.height * phone.deviceScaleFactor,
         `screenshot is ${picture.width}x${picture.height}`);
-    const faults = PictureFaults(PictureStats(picture));
+    const stats = PictureStats(picture);
+    const faults = PictureFaults(stats);
     Check(faults.length === 0, `the screenshot is no game: ${faults.join("; ")}`);
+    return `first frame at ${first.firstFrameMs.toFixed(0)} ms; ${stats.colours} colours, halves differ by ${stats.halvesDifference.toFixed(1)}`;
 }
 
 // Without a scene, the start-up scene leads to the main menu.
@@ -100,7 +102,10 @@ async function TouchesPlayBattleToKnockOut(page, site) {
     Check(c.shotsFired >= 5, `player one's taps fired ${c.shotsFired || 0} shots`);
     Check(c.reflections >= 1, `player two's shields sent back ${c.reflections || 0} shots`);
     Check(c.knockOuts >= 1, `no knock-out by frame ${report.frames} (counters ${JSON.stringify(c)})`);
-    Check(first.ending === "knockout" && (first.scorer === "P1" || first.scorer === "P2"), `round 1 ended ${JSON.stringify(first)}`);
+    // Player one's shots come back off the shield stronger: player two scores. A
+    // mapping that swapped the halves would have player one score instead.
+    Check(first.ending === "knockout" && first.scorer === "P2", `round 1 ended ${JSON.stringify(first)}, not a knock-out scored by P2`);
+    return `knock-out by ${first.scorer} at frame ${report.frames}: ${c.shotsFired} shots, ${c.reflections} sent back, ${c.hits || 0} hits`;
 }
 
 const kStoreKey = "thumbduel.store";
@@ -120,18 +125,32 @@ async function FlushAndRead(page) {
     return stored;
 }
 
-// The player's id, made once and kept in the store, is the same after a reload:
-// the game read what it saved instead of starting afresh; nothing saved went missing.
+// The main menu's Loadout button: the middle of the cross of mode buttons, 162 px
+// above the bottom edge of a 1080 x 1920 screen.
+const kLoadoutButton = { x: 540, y: 162 };
+const kUnlockKey = /Unlocked_\d+$/;
+
+// A tap on Loadout opens the loadout screen, which writes the unlock states of
+// every item; they and the player's id (made once) are still there after a reload
+// into the main menu, which writes neither: the game read back what it saved.
 async function StoreSurvivesReload(page, site) {
-    await OpenRunning(page, site);
+    const url = `${site}?dt=0.05`;
+    await OpenRunning(page, url);
     await page.WaitFor(`ThumbDuel.report().activeScene === "MainMenu"`, 20000, "the main menu showing");
-    let before = await FlushAndRead(page);
-    for (let tries = 0; !before.values.OnlinePlayerId && tries < 50; ++tries) {
-        await new Promise((resolve) => setTimeout(resolve, 100));
-        before = await FlushAndRead(page);
-    }
+    const fresh = await FlushAndRead(page);
+    Check(!Object.keys(fresh.values).some((k) => kUnlockKey.test(k)), "unlock states stored before the loadout screen was opened");
+
+    const frame = await page.Evaluate("ThumbDuel.frames");
+    await PlayTouches(page, [
+        { frame: frame + 1, id: 1, ...kLoadoutButton, phase: "began" },
+        { frame: frame + 3, id: 1, ...kLoadoutButton, phase: "ended" },
+    ], async () => false);
+    await page.WaitFor(`ThumbDuel.report().activeScene === "Play Menu"`, 30000, "the loadout screen after a tap on Loadout");
+    const before = await FlushAndRead(page);
+    const unlocks = Object.keys(before.values).filter((k) => kUnlockKey.test(k));
+    Check(unlocks.length >= 6, `the loadout screen stored ${unlocks.length} unlock states`);
     const id = before.values.OnlinePlayerId;
-    Check(typeof id === "string" && id.length > 0, `no player id stored (keys: ${Object.keys(before.values).join(", ")})`);
+    Check(typeof id === "string" && id.length > 0, `no player id stored (keys: ${Object.keys(before.values).slice(0, 8).join(", ")})`);
 
     await page.Evaluate("window.__beforeReload = true");
     await page.Reload();
@@ -142,6 +161,7 @@ async function StoreSurvivesReload(page, site) {
     Check(after.values.OnlinePlayerId === id, `player id ${id} became ${after.values.OnlinePlayerId} after the reload`);
     const lost = Object.keys(before.values).filter((k) => JSON.stringify(after.values[k]) !== JSON.stringify(before.values[k]));
     Check(lost.length === 0, `changed or lost after the reload: ${lost.slice(0, 8).join(", ")}`);
+    return `${Object.keys(before.values).length} stored values kept (${unlocks.length} unlock states)`;
 }
 
 const kTests = [
