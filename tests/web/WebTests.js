@@ -5,7 +5,8 @@
 const { DecodePng, PictureStats } = require("./lib/PngImage");
 const { BattleTouches, kStepSeconds } = require("./BattleTouches");
 
-const kLoadTimeoutMs = 60000;
+// The site loads in a second or two from 127.0.0.1; a wasm compile on a slow machine takes longer.
+const kLoadTimeoutMs = 30000;
 
 function Check(condition, reason) {
     if (!condition) throw new Error(reason);
@@ -146,8 +147,13 @@ async function StoreSurvivesReload(page, site) {
         { frame: frame + 3, id: 1, ...kLoadoutButton, phase: "ended" },
     ], async () => false);
     await page.WaitFor(`ThumbDuel.report().activeScene === "Play Menu"`, 30000, "the loadout screen after a tap on Loadout");
-    const before = await FlushAndRead(page);
-    const unlocks = Object.keys(before.values).filter((k) => kUnlockKey.test(k));
+    // The screen writes them as its objects start, a frame or a few after it is active.
+    let before, unlocks;
+    for (const end = Date.now() + 5000; ; await page.WaitForFrame((await page.Evaluate("ThumbDuel.frames")) + 1, 5000)) {
+        before = await FlushAndRead(page);
+        unlocks = Object.keys(before.values).filter((k) => kUnlockKey.test(k));
+        if (unlocks.length || Date.now() > end) break;
+    }
     Check(unlocks.length >= 6, `the loadout screen stored ${unlocks.length} unlock states`);
     const id = before.values.OnlinePlayerId;
     Check(typeof id === "string" && id.length > 0, `no player id stored (keys: ${Object.keys(before.values).slice(0, 8).join(", ")})`);

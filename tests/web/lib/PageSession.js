@@ -66,7 +66,11 @@ class PageSession {
         );
         this.devtools.On(
             "Runtime.exceptionThrown",
-            ({ exceptionDetails: d }) => note(`exception: ${(d.exception && d.exception.description) || d.text} (${d.url || "?"}:${d.lineNumber})`),
+            ({ exceptionDetails: d }) => {
+                // The description carries the whole stack: its first line names the error.
+                const text = ((d.exception && d.exception.description) || d.text || "").split("\n")[0];
+                note(`exception: ${text} (${d.url || "?"}:${d.lineNumber})`);
+            },
             this.sessionId,
         );
         this.devtools.On(
@@ -114,14 +118,22 @@ class PageSession {
         }
     }
 
-    // Waits for the game to be running; a page that reports failure stops the wait.
+    // Waits for the game to be running. A page that reports failure, or one that has
+    // loaded whole and still never set ThumbDuel.state after 5 s (no game page at
+    // all), ends the wait at once.
     async WaitUntilRunning(timeoutMs) {
         const state = await this.WaitFor(
-            `(() => { const t = window.ThumbDuel; return t && (t.state === "running" || t.state === "failed") && t.state + ":" + (t.error || ""); })()`,
+            `(() => {
+                const t = window.ThumbDuel, seen = window.__thumbDuelSeen;
+                if (t && (t.state === "running" || t.state === "failed")) return t.state + ":" + (t.error || "");
+                if (document.readyState === "complete" && seen && !seen.states.length && performance.now() > 5000) return "silent:";
+                return false;
+            })()`,
             timeoutMs,
             "ThumbDuel.state reaching \"running\"",
         );
         if (state.startsWith("failed")) throw new Error(`the page failed: ${state.slice(7)}`);
+        if (state.startsWith("silent")) throw new Error("the page loaded but never set ThumbDuel.state");
     }
 
     // Resolves once the page has drawn `frames` frames, checking at each of its frames.
