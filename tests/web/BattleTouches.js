@@ -4,7 +4,7 @@
 // 1080 x 1920 phone with y counted from the bottom (player one's half below 960).
 // Run alone it prints the sequence as a script for the native headless build:
 //   node tests/web/BattleTouches.js > /tmp/battle.json
-//   build/thumbduel --headless --scene BattleScene --seed 5 --dt 0.05 --input /tmp/battle.json --report -
+//   build/thumbduel --headless --scene BattleScene --seed 5 --dt 0.05 --frames 510 --input /tmp/battle.json --report -
 "use strict";
 
 const kScreenWidth = 1080;

@@ -32,6 +32,8 @@ async function OpenRunning(page, url) {
 
 // The page loads, shows its progress, draws a first frame of the battle that looks like a game.
 async function PageLoadsAndDrawsBattle(page, site) {
+    // About a second for the whole download: the data file's progress shows on the way.
+    await page.ThrottleDownload(2 << 20);
     await OpenRunning(page, `${site}?scene=BattleScene&seed=5`);
     const seen = await page.Evaluate("window.__thumbDuelSeen && window.ThumbDuel === window.__thumbDuelRecorder ? window.__thumbDuelSeen : null");
     Check(seen, "the page replaced window.ThumbDuel instead of adding to it");
@@ -39,6 +41,7 @@ async function PageLoadsAndDrawsBattle(page, site) {
     const numbers = seen.progress.filter((p) => typeof p === "number");
     Check(numbers.length >= 2 && numbers.every((p) => p >= 0 && p <= 1), `progress values ${JSON.stringify(seen.progress)}`);
     Check(Math.max(...numbers) === 1, `progress never reached 1 (${JSON.stringify(seen.progress)})`);
+    Check(numbers.some((p) => p > 0 && p < 1), `no progress shown between 0 and 1 (${JSON.stringify(seen.progress)})`);
     const first = await page.Evaluate("({ frames: ThumbDuel.frames, firstFrameMs: ThumbDuel.firstFrameMs })");
     Check(first.frames >= 1 && first.firstFrameMs > 0, `frames ${first.frames}, firstFrameMs ${first.firstFrameMs}`);
 
@@ -51,7 +54,7 @@ async function PageLoadsAndDrawsBattle(page, site) {
     const stats = PictureStats(picture);
     const faults = PictureFaults(stats);
     Check(faults.length === 0, `the screenshot is no game: ${faults.join("; ")}`);
-    return `first frame at ${first.firstFrameMs.toFixed(0)} ms; ${stats.colours} colours, halves differ by ${stats.halvesDifference.toFixed(1)}`;
+    return `first frame at ${first.firstFrameMs.toFixed(0)} ms (${numbers.length} progress steps); ${stats.colours} colours, halves differ by ${stats.halvesDifference.toFixed(1)}`;
 }
 
 // Without a scene, the start-up scene leads to the main menu.

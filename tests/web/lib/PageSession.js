@@ -82,6 +82,12 @@ class PageSession {
         );
     }
 
+    // A slow line (bytes per second), so that a load shows its progress on the way.
+    async ThrottleDownload(bytesPerSecond) {
+        await this.Send("Network.enable");
+        await this.Send("Network.emulateNetworkConditions", { offline: false, latency: 10, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond });
+    }
+
     async Navigate(url) {
         const answer = await this.Send("Page.navigate", { url });
         if (answer.errorText) throw new Error(`loading ${url}: ${answer.errorText}`);
