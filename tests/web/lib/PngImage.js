@@ -88,7 +88,8 @@ function DecodePng(file) {
     const stride = width * channels;
     let raw;
     try {
-        raw = zlib.inflateSync(Buffer.concat(data));
+        // No more than the rows need: a small file that inflates to gigabytes is refused.
+        raw = zlib.inflateSync(Buffer.concat(data), { maxOutputLength: height * (stride + 1) + 1024 });
     } catch (e) {
         throw new PngError(`image data does not inflate: ${e.message}`);
     }
