@@ -151,12 +151,11 @@ async function StoreSurvivesReload(page, site) {
     ], async () => false);
     await page.WaitFor(`ThumbDuel.report().activeScene === "Play Menu"`, 30000, "the loadout screen after a tap on Loadout");
     // The screen writes them as its objects start, a frame or a few after it is active.
-    let before, unlocks;
-    for (const end = Date.now() + 5000; ; await page.WaitForFrame((await page.Evaluate("ThumbDuel.frames")) + 1, 5000)) {
-        before = await FlushAndRead(page);
-        unlocks = Object.keys(before.values).filter((k) => kUnlockKey.test(k));
-        if (unlocks.length || Date.now() > end) break;
-    }
+    const unlocksOf = (stored) => Object.keys(stored.values).filter((k) => kUnlockKey.test(k));
+    let before = await FlushAndRead(page);
+    for (const end = Date.now() + 5000; !unlocksOf(before).length && Date.now() < end; before = await FlushAndRead(page))
+        await page.WaitForFrame((await page.Evaluate("ThumbDuel.frames")) + 1, 5000);
+    const unlocks = unlocksOf(before);
     Check(unlocks.length >= 6, `the loadout screen stored ${unlocks.length} unlock states`);
     const id = before.values.OnlinePlayerId;
     Check(typeof id === "string" && id.length > 0, `no player id stored (keys: ${Object.keys(before.values).slice(0, 8).join(", ")})`);
