@@ -112,6 +112,15 @@ async function TouchesPlayBattleToKnockOut(page, site) {
     return `knock-out by ${first.scorer} at frame ${report.frames}: ${c.shotsFired} shots, ${c.reflections} sent back, ${c.hits || 0} hits`;
 }
 
+// The page's bots (as the desktop's --bots) ready up and trade shots until one lands.
+async function BotsPlayBattle(page, site) {
+    await OpenRunning(page, `${site}?scene=BattleScene&bots=p1,p2&seed=5&dt=${kStepSeconds}`);
+    await page.WaitFor("(ThumbDuel.report().counters || {}).hits >= 1", 60000, "a bot's shot landing");
+    const report = await page.Evaluate("ThumbDuel.report()");
+    Check((report.gameState || {}).readiedUp === true, `the bots did not ready up (gameState ${JSON.stringify(report.gameState)})`);
+    return `first hit by frame ${report.frames}: ${report.counters.shotsFired} shots`;
+}
+
 const kStoreKey = "thumbduel.store";
 
 // The stored values after a flush: {format, values} parsed from localStorage.
@@ -177,6 +186,7 @@ const kTests = [
     { name: "StartsAtMainMenu", run: StartsAtMainMenu, timeoutMs: 60000 },
     { name: "TouchesPlayBattleToKnockOut", run: TouchesPlayBattleToKnockOut, timeoutMs: 100000 },
     { name: "StoreSurvivesReload", run: StoreSurvivesReload, timeoutMs: 90000 },
+    { name: "BotsPlayBattle", run: BotsPlayBattle, timeoutMs: 70000 },
 ];
 
 module.exports = { kTests, PictureFaults, PlayTouches };
