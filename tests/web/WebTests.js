@@ -45,10 +45,17 @@ async function PageLoadsAndDrawsBattle(page, site) {
     const first = await page.Evaluate("({ frames: ThumbDuel.frames, firstFrameMs: ThumbDuel.firstFrameMs })");
     Check(first.frames >= 1 && first.firstFrameMs > 0, `frames ${first.frames}, firstFrameMs ${first.firstFrameMs}`);
 
+    // The canvas fills the phone's screen at its full density.
+    const canvas = await page.Evaluate(`(() => { const c = document.getElementById("canvas"); const b = c.getBoundingClientRect();
+        return { width: c.width, height: c.height, cssWidth: b.width, cssHeight: b.height }; })()`);
+    const { phone } = page;
+    Check(canvas.cssWidth === phone.width && canvas.cssHeight === phone.height, `the canvas covers ${canvas.cssWidth}x${canvas.cssHeight} css px of ${phone.width}x${phone.height}`);
+    Check(canvas.width === phone.width * phone.deviceScaleFactor && canvas.height === phone.height * phone.deviceScaleFactor,
+        `the canvas draws ${canvas.width}x${canvas.height} pixels`);
+
     // A few frames in: the arena, both players and the ready-up pads are up.
     await page.WaitForFrame(first.frames + 30, 30000);
     const picture = DecodePng(await page.Screenshot());
-    const { phone } = page;
     Check(picture.width === phone.width * phone.deviceScaleFactor && picture.height === phone.height * phone.deviceScaleFactor,
         `screenshot is ${picture.width}x${picture.height}`);
     const stats = PictureStats(picture);

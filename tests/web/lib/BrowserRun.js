@@ -19,6 +19,8 @@ class BrowserRun {
         this.site = null;
         this.stopped = false;
         this.cleanup = () => this.Stop();
+        // A reader that went away (`| head`) is no reason to crash half way.
+        process.stdout.on("error", () => {});
     }
 
     // SITE_DIR, or --fixture for the harness's own page; null with a usage message.
