@@ -14,6 +14,16 @@ function Check(condition, reason) {
     if (!condition) throw new Error(reason);
 }
 
+// What `fn` throws, or null.
+function Thrown(fn) {
+    try {
+        fn();
+    } catch (e) {
+        return e;
+    }
+    return null;
+}
+
 function Chunk(type, body) {
     const length = Buffer.alloc(4);
     length.writeUInt32BE(body.length);
@@ -81,11 +91,10 @@ function PngDecodesEveryFilterAndColourType() {
 
 function PngRefusesBrokenFiles() {
     const good = EncodePng(4, 4, 6, 4, NoisePixels(64, 9), [4]);
-    const badFilter = EncodePng(4, 4, 6, 4, NoisePixels(64, 9), [4]);
-    // The first row's filter byte sits first in the inflated data: encode a bad one.
+    // The first row's filter byte sits first in the inflated data: a 9 there.
     const rows = Buffer.alloc(4 * 17);
     rows[0] = 9;
-    const header = badFilter.subarray(8, 8 + 25);
+    const header = good.subarray(8, 8 + 25);
     const withBadFilter = Buffer.concat([good.subarray(0, 8), header, Chunk("IDAT", zlib.deflateSync(rows)), Chunk("IEND", Buffer.alloc(0))]);
     const cases = [
         { name: "truncated", file: good.subarray(0, good.length - 20), says: "past the end" },
@@ -94,12 +103,7 @@ function PngRefusesBrokenFiles() {
         { name: "empty", file: Buffer.alloc(0), says: "signature" },
     ];
     for (const { name, file, says } of cases) {
-        let error = null;
-        try {
-            DecodePng(file);
-        } catch (e) {
-            error = e;
-        }
+        const error = Thrown(() => DecodePng(file));
         Check(error instanceof PngError && error.message.includes(says), `${name}: ${error ? error.message : "decoded"}`);
     }
 }
@@ -164,13 +168,8 @@ function WebSocketFramesOfEveryLength() {
     }
     const masked = new ByteQueue();
     masked.Push(Buffer.from([0x81, 0x80, 1, 2, 3, 4]));
-    let refused = false;
-    try {
-        TakeFrame(masked);
-    } catch (e) {
-        refused = true;
-    }
-    Check(refused, "a masked server frame was taken");
+    const refusal = Thrown(() => TakeFrame(masked));
+    Check(refusal && refusal.message.includes("masked"), "a masked server frame was taken");
 }
 
 // With a browser: the three ways a page shows an error all reach the error list.
