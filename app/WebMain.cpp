@@ -65,6 +65,7 @@ EMSCRIPTEN_KEEPALIVE char* ThumbDuelReportJson() {
 EMSCRIPTEN_KEEPALIVE int ThumbDuelFlush() { return gRun && gRun->world->store().Save() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE double ThumbDuelFrameCpuMs() { return gRun ? gRun->session->frameCpuMs() : 0; }
+EMSCRIPTEN_KEEPALIVE double ThumbDuelSoundCpuMs() { return gRun ? gRun->session->soundCpuMs() : 0; }
 }
 
 int main() {

@@ -58,7 +58,7 @@ target_link_options(thumbduel PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFETCH=1
-  -sEXPORTED_FUNCTIONS=_main,_ThumbDuelReportJson,_ThumbDuelFlush,_ThumbDuelFrameCpuMs,_free
+  -sEXPORTED_FUNCTIONS=_main,_ThumbDuelReportJson,_ThumbDuelFlush,_ThumbDuelFrameCpuMs,_ThumbDuelSoundCpuMs,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lopenal
   # (SHELL: keeps CMake from folding the repeated option into one)

@@ -169,11 +169,14 @@ void WebSession::Frame() {
     renderer_->frameTarget = seatedFrame_.Target(seating_, world_.log());
     world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
     seatedFrame_.Present(seating_);
+    double soundStart = browser::NowMs();
     if (mixer_) mixer_->Update();
+    double soundEnd = browser::NowMs();
     if (int n = world_.input().TakePendingVibrations(); n > 0) browser::Vibrate(std::min(n, 4) * 200);
     ++frames_;
     double end = browser::NowMs();
     cpuMs_[static_cast<size_t>(frames_ % static_cast<int64_t>(cpuMs_.size()))] = end - start;
+    soundMs_[static_cast<size_t>(frames_ % static_cast<int64_t>(soundMs_.size()))] = soundEnd - soundStart;
     browser::SetFramesDrawn(static_cast<long>(frames_));
     if (frames_ == 1) {
         browser::SetFirstFrameMs(end);
@@ -183,13 +186,15 @@ void WebSession::Frame() {
     }
 }
 
-double WebSession::frameCpuMs() const {
-    size_t n = std::min(cpuMs_.size(), static_cast<size_t>(std::max<int64_t>(frames_ - 1, 0)));
+double WebSession::Mean(const std::array<double, 120>& ring, int64_t frames) {
+    size_t n = std::min(ring.size(), static_cast<size_t>(std::max<int64_t>(frames - 1, 0)));
     if (n == 0) return 0;
     // The first frame (scene load, shader compiles) is not a frame of play.
     double sum = 0;
-    for (size_t k = 0; k < n; ++k) sum += cpuMs_[static_cast<size_t>((frames_ - static_cast<int64_t>(k)) % static_cast<int64_t>(cpuMs_.size()))];
+    for (size_t k = 0; k < n; ++k) sum += ring[static_cast<size_t>((frames - static_cast<int64_t>(k)) % static_cast<int64_t>(ring.size()))];
     return sum / static_cast<double>(n);
 }
 
+double WebSession::frameCpuMs() const { return Mean(cpuMs_, frames_); }
+double WebSession::soundCpuMs() const { return Mean(soundMs_, frames_); }
 }  // namespace td

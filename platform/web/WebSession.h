@@ -53,6 +53,8 @@ public:
     // Mean milliseconds of the game's own work per frame (step and GL calls) over the
     // last 120 frames.
     double frameCpuMs() const;
+    // The share of it the sound took (synthesis slices and feeding the device).
+    double soundCpuMs() const;
     WebInput& input() { return *input_; }
 
 private:
@@ -78,7 +80,8 @@ private:
     double cssWidth_ = 0, cssHeight_ = 0, pixelRatio_ = 0;
     double lastFrameMs_ = 0;
     int64_t frames_ = 0;
-    std::array<double, 120> cpuMs_{};
+    std::array<double, 120> cpuMs_{}, soundMs_{};
+    static double Mean(const std::array<double, 120>& ring, int64_t frames);
 };
 
 }  // namespace td
