@@ -38,7 +38,10 @@ bool WebStore::WriteChanges(const StoreChanges& changes) {
     ApplyStoreChanges(changes, values);
     std::string why;
     if (!browser::StorageSet(key_, StoreValuesToText(values), why)) {
-        log_.Error("The progress could not be saved in this browser: " + why + ".");
+        // A browser that refuses once (storage switched off, a private window, no
+        // space) refuses again: said once, and the game plays on from memory.
+        log_.Error("The progress cannot be saved in this browser (" + why + "); the game goes on without saving.");
+        StopSaving();
         return false;
     }
     stored_ = std::move(values);

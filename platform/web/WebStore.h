@@ -4,6 +4,8 @@
 // never finds half a flush. A flush first reads what is stored and writes only this
 // page's changes over it, so two tabs of the game keep each other's progress, as two
 // desktop copies sharing a data folder do.
+// A browser that refuses a write (storage off, no space) is told once; the game
+// then plays on from memory.
 // A stored text that cannot be read is kept aside under "<key>.unreadable" (never
 // overwritten by a later one) and the game starts from an empty store, said once.
 #pragma once
