@@ -8,6 +8,7 @@
 #include "menu/HotspotController.h"
 #include "menu/MenuSceneManager.h"
 #include "menu/ProximityTextDisplay.h"
+#include "menu/ScreenTap.h"
 #include "menu/SizeControlBasedOnDistance.h"
 #include "menu/SkyboxRotator.h"
 #include "menu/SwipeToMoveCamera.h"
@@ -123,19 +124,15 @@ public:
     Ref<Button> button;
     Ref<GameObject> snapPoint;
 
+    void Awake() override {
+        tap_.maxSeconds = kMaxTapSeconds;
+        tap_.maxPixels = kMaxTapPixels;
+    }
     void Update() override {
-        const InputState& in = Input();
-        if (in.GetMouseButtonDown()) {
-            // Not a press on the interface, nor a key's battle gesture.
-            pressed_ = world().ui().HitTest(in.mousePosition()).empty() && !in.GetTouch(0).menuBlind;
-            pressedAt_ = in.mousePosition();
-            pressTime_ = Time().unscaledTime;
-        }
-        if (!in.GetMouseButtonUp() || !pressed_) return;
-        pressed_ = false;
-        if (Time().unscaledTime - pressTime_ > kMaxTapSeconds || glm::distance(pressedAt_, in.mousePosition()) > kMaxTapPixels) return;
+        if (!tap_.Read(world())) return;
         if (!lens || !button || !snapPoint) return;
         if (glm::distance(lens->transform().position(), snapPoint->transform.position()) > kRestDistance) return;
+        const InputState& in = Input();
         RaycastHit hit;
         Ray ray = lens->ScreenPointToRay(in.mousePosition(), in.screenWidth, in.screenHeight);
         if (world().physics().Raycast(ray, hit) && &hit.collider->gameObject() == &gameObject() && button->interactable)
@@ -143,9 +140,7 @@ public:
     }
 
 private:
-    bool pressed_ = false;
-    Vec2 pressedAt_{0};
-    double pressTime_ = 0;
+    ScreenTap tap_;
 };
 
 // The keys move the focus over the cross of buttons, which is laid out as the
