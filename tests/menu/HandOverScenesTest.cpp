@@ -68,11 +68,9 @@ TEST(MenuSceneManager, EveryModeOfTheMainMenuComesInThroughTheLoadingScreen) {
 TEST(MenuSceneManager, TheSceneComeFromIsTheMenuNotTheLoadingScreen) {
     for (MainMenuWay c : kMainMenuWays) {
         SCOPED_TRACE(c.scene);
-        World world;
-        world.log().echo = false;
-        RegisterScenes(world.scenes());
-        world.scenes().LoadSceneNow(kStartupScene);
-        ASSERT_TRUE(StepUntilActive(world, "MainMenu"));
+        MatchKit k("MainMenu");
+        World& world = k.world;
+        k.Step();
         GameManager* state = GameManager::Instance(world);
         ASSERT_NE(state, nullptr);
         const std::string beforeMenu = state->previousScene;
