@@ -24,7 +24,7 @@ void DialogueManager::Start() {
 }
 
 void DialogueManager::Update() {
-    // A press on the bubble shown counts (it takes no touches of its own today).
+    // A press on the bubble shown counts, should the bubble take touches itself.
     const GameObject* bubble = nullptr;
     if (currentBubbleIndex_ >= 0 && currentBubbleIndex_ < static_cast<int>(dialogueBubbles.size()))
         bubble = dialogueBubbles[static_cast<size_t>(currentBubbleIndex_)].get();
