@@ -64,11 +64,13 @@ void Body(World& world, GameObject& parent, const std::string& name, PrimitiveMe
     kit::AddBody(world, parent, name, {.mesh = mesh, .material = m, .position = at, .euler = euler, .scale = scale, .ground = ground});
 }
 
-// A floating rock platform: a flat top and a rough underside.
+// A floating rock platform: a flat top and a rough underside, one deep rock
+// leaning a little to one side (a rock and a tip under it would be two bodies
+// drawn again each frame for one shape).
 void Platform(World& world, GameObject& station, const Looks& l, float radius, const MaterialPtr& top) {
     Body(world, station, "Platform Top", PrimitiveMesh::Cylinder, top, {0, 0, 0}, {radius * 2, 0.15f, radius * 2});
-    Body(world, station, "Platform Rock", PrimitiveMesh::Sphere, l.rock, {0, -0.45f, 0}, {radius * 1.9f, 0.9f, radius * 1.9f});
-    Body(world, station, "Platform Tip", PrimitiveMesh::Sphere, l.rock, {0.2f * radius, -0.95f, 0}, {radius * 0.9f, 0.8f, radius * 0.9f});
+    Body(world, station, "Platform Rock", PrimitiveMesh::Sphere, l.rock, {0.08f * radius, -0.6f, 0}, {radius * 1.9f, 1.3f, radius * 1.85f},
+         {0, 0, 7});
 }
 
 // A player: a capsule body with a glowing visor, turned to face `yaw`.
