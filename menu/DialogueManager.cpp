@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 
 #include <string>
 
@@ -25,7 +24,11 @@ void DialogueManager::Start() {
 }
 
 void DialogueManager::Update() {
-    if (Input().GetMouseButtonDown()) HandleUserInput();
+    // A press on the bubble shown counts, should the bubble take touches itself.
+    const GameObject* bubble = nullptr;
+    if (currentBubbleIndex_ >= 0 && currentBubbleIndex_ < static_cast<int>(dialogueBubbles.size()))
+        bubble = dialogueBubbles[static_cast<size_t>(currentBubbleIndex_)].get();
+    if (tap_.Read(world(), bubble)) HandleUserInput();
 }
 
 void DialogueManager::PostBubbleSound(bool stop) {

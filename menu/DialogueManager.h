@@ -1,11 +1,14 @@
 // The menu's rules dialogue: a sequence of bubbles walked once, first to last.
-// Each tap either cuts the current bubble's typing short or, once it is typed,
-// moves on. Bubble numbers also drive the rules animation (one trigger per
-// bubble), a light that flickers from the eighth bubble to the eleventh, a hint
-// image shown whenever a bubble is typed, an extra object shown with the first
-// bubble and a button shown once the sixth is typed. Waits are game seconds.
+// Each tap on the screen (a quick press and release in place, not on a button:
+// see ScreenTap) either cuts the current bubble's typing short or, once it is
+// typed, moves on; a drag of the camera or a press on another element does not.
+// Bubble numbers also drive the rules animation (one trigger per bubble), a
+// light that flickers from the eighth bubble to the eleventh, a hint image shown
+// whenever a bubble is typed, an extra object shown with the first bubble and a
+// button shown once the sixth is typed. Waits are game seconds.
 #pragma once
 
+#include "menu/ScreenTap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/render/Render.h"
@@ -59,6 +62,7 @@ private:
     float PickFlickerOpacity();
 
     Ref<Animator> animator_;
+    ScreenTap tap_;
     int currentBubbleIndex_ = -1;
     bool readyForNextDialogue_ = true;
     bool skipRequested_ = false;

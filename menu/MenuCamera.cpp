@@ -15,9 +15,11 @@ namespace {
 constexpr float kSamePointSquared = 1e-10f;
 // The drag's smoothing: critically damped, 0.1 seconds, no speed limit.
 constexpr float kDragSmoothTime = 0.1f;
-// How near a turn (quaternion distance: about 0.001 degrees) and a field of view
-// (degrees) come to their aim before they take it exactly.
-constexpr float kSettledTurn = 1e-5f;
+// How near a turn (quaternion distance: about 0.01 degrees, under half a pixel of
+// a 1920-pixel-tall screen at 62 degrees of view) and a field of view (degrees)
+// come to their aim before they take it exactly: the last crawl of the turn,
+// which nobody sees, would make each of its frames a whole new picture to draw.
+constexpr float kSettledTurn = 1e-4f;
 constexpr float kSettledDegrees = 0.01f;
 // The frame a drag's pixels are counted in (a phone's 60 a second).
 constexpr float kDragFrameSeconds = 1.0f / 60;

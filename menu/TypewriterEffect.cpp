@@ -28,8 +28,10 @@ void TypewriterEffect::Start() {
 }
 
 void TypewriterEffect::LateUpdate() {
+    // Read every frame, so a press made before the typing began is followed too.
+    bool tapped = tap_.Read(world(), &gameObject());
     // The tap that started this typing is not also the one that ends it.
-    if (isTyping && Input().GetMouseButtonDown() && Time().frameCount != startedFrame_) FinishTypingInstantly();
+    if (isTyping && tapped && Time().frameCount != startedFrame_) FinishTypingInstantly();
 }
 
 void TypewriterEffect::StartTypingEffect(std::string text) {

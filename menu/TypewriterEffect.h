@@ -1,12 +1,14 @@
 // Types a label's text out letter by letter: typingSpeed game seconds after each
 // shown character, six times as long after "!", ",", "." and "?". It breaks lines
 // itself before a word that would overflow the label's rectangle, and passes
-// markup (<...>) through in one go without typing it out. A tap finishes at once.
+// markup (<...>) through in one go without typing it out. A tap on the screen
+// (see ScreenTap) finishes at once.
 //
 // The text it types is kept once, when the typewriter wakes (its label's text at
 // that moment), so a second start never types what the first left half-typed.
 #pragma once
 
+#include "menu/ScreenTap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -54,6 +56,7 @@ private:
     float WidthFor(const std::string& candidate);
     float RectWidth() const;
 
+    ScreenTap tap_;
     RoutineHandle typingCoroutine_;
     std::string fullText_;
     std::vector<ListenerId> runtimeListeners_;

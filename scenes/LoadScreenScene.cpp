@@ -2,6 +2,7 @@
 
 #include "match/PlayerColors.h"
 #include "menu/LoadFade.h"
+#include "menu/LoadScreenOverlay.h"
 #include "menu/MenuSceneManager.h"
 #include "menu/SceneHandOver.h"
 #include "menu/ScenePreloader.h"
@@ -73,6 +74,8 @@ void AddThumb(World& world, GameObject& parent, const std::string& name, Vec2 of
 // tall at most: whole in a landscape window, centred on a tall phone.
 void BuildLoadScreen(World& world) {
     GameObject& canvas = kit::AddCanvas(world, "Load Screen Canvas", {.sortOrder = kLoadScreenSortOrder});
+    // The scene the player came from stays the one under this screen.
+    canvas.AddComponent<LoadScreenOverlay>();
     // Takes every touch: nothing under the loading screen is pressed through it.
     kit::AddPanel(world, canvas, "Load Screen Panel", kit::Fill{}, {.color = kPanelColor});
     kit::AddPanel(world, canvas, "Load Screen Glow", kit::Anchor{.size = {700, 700}, .offset = {0, 130}},

@@ -8,6 +8,7 @@
 #include "menu/HotspotController.h"
 #include "menu/MenuSceneManager.h"
 #include "menu/ProximityTextDisplay.h"
+#include "menu/ScreenTap.h"
 #include "menu/SizeControlBasedOnDistance.h"
 #include "menu/SkyboxRotator.h"
 #include "menu/SwipeToMoveCamera.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
+#include "scenes/MainMenuLayout.h"
 #include "scenes/MainMenuWorld.h"
 #include "scenes/Persistent.h"
 #include "scenes/SceneKit.h"
@@ -90,26 +92,6 @@ private:
     float lastFieldOfView_ = 0;
 };
 
-// The bubbles are narrower on a screen wider than tall, so that they leave the
-// middle of the view (where the camera puts the station it rests at) clear.
-class FitBubbles : public Component {
-public:
-    static constexpr float kPortraitWidth = 940, kLandscapeWidth = 760;
-    std::vector<Ref<RectTransform>> bubbles;
-
-    void Update() override {
-        const InputState& in = Input();
-        bool wide = in.screenWidth > in.screenHeight;
-        if (wide == wide_) return;
-        wide_ = wide;
-        for (const Ref<RectTransform>& b : bubbles)
-            if (RectTransform* rt = b.get()) rt->sizeDelta.x = wide ? kLandscapeWidth : kPortraitWidth;
-    }
-
-private:
-    bool wide_ = false;
-};
-
 // A station's hotspot: a quick tap on it (its collider under the finger, the
 // press not on the interface) presses the station's button, while the camera
 // rests at its point (its ring shows then): a tap that only moves the dialogue
@@ -123,19 +105,15 @@ public:
     Ref<Button> button;
     Ref<GameObject> snapPoint;
 
+    void Awake() override {
+        tap_.maxSeconds = kMaxTapSeconds;
+        tap_.maxPixels = kMaxTapPixels;
+    }
     void Update() override {
-        const InputState& in = Input();
-        if (in.GetMouseButtonDown()) {
-            // Not a press on the interface, nor a key's battle gesture.
-            pressed_ = world().ui().HitTest(in.mousePosition()).empty() && !in.GetTouch(0).menuBlind;
-            pressedAt_ = in.mousePosition();
-            pressTime_ = Time().unscaledTime;
-        }
-        if (!in.GetMouseButtonUp() || !pressed_) return;
-        pressed_ = false;
-        if (Time().unscaledTime - pressTime_ > kMaxTapSeconds || glm::distance(pressedAt_, in.mousePosition()) > kMaxTapPixels) return;
+        if (!tap_.Read(world())) return;
         if (!lens || !button || !snapPoint) return;
         if (glm::distance(lens->transform().position(), snapPoint->transform.position()) > kRestDistance) return;
+        const InputState& in = Input();
         RaycastHit hit;
         Ray ray = lens->ScreenPointToRay(in.mousePosition(), in.screenWidth, in.screenHeight);
         if (world().physics().Raycast(ray, hit) && &hit.collider->gameObject() == &gameObject() && button->interactable)
@@ -143,9 +121,7 @@ public:
     }
 
 private:
-    bool pressed_ = false;
-    Vec2 pressedAt_{0};
-    double pressTime_ = 0;
+    ScreenTap tap_;
 };
 
 // The keys move the focus over the cross of buttons, which is laid out as the
@@ -212,17 +188,12 @@ constexpr kit::SkyLook kMenuSky{.top = Color(0.05f, 0.06f, 0.22f),
 const kit::ButtonStyle kModeButton{
     .back = {.color = Color(0.08f, 0.08f, 0.22f, 1), .shape = ImageShape::Rounded, .cornerRadius = 30},
     .edge = kit::EdgeStyle{.color = kit::Dim(kit::kNeonCyan, 0.8f), .outset = 0, .cornerRadius = 30, .thickness = 4},
-    .caption = {.size = 33, .bold = true},
+    .caption = {.size = main_menu_layout::kTallCaptionSize, .bold = true},
 };
 const kit::ButtonStyle kQuitButton{
     .back = {.color = Color(0.05f, 0.05f, 0.12f, 0.9f), .shape = ImageShape::Rounded, .cornerRadius = 24},
     .caption = {.size = 36, .bold = true},
 };
-
-// The cross of buttons: one step is a button and its gap.
-constexpr Vec2 kButtonSize{320, 84};
-constexpr Vec2 kButtonStep{340, 96};
-constexpr float kCrossCentreY = 24 + kButtonSize.y / 2 + kButtonStep.y;
 
 void SetCameraFields(MenuCamera& cam) {
     // The ellipse the camera slides in (world units) and how a finger moves it.
@@ -334,18 +305,15 @@ void AddStationMotion(GameObject& station, GameObject& snapPoint, Camera& lens, 
     station.AddComponent<SphereCollider>().radius = 2.2f;
 }
 
-void AddDialogue(World& world) {
+void AddDialogue(World& world, main_menu_layout::FitToScreenShape& fit) {
     GameObject& canvas = kit::AddCanvas(world, "Dialogue Canvas", {.sortOrder = 5});
     auto& dialogue = world.CreateObject("Dialogue Manager").AddComponent<DialogueManager>();
-    constexpr Vec2 kBubbleSize{FitBubbles::kPortraitWidth, 270};
-    auto& fit = canvas.AddComponent<FitBubbles>();
-    // From the top left: centred on a phone, out of the middle of a wide window.
-    const kit::Anchor bubbleAt{.at = {0, 1}, .size = kBubbleSize, .offset = {70, -150}, .pivot = {0, 1}};
+    const main_menu_layout::Place bubbleAt = main_menu_layout::Bubble();
     int index = 0;
     for (const char* words : kBubbles) {
         ++index;
         // Opaque, so a bubble covers the one before it exactly.
-        GameObject& bubble = kit::AddUiObject(world, canvas, "Bubble " + std::to_string(index), bubbleAt);
+        GameObject& bubble = kit::AddUiObject(world, canvas, "Bubble " + std::to_string(index), bubbleAt.tall);
         kit::AddImage(bubble, {.color = Color(0.96f, 0.95f, 1.0f, 1), .shape = ImageShape::Rounded, .cornerRadius = 40, .takesTouches = false});
         Text& text = kit::AddLabel(world, bubble, "Bubble Text", kit::Fill{.left = 44, .bottom = 56, .right = 44, .top = 30}, words,
                                    {.size = 39, .color = Color(0.1f, 0.08f, 0.2f)});
@@ -357,14 +325,15 @@ void AddDialogue(World& world) {
         typewriter.typingSpeed = 0.03f;
         bubble.SetActive(false);
         dialogue.dialogueBubbles.push_back(&bubble);
-        fit.bubbles.push_back(bubble.GetComponent<RectTransform>());
+        fit.Add(bubble, bubbleAt);
     }
-    // The hint that a tap goes on, shown whenever a bubble is typed.
-    GameObject& hint = kit::AddUiObject(world, canvas, "Bubble Hint", bubbleAt);
-    kit::AddLabel(world, hint, "Bubble Hint Text", kit::Fill{.left = 44, .bottom = 14, .right = 44, .top = kBubbleSize.y - 60}, "tap to go on",
-                  {.size = 34, .color = Color(0.45f, 0.3f, 0.7f), .bold = true})
+    // The hint that a tap goes on, shown whenever a bubble is typed, in the
+    // bubble's bottom right corner whatever its height.
+    GameObject& hint = kit::AddUiObject(world, canvas, "Bubble Hint", bubbleAt.tall);
+    kit::AddLabel(world, hint, "Bubble Hint Text", kit::Anchor{.at = {1, 0}, .size = {420, 46}, .offset = {-44, 14}, .pivot = {1, 0}},
+                  "tap to go on", {.size = 34, .color = Color(0.45f, 0.3f, 0.7f), .bold = true})
         .alignment = TextAlign::Right;
-    fit.bubbles.push_back(hint.GetComponent<RectTransform>());
+    fit.Add(hint, bubbleAt);
     auto& hintGroup = hint.AddComponent<CanvasGroup>();
     hintGroup.blocksRaycasts = false;
     dialogue.ImageBouncer = &hintGroup;
@@ -422,15 +391,17 @@ void BuildMainMenu(World& world) {
 
     MenuSceneManager& manager = AddHandOver(world);
     GameObject& canvas = kit::AddCanvas(world, "Menu Canvas");
-    kit::AddLabel(world, canvas, "Title", kit::Anchor{.at = {0.5f, 1}, .size = {640, 110}, .offset = {0, -30}, .pivot = {0.5f, 1}}, "THUMB DUEL",
-                  {.size = 84, .color = Color::White(), .bold = true});
+    auto& fit = canvas.AddComponent<main_menu_layout::FitToScreenShape>();
+    const main_menu_layout::Place titleAt = main_menu_layout::Title();
+    Text& title = kit::AddLabel(world, canvas, "Title", titleAt.tall, "THUMB DUEL", {.size = titleAt.tallTextSize, .color = Color::White(), .bold = true});
+    fit.Add(title.gameObject(), titleAt, &title);
 
     Ref<MenuSceneManager> handOver(&manager);
     for (const Mode& mode : kModes) {
         if (!world.scenes().IsRegistered(mode.scene)) continue;
-        Vec2 offset = Vec2(mode.at.x * kButtonStep.x, kCrossCentreY + mode.at.y * kButtonStep.y);
-        Button& button = kit::AddButton(world, canvas, mode.button, kit::Anchor{.at = {0.5f, 0}, .size = kButtonSize, .offset = offset},
-                                        mode.caption, kModeButton, std::string(mode.button) + " Caption");
+        const main_menu_layout::Place buttonAt = main_menu_layout::CrossButton(mode.at);
+        Button& button = kit::AddButton(world, canvas, mode.button, buttonAt.tall, mode.caption, kModeButton, std::string(mode.button) + " Caption");
+        fit.Add(button.gameObject(), buttonAt, button.gameObject().GetComponentInChildren<Text>());
         const Mode* m = &mode;
         button.onClick.AddListener([handOver, m] { HandOver(handOver, *m); });
         // The keys start where the camera does, at the centre.
@@ -449,7 +420,7 @@ void BuildMainMenu(World& world) {
         AddStationMotion(station, snapPoint, lens, mode.at.y);
         AddHotspotRing(world, canvas, lens, station, snapPoint);
     }
-    AddDialogue(world);
+    AddDialogue(world, fit);
     AddQuit(world, canvas);
 }
 

@@ -1,5 +1,9 @@
 // Builds the main menu's island and its stations from primitives: opaque lit and
-// glowing bodies, one small particle effect, nothing large and see-through.
+// glowing bodies, one small particle effect, nothing large and see-through. The
+// island, farthest and still, lies with the backdrop; only the stations, which
+// bob, are drawn again each frame. Few bodies glow (each glow is a halo drawn
+// again every frame): the players' visors, the shots, the shield, the robot's
+// eye and the pool.
 #include "scenes/MainMenuWorld.h"
 
 #include "match/PlayerColors.h"
@@ -23,7 +27,7 @@ constexpr std::array<Vec3, MenuCamera::kSnapPointCount> kStationAt{{
 }};
 
 struct Looks {
-    MaterialPtr grass, rock, wood, leaves, stone, metal, white, red, pad;
+    MaterialPtr grass, rock, wood, leaves, stone, metal, white, red, brightRed, pad;
     MaterialPtr p1, p2, p1Glow, p2Glow, cyanGlow, redGlow, gold;
 };
 
@@ -38,6 +42,9 @@ Looks MakeLooks(World& world) {
         .metal = kit::Lit("Menu Metal", {.base = Color(0.3f, 0.32f, 0.4f), .smoothness = 0.6f}),
         .white = kit::Lit("Menu White", {.base = Color(0.92f, 0.92f, 0.95f)}),
         .red = kit::Lit("Menu Red", {.base = Color(0.85f, 0.15f, 0.2f)}),
+        // The bulls and the dummy's mark: bright and glossy rather than glowing, so
+        // the menu draws no halo for each (a halo is drawn again every frame).
+        .brightRed = kit::Lit("Menu Bright Red", {.base = Color(1.0f, 0.3f, 0.3f), .smoothness = 0.8f}),
         .pad = kit::Lit("Menu Pad", {.base = Color(0.18f, 0.16f, 0.3f)}),
         .p1 = kit::Lit("Menu Player One", {.base = p1}),
         .p2 = kit::Lit("Menu Player Two", {.base = p2}),
@@ -45,20 +52,25 @@ Looks MakeLooks(World& world) {
         .p2Glow = kit::Glow("Menu Player Two Glow", p2),
         .cyanGlow = kit::Glow("Menu Cyan Glow", kit::kNeonCyan),
         .redGlow = kit::Glow("Menu Red Glow", Color(1, 0.2f, 0.2f)),
-        .gold = kit::Lit("Menu Gold", {.base = Color(0.9f, 0.7f, 0.2f), .glow = Color(0.25f, 0.18f, 0.02f)}),
+        // Bright but not glowing: the chest's band and lock need no halo of their own.
+        .gold = kit::Lit("Menu Gold", {.base = Color(1.0f, 0.8f, 0.25f), .smoothness = 0.7f}),
     };
 }
 
+// `ground`: the body lies behind every other one and holds still (the island), so
+// the renderer may keep it with the backdrop instead of drawing it each frame.
 void Body(World& world, GameObject& parent, const std::string& name, PrimitiveMesh mesh, const MaterialPtr& m, Vec3 at,
-          Vec3 scale = Vec3(1), Vec3 euler = Vec3(0)) {
-    kit::AddBody(world, parent, name, {.mesh = mesh, .material = m, .position = at, .euler = euler, .scale = scale});
+          Vec3 scale = Vec3(1), Vec3 euler = Vec3(0), bool ground = false) {
+    kit::AddBody(world, parent, name, {.mesh = mesh, .material = m, .position = at, .euler = euler, .scale = scale, .ground = ground});
 }
 
-// A floating rock platform: a flat top and a rough underside.
+// A floating rock platform: a flat top and a rough underside, one deep rock
+// leaning a little to one side (a rock and a tip under it would be two bodies
+// drawn again each frame for one shape).
 void Platform(World& world, GameObject& station, const Looks& l, float radius, const MaterialPtr& top) {
     Body(world, station, "Platform Top", PrimitiveMesh::Cylinder, top, {0, 0, 0}, {radius * 2, 0.15f, radius * 2});
-    Body(world, station, "Platform Rock", PrimitiveMesh::Sphere, l.rock, {0, -0.45f, 0}, {radius * 1.9f, 0.9f, radius * 1.9f});
-    Body(world, station, "Platform Tip", PrimitiveMesh::Sphere, l.rock, {0.2f * radius, -0.95f, 0}, {radius * 0.9f, 0.8f, radius * 0.9f});
+    Body(world, station, "Platform Rock", PrimitiveMesh::Sphere, l.rock, {0.08f * radius, -0.6f, 0}, {radius * 1.9f, 1.3f, radius * 1.85f},
+         {0, 0, 7});
 }
 
 // A player: a capsule body with a glowing visor, turned to face `yaw`.
@@ -88,7 +100,7 @@ void AgainstTheComputer(World& world, GameObject& s, const Looks& l) {
     Body(world, bot, "Head", PrimitiveMesh::Cube, l.stone, {0, 1.3f, 0}, {0.42f, 0.36f, 0.4f});
     Body(world, bot, "Eye", PrimitiveMesh::Sphere, l.redGlow, {0, 1.32f, 0.2f}, Vec3(0.14f));
     Body(world, bot, "Antenna", PrimitiveMesh::Cylinder, l.metal, {0, 1.6f, 0}, {0.04f, 0.14f, 0.04f});
-    Body(world, bot, "Antenna Tip", PrimitiveMesh::Sphere, l.redGlow, {0, 1.76f, 0}, Vec3(0.1f));
+    Body(world, bot, "Antenna Tip", PrimitiveMesh::Sphere, l.red, {0, 1.76f, 0}, Vec3(0.1f));
 }
 
 void ShootingRange(World& world, GameObject& s, const Looks& l) {
@@ -101,7 +113,7 @@ void ShootingRange(World& world, GameObject& s, const Looks& l) {
         Body(world, t, "Post", PrimitiveMesh::Cylinder, l.wood, {0, h / 2, 0.05f}, {0.08f, h / 2, 0.08f});
         Body(world, t, "Face", PrimitiveMesh::Cylinder, l.white, {0, h + 0.3f, 0}, {0.7f, 0.04f, 0.7f}, {-90, 0, 0});
         Body(world, t, "Ring", PrimitiveMesh::Cylinder, l.red, {0, h + 0.3f, -0.03f}, {0.46f, 0.04f, 0.46f}, {-90, 0, 0});
-        Body(world, t, "Bull", PrimitiveMesh::Cylinder, l.redGlow, {0, h + 0.3f, -0.06f}, {0.18f, 0.04f, 0.18f}, {-90, 0, 0});
+        Body(world, t, "Bull", PrimitiveMesh::Cylinder, l.brightRed, {0, h + 0.3f, -0.06f}, {0.18f, 0.04f, 0.18f}, {-90, 0, 0});
     }
 }
 
@@ -112,38 +124,40 @@ void TrainingRoom(World& world, GameObject& s, const Looks& l) {
     Body(world, dummy, "Base", PrimitiveMesh::Cylinder, l.wood, {0, 0.08f, 0}, {0.7f, 0.08f, 0.7f});
     Body(world, dummy, "Spring", PrimitiveMesh::Cylinder, l.metal, {0, 0.35f, 0}, {0.12f, 0.2f, 0.12f});
     Body(world, dummy, "Body", PrimitiveMesh::Capsule, l.stone, {0, 0.95f, 0}, {0.6f, 0.45f, 0.6f});
-    Body(world, dummy, "Mark", PrimitiveMesh::Sphere, l.redGlow, {0, 1.0f, 0.27f}, Vec3(0.16f));
+    Body(world, dummy, "Mark", PrimitiveMesh::Sphere, l.brightRed, {0, 1.0f, 0.27f}, Vec3(0.16f));
     Player(world, s, "Trainee", l.p1, l.p1Glow, {-0.8f, 0.08f, -0.2f}, 60);
 }
 
 // The island at the centre: grass, trees, the loadout's chest and a glowing pool.
+// It is the farthest of all (every station floats in front of it) and never
+// moves: all of it lies with the backdrop (see Body).
 void Island(World& world, GameObject& s, const Looks& l) {
-    Body(world, s, "Island Top", PrimitiveMesh::Cylinder, l.grass, {0, 0, 0}, {9, 0.3f, 5.5f});
-    Body(world, s, "Island Rock", PrimitiveMesh::Sphere, l.rock, {0, -0.9f, 0}, {8.6f, 2.0f, 5.2f});
-    Body(world, s, "Island Root", PrimitiveMesh::Sphere, l.rock, {0.6f, -1.7f, 0.3f}, {3.0f, 1.6f, 2.4f});
+    constexpr bool kStill = true;
+    Body(world, s, "Island Top", PrimitiveMesh::Cylinder, l.grass, {0, 0, 0}, {9, 0.3f, 5.5f}, Vec3(0), kStill);
+    Body(world, s, "Island Rock", PrimitiveMesh::Sphere, l.rock, {0, -0.9f, 0}, {8.6f, 2.0f, 5.2f}, Vec3(0), kStill);
     struct Tree {
         Vec3 at;
         float size;
     };
     for (const Tree& t : {Tree{{-3.1f, 0.3f, 1.2f}, 1.1f}, Tree{{-2.2f, 0.3f, 2.0f}, 0.8f}, Tree{{3.2f, 0.3f, 1.4f}, 1.0f}}) {
         GameObject& tree = kit::AddObject(world, "Tree", &s.transform, {.position = t.at, .scale = Vec3(t.size)});
-        Body(world, tree, "Trunk", PrimitiveMesh::Cylinder, l.wood, {0, 0.5f, 0}, {0.22f, 0.5f, 0.22f});
-        Body(world, tree, "Crown", PrimitiveMesh::Sphere, l.leaves, {0, 1.35f, 0}, {1.1f, 1.2f, 1.1f});
+        Body(world, tree, "Trunk", PrimitiveMesh::Cylinder, l.wood, {0, 0.5f, 0}, {0.22f, 0.5f, 0.22f}, Vec3(0), kStill);
+        Body(world, tree, "Crown", PrimitiveMesh::Sphere, l.leaves, {0, 1.35f, 0}, {1.1f, 1.2f, 1.1f}, Vec3(0), kStill);
     }
     // The chest of the loadout: where the players pick what they play with.
     GameObject& chest = kit::AddObject(world, "Loadout Chest", &s.transform, {.position = {0, 0.3f, -0.6f}, .euler = {0, 8, 0}});
-    Body(world, chest, "Box", PrimitiveMesh::Cube, l.wood, {0, 0.35f, 0}, {1.3f, 0.7f, 0.8f});
-    Body(world, chest, "Lid", PrimitiveMesh::Cube, l.wood, {0, 0.8f, -0.05f}, {1.36f, 0.22f, 0.86f}, {-12, 0, 0});
-    Body(world, chest, "Band", PrimitiveMesh::Cube, l.gold, {0, 0.45f, 0.41f}, {1.32f, 0.12f, 0.04f});
-    Body(world, chest, "Lock", PrimitiveMesh::Cube, l.gold, {0, 0.62f, 0.43f}, {0.2f, 0.24f, 0.06f});
+    Body(world, chest, "Box", PrimitiveMesh::Cube, l.wood, {0, 0.35f, 0}, {1.3f, 0.7f, 0.8f}, Vec3(0), kStill);
+    Body(world, chest, "Lid", PrimitiveMesh::Cube, l.wood, {0, 0.8f, -0.05f}, {1.36f, 0.22f, 0.86f}, {-12, 0, 0}, kStill);
+    Body(world, chest, "Band", PrimitiveMesh::Cube, l.gold, {0, 0.45f, 0.41f}, {1.32f, 0.12f, 0.04f}, Vec3(0), kStill);
+    Body(world, chest, "Lock", PrimitiveMesh::Cube, l.gold, {0, 0.62f, 0.43f}, {0.2f, 0.24f, 0.06f}, Vec3(0), kStill);
     GameObject& sparkle = kit::AddObject(world, "Chest Sparkle", &chest.transform, {.position = {0, 0.9f, 0.2f}});
     kit::AddParticles(sparkle, {.color = Color(1, 0.85f, 0.4f), .size = 0.08f, .speed = 0.5f, .lifetime = 1.2f, .rate = 10,
                                 .loop = true, .radius = 0.5f, .gravity = 0.4f});
     // A glowing pool and stepping stones.
-    Body(world, s, "Pool", PrimitiveMesh::Cylinder, l.cyanGlow, {2.1f, 0.32f, -0.4f}, {1.4f, 0.02f, 0.9f});
+    Body(world, s, "Pool", PrimitiveMesh::Cylinder, l.cyanGlow, {2.1f, 0.32f, -0.4f}, {1.4f, 0.02f, 0.9f}, Vec3(0), kStill);
     for (int i = 0; i < 4; ++i)
         Body(world, s, "Stone", PrimitiveMesh::Cylinder, l.stone, {-0.9f - 0.55f * static_cast<float>(i), 0.33f, -1.3f + 0.25f * static_cast<float>(i)},
-             {0.4f, 0.03f, 0.32f});
+             {0.4f, 0.03f, 0.32f}, Vec3(0), kStill);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "menu/TypewriterEffect.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,63 @@ TEST(DialogueManager, ATapOnATypedBubbleMovesOnAtOnce) {
     EXPECT_EQ(k.manager->currentBubbleIndex(), 1);
     EXPECT_TRUE(k.animator->IsTriggerSet("Dialogue2_Initial"));
     EXPECT_EQ(k.Posts("Play_Bubble_Dialogue"), 2);
+}
+
+// Only a tap on the screen moves the dialogue on: a quick press and release in
+// place, on the bubble or on nothing that takes touches. A drag of the camera, a
+// long press, a press on a button and a key's battle gesture neither advance a
+// typed bubble nor cut a typing one short.
+TEST(DialogueManager, OnlyAQuickTapInPlaceOffTheButtonsMovesOn) {
+    struct Case {
+        const char* what;
+        std::function<void(DialogueKit&)> press;
+        bool counts;
+    };
+    // On the default 1080x1920 screen, where the canvas is at its reference size:
+    // the bubbles lie about the middle; the button sits near a corner.
+    const Vec2 middle{540, 960}, offTheBubble{540, 400}, onTheButton{100, 100};
+    auto hold = [](DialogueKit& k, Vec2 at, Vec2 to, int frames) {
+        k.Press(at);
+        for (int i = 1; i <= frames; ++i) k.MoveTo(at + (to - at) * (static_cast<float>(i) / static_cast<float>(frames)));
+        k.Release(to);
+    };
+    const Case cases[] = {
+        {"a tap off the bubble", [&](DialogueKit& k) { k.Tap(offTheBubble); }, true},
+        {"a tap on the bubble", [&](DialogueKit& k) { k.Tap(middle); }, true},
+        {"a tap that drifts a little", [&](DialogueKit& k) { hold(k, offTheBubble, offTheBubble + Vec2(30, 0), 3); }, true},
+        {"a drag", [&](DialogueKit& k) { hold(k, middle, middle + Vec2(-300, 0), 6); }, false},
+        {"a short drag", [&](DialogueKit& k) { hold(k, middle, middle + Vec2(0, 60), 2); }, false},
+        {"a long press", [&](DialogueKit& k) { hold(k, middle, middle, 30); }, false},
+        {"a press on a button", [&](DialogueKit& k) { k.Tap(onTheButton); }, false},
+        {"a key's gesture", [&](DialogueKit& k) {
+             k.world.touches().Down(0, middle, true);
+             k.Step();
+             k.Release(middle);
+         }, false},
+    };
+    // A bubble still typing, and one typed, each in a menu of its own.
+    for (bool typed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (typed ? " on a typed bubble" : " while typing"));
+            DialogueKit k({"Swipe to step from spot to spot, tap to shoot.", "Hold to charge."}, [&](World& w) {
+                GameObject& button = MenuKit::AddUi(w, "Quit", *w.Find("Canvas"), {120, 120});
+                button.AddComponent<Image>();
+                button.GetComponent<RectTransform>()->anchoredPosition = onTheButton - middle;
+            });
+            // The first bubble takes touches, as a bubble with a look of its own may.
+            k.bubbles[0]->AddComponent<Image>();
+            k.Open();
+            ASSERT_TRUE(k.Typewriter(0)->IsTyping());
+            if (typed) k.TypeOut(0);
+            c.press(k);
+            if (typed) {
+                EXPECT_EQ(k.manager->currentBubbleIndex(), c.counts ? 1 : 0);
+            } else {
+                EXPECT_EQ(k.Typewriter(0)->IsTyping(), !c.counts);
+                EXPECT_EQ(k.manager->currentBubbleIndex(), 0);
+            }
+        }
+    }
 }
 
 TEST(DialogueManager, BubblesWithoutATypewriterCountAsTypedAndTapsAfterTheLastOneSaySo) {

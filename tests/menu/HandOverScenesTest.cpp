@@ -1,6 +1,7 @@
 // Every way out of the main menu, on the game's real scenes: through the loading
 // screen (shown at least its minimum, with one stinger, closing its curtain
 // before it goes), into a target that has replaced every other scene.
+#include "battle/GameManager.h"
 #include "menu/MenuSceneManager.h"
 #include "menu/SceneHandOver.h"
 #include "platform/core/World.h"
@@ -59,6 +60,33 @@ TEST(MenuSceneManager, EveryModeOfTheMainMenuComesInThroughTheLoadingScreen) {
         EXPECT_EQ(dynamic_cast<RecordingSoundEngine&>(world.sound()).CountPosts("Play_Stinger"), 1);
         EXPECT_EQ(world.log().CountText("Scene '", LogLevel::Warning, true), 0);
         EXPECT_EQ(world.log().Count(LogLevel::Error), 0);
+    }
+}
+
+// The game state records the scene the player left, the menu, not the loading
+// screen that lay over it; while the loading screen shows, the menu is current.
+TEST(MenuSceneManager, TheSceneComeFromIsTheMenuNotTheLoadingScreen) {
+    for (MainMenuWay c : kMainMenuWays) {
+        SCOPED_TRACE(c.scene);
+        MatchKit k("MainMenu");
+        World& world = k.world;
+        k.Step();
+        GameManager* state = GameManager::Instance(world);
+        ASSERT_NE(state, nullptr);
+        const std::string beforeMenu = state->previousScene;
+        ASSERT_EQ(state->currentScene, "MainMenu");
+        world.Find(c.button)->GetComponent<Button>()->onClick.Invoke();
+        bool covered = false;
+        ASSERT_TRUE(StepUntilActive(world, c.scene, 20, [&] {
+            world.Step(kHandOverDt);
+            if (!world.scenes().IsLoaded(kLoadScreenScene)) return;
+            covered = true;
+            EXPECT_EQ(state->currentScene, "MainMenu");
+            EXPECT_EQ(state->previousScene, beforeMenu);
+        }));
+        EXPECT_TRUE(covered) << "the loading screen showed";
+        EXPECT_EQ(state->currentScene, c.scene);
+        EXPECT_EQ(state->previousScene, "MainMenu");
     }
 }
 

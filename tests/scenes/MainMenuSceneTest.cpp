@@ -185,3 +185,64 @@ TEST(MainMenu, TheReportFollowsTheDialoguesBubbles) {
 }
 
 }  // namespace td::test
+
+namespace td::test {
+
+// At the phone's sizes and at a desktop window's, the title, the bubble, the quit
+// button and the mode buttons lie whole on the screen, none over another (the
+// hint lies on the bubble it belongs to), and all keep off the middle of the
+// view, where the station the camera rests at is seen.
+TEST(MainMenu, TheInterfaceNeitherOverlapsNorCoversTheStationAtEveryWindowSize) {
+    auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    struct Screen {
+        int width, height;
+    };
+    const Screen screens[] = {{1280, 720}, {1920, 1080}, {540, 960}, {1080, 1920}};
+    const char* const elements[] = {"Title",
+                                    "Last Bubble",
+                                    "Quit Button",
+                                    "Two Players Button",
+                                    "Against the Computer Button",
+                                    "Shooting Range Button",
+                                    "Training Button",
+                                    "Play Menu Button"};
+    MenuWorld k;
+    // The bubbles lie one over the other; the last one, hidden yet, stands for all.
+    auto* dialogue = k.world.FindObjectOfType<DialogueManager>();
+    ASSERT_NE(dialogue, nullptr);
+    RectTransform* lastBubble = dialogue->dialogueBubbles.back()->GetComponent<RectTransform>();
+    auto rectOf = [&](std::string_view name) {
+        return name == "Last Bubble" ? lastBubble : k.Object(name).GetComponent<RectTransform>();
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
+        k.world.input().screenWidth = screen.width;
+        k.world.input().screenHeight = screen.height;
+        k.Step();
+        const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+        const Rect middle{0.35f * w, 0.3f * h, 0.3f * w, 0.4f * h};
+        std::vector<Rect> rects;
+        for (const char* name : elements) {
+            auto c = rectOf(name)->ScreenCorners(screen.width, screen.height);
+            Rect r{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+            EXPECT_GE(r.x, 0) << name;
+            EXPECT_GE(r.y, 0) << name;
+            EXPECT_LE(r.x + r.width, w) << name;
+            EXPECT_LE(r.y + r.height, h) << name;
+            EXPECT_FALSE(overlaps(r, middle)) << name << " covers the middle of the view";
+            for (size_t i = 0; i < rects.size(); ++i) EXPECT_FALSE(overlaps(r, rects[i])) << name << " over " << elements[i];
+            rects.push_back(r);
+        }
+        // The hint lies inside its bubble.
+        auto bubble = lastBubble->ScreenCorners(screen.width, screen.height);
+        auto hint = k.Object("Bubble Hint Text").GetComponent<RectTransform>()->ScreenCorners(screen.width, screen.height);
+        EXPECT_GE(hint[0].x, bubble[0].x);
+        EXPECT_GE(hint[0].y, bubble[0].y);
+        EXPECT_LE(hint[2].x, bubble[2].x);
+        EXPECT_LE(hint[2].y, bubble[2].y);
+    }
+}
+
+}  // namespace td::test
