@@ -361,6 +361,7 @@ MenuSceneManager& AddHandOver(World& world) {
 }
 
 void AddQuit(World& world, GameObject& canvas) {
+    if (!world.app().canQuit) return;
     Button& quit = kit::AddButton(world, canvas, "Quit Button", kit::Anchor{.at = {1, 1}, .size = {180, 84}, .offset = {-24, -34}, .pivot = {1, 1}},
                                   "Quit", kQuitButton);
     // Escape on this screen asks too.

@@ -201,8 +201,11 @@ MatchPanels BuildMatchPanels(World& world, bool againstComputer, GameObject* hud
         auto button = [&](const char* name, float x, const char* caption) {
             return &kit::AddButton(world, row, name, kit::Anchor{.size = {330, 120}, .offset = {x, 0}}, caption, kMenuButton);
         };
-        out.menuRows[i].playAgain = button("Play Again Button", -350, "Play Again");
-        out.menuRows[i].mainMenu = button("Main Menu Button", 0, "Main Menu");
+        // Where the game cannot close itself (a browser tab) the row has two buttons.
+        const bool canQuit = world.app().canQuit;
+        out.menuRows[i].playAgain = button("Play Again Button", canQuit ? -350 : -175, "Play Again");
+        out.menuRows[i].mainMenu = button("Main Menu Button", canQuit ? 0 : 175, "Main Menu");
+        if (!canQuit) continue;
         out.menuRows[i].quit = button("Quit Button", 350, "Quit");
         kit::Prompt quit = kit::AddPrompt(world, menu, i == 0 ? "Quit Prompt" : "Quit Prompt Turned",
                                           {.question = "Quit Thumb Duel?", .yes = "Quit", .no = "Stay", .rotation = i == 0 ? 0.0f : 180.0f,

@@ -22,6 +22,9 @@ public:
     // shown whole. Cleared by every single-mode scene load; the scene sets it.
     bool screenSharedByTwo = false;
 
+    // Whether the platform lets the game close itself (a browser tab cannot: its
+    // menus then offer no Quit). Set by the backend before the first scene loads.
+    bool canQuit = true;
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // The backend's browser; none in a headless run.

@@ -92,6 +92,8 @@ bool WebSession::Open(const WebOptions& options) {
     world_.SetRenderer(renderer_.get());
     world_.AddInputSource(input_.get());
     world_.app().urlOpener = std::make_shared<WebUrlOpener>(log);
+    // A page cannot close its tab: the menus offer no Quit.
+    world_.app().canQuit = false;
     open_ = true;
     if (!options.startScene.empty()) world_.scenes().LoadSceneNow(options.startScene);
     if (world_.app().screenSharedByTwo != sharedScreen_) UpdateCanvasSize(true);

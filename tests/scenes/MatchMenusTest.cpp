@@ -184,3 +184,29 @@ TEST(MatchMenus, QuitOnEachSideOfTheEndOfMatchAsksOnThatSide) {
 }
 
 }  // namespace td::test
+
+namespace td::test {
+
+// In a browser tab the game cannot close itself: no menu offers Quit, and the match
+// menu keeps its two other buttons.
+TEST(MatchMenus, WhereTheGameCannotCloseItselfNoMenuOffersQuit) {
+    for (const char* scene : {"MainMenu", "BattleScene", "AIBattleScene"}) {
+        World world;
+        world.log().echo = false;
+        world.app().canQuit = false;
+        RegisterScenes(world.scenes());
+        world.scenes().LoadSceneNow(scene);
+        world.Step(kMatchDt);
+        int mainMenuButtons = 0;
+        for (GameObject* go : world.objects()) {
+            EXPECT_NE(go->name, "Quit Button") << scene;
+            EXPECT_NE(go->name, "Quit Prompt") << scene;
+            if (go->name == "Main Menu Button") ++mainMenuButtons;
+        }
+        if (std::string_view(scene) != "MainMenu") {
+            EXPECT_GE(mainMenuButtons, 1) << scene;
+        }
+    }
+}
+
+}  // namespace td::test
