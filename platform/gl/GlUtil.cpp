@@ -34,29 +34,23 @@ bool LoadGlFunctions(LogBook& log) {
 }
 
 namespace {
-#ifdef TD_GLES
 // The shaders are written once, in GLSL 3.30 core; OpenGL ES 3.0 reads the same text
 // under its own first line, with every precision high (a phone's fragment
 // precision would band the sky and the glow).
 std::string ForThisGl(const char* source) {
     std::string s(source);
+#ifdef TD_GLES
     constexpr std::string_view kDesktop = "#version 330 core";
     if (s.compare(0, kDesktop.size(), kDesktop) == 0)
         s.replace(0, kDesktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;");
+#endif
     return s;
 }
-#else
-const char* ForThisGl(const char* source) { return source; }
-#endif
 
 GLuint CompileStage(const char* name, GLenum stage, const char* desktopSource, LogBook& log) {
     GLuint s = glCreateShader(stage);
-#ifdef TD_GLES
     std::string text = ForThisGl(desktopSource);
     const char* source = text.c_str();
-#else
-    const char* source = ForThisGl(desktopSource);
-#endif
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;
