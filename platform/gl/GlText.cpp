@@ -16,13 +16,35 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace td {
 
 struct FontFile {
-    std::vector<unsigned char> bytes;  // stb reads the font in place
+    // stb reads the font in place. On the desktop the file is mapped, not read: only
+    // the tables and glyphs used are ever paged in (a few hundred KiB of the 700 KiB
+    // a face has), and opening it costs no copy. The browser's build reads it in.
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    void* mapped = nullptr;
+    std::vector<unsigned char> bytes;
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+#ifndef __EMSCRIPTEN__
+        if (mapped) munmap(mapped, size);
+#endif
+    }
+    // The whole file, or nothing (data stays null) when it cannot be opened or is too large.
+    void Load(const std::string& path, std::uintmax_t largest);
     stbtt_fontinfo info{};
     int unitsPerEm = 0;
     int ascender = 0, descender = 0;  // font units, descender below zero
@@ -85,6 +107,36 @@ constexpr std::uintmax_t kLargestFontFile = 64u << 20;
 
 }  // namespace
 
+void FontFile::Load(const std::string& path, std::uintmax_t largest) {
+#ifdef __EMSCRIPTEN__
+    std::error_code ec;
+    std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
+    if (ec || fileSize == 0 || fileSize > largest) return;
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(static_cast<size_t>(fileSize));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        bytes.clear();
+        return;
+    }
+    data = bytes.data();
+    size = bytes.size();
+#else
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) <= largest) {
+        void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+            mapped = m;
+            size = static_cast<size_t>(st.st_size);
+            data = static_cast<const unsigned char*>(m);
+        }
+    }
+    // The mapping outlives the descriptor.
+    close(fd);
+#endif
+}
+
 bool TextSystem::Init(LogBook& log) {
     log_ = &log;
     // The browser's files are packed under /assets/fonts.
@@ -124,14 +176,9 @@ const FontFile* TextSystem::FontOf(bool bold) {
     if (fonts_[b] || fontFailed_[b]) return fonts_[b].get();
     const std::string& path = bold ? boldPath_ : regularPath_;
     auto font = std::make_unique<FontFile>();
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size <= kLargestFontFile) {
-        std::ifstream in(path, std::ios::binary);
-        font->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const unsigned char* data = font->bytes.data();
-    int offset = font->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    font->Load(path, kLargestFontFile);
+    const unsigned char* data = font->data;
+    int offset = !data ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&font->info, data, offset)) {
         log_->Error("The font " + path + " could not be read.");
         fontFailed_[b] = true;

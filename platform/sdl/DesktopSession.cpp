@@ -89,9 +89,6 @@ bool DesktopSession::Open(const DesktopOptions& options) {
         return false;
     }
     sdlStarted_ = true;
-    // Pads and sensors are optional: a machine without them still plays.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log.Info(std::string("No game controller support: ") + SDL_GetError());
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) log.Info(std::string("No sensor support: ") + SDL_GetError());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -137,7 +134,6 @@ bool DesktopSession::Open(const DesktopOptions& options) {
     }
 
     input_ = std::make_unique<DesktopInput>(world_);
-    input_->OpenDevices();
     seatingChoice_ = options.seating.value_or(SeatingChoice::Across);
     if (!options.seating && options.rememberSeating) {
         std::string kept = world_.store().GetString(kSeatingKey, SeatingName(SeatingChoice::Auto));
@@ -163,6 +159,14 @@ bool DesktopSession::Open(const DesktopOptions& options) {
     if (world_.app().screenSharedByTwo != sharedScreen_) UpdateDrawableSize();
     lastCounter_ = fpsCounter_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void DesktopSession::StartPadsAndSensors() {
+    // Pads and sensors are optional: a machine without them still plays.
+    LogBook& log = world_.log();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log.Info(std::string("No game controller support: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) log.Info(std::string("No sensor support: ") + SDL_GetError());
+    input_->OpenDevices();
 }
 
 void DesktopSession::Close() {
@@ -334,6 +338,7 @@ bool DesktopSession::Frame() {
         world_.log().Info("First frame shown " + std::to_string(static_cast<int>(firstFrameSinceProcessMs_)) + " ms after start.");
         // Sounds posted so far start now.
         mixer_->OpenDevice();
+        StartPadsAndSensors();
     }
 
     ++fpsFrames_;

@@ -89,6 +89,9 @@ private:
     // F1: the help card; the game stands still while it shows.
     void ToggleHelp();
     void ToggleSeating();
+    // Started after the first frame, like the sound device: no pad or tilt can act
+    // before the first picture, and their start-up is some 2 ms the player waits for.
+    void StartPadsAndSensors();
 
     World& world_;
     DesktopOptions options_;
