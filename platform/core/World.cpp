@@ -118,6 +118,15 @@ void World::NotifyApplicationFocus(bool focused) {
 void World::NotifyApplicationPause(bool paused) {
     NotifyActiveComponents([paused](Component& c) { c.OnApplicationPause(paused); });
 }
+void World::NotifyApplicationBackground(bool toBackground) {
+    if (toBackground) {
+        NotifyApplicationFocus(false);
+        NotifyApplicationPause(true);
+    } else {
+        NotifyApplicationPause(false);
+        NotifyApplicationFocus(true);
+    }
+}
 void World::Redraw() {
     TD_ASSERT(!stepping_, "World::Redraw called from inside a frame");
     if (renderer_) renderer_->Render(*this);

@@ -157,6 +157,9 @@ public:
     void NotifyApplicationFocus(bool focused);
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
+    // The app going to the background (focus lost) and back, as a phone tells it:
+    // focus, then pause on the way out; resume, then focus on the way back.
+    void NotifyApplicationBackground(bool toBackground);
 
     // Draws the world as it stands without a step: nothing moves, no time passes
     // (the desktop's help card holds the game this way).

@@ -234,16 +234,9 @@ void DesktopSession::ToggleSeating() {
 void DesktopSession::SetFocus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
-    // Like a phone app going to the background and back: focus, then pause on the
-    // way out; resume, then focus on the way back. Held keys and touches are lifted.
-    if (!focused) {
-        input_->ReleaseAll();
-        world_.NotifyApplicationFocus(false);
-        world_.NotifyApplicationPause(true);
-    } else {
-        world_.NotifyApplicationPause(false);
-        world_.NotifyApplicationFocus(true);
-    }
+    // Like a phone app going to the background and back. Held keys and touches are lifted.
+    if (!focused) input_->ReleaseAll();
+    world_.NotifyApplicationBackground(!focused);
 }
 
 void DesktopSession::ToggleHelp() {

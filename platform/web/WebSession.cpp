@@ -130,18 +130,13 @@ void WebSession::UpdateCanvasSize(bool force) {
 void WebSession::SetFocus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
-    // As a phone app going to the background and back: focus, then pause on the way
-    // out; resume, then focus on the way back. Held touches and keys are lifted.
+    // As a phone app going to the background and back. Held touches and keys are lifted.
     if (!focused) {
         input_->ReleaseAll();
         // A phone may close a hidden tab without a word: what is pending is written now.
         world_.store().Save();
-        world_.NotifyApplicationFocus(false);
-        world_.NotifyApplicationPause(true);
-    } else {
-        world_.NotifyApplicationPause(false);
-        world_.NotifyApplicationFocus(true);
     }
+    world_.NotifyApplicationBackground(!focused);
 }
 
 int WebSession::OnVisibility(int, const void* e, void* self) {
