@@ -128,6 +128,24 @@ async function BotsPlayBattle(page, site) {
     return `first hit by frame ${report.frames}: ${report.counters.shotsFired} shots`;
 }
 
+// The page losing its focus (another app, a locked screen) pauses a battle in play as
+// a phone's going to the background does, until the players resume it on the pause
+// screen's pads. (Touches, not bots: the bots' own taps would resume it.)
+async function LosingFocusPausesTheBattle(page, site) {
+    await OpenRunning(page, `${site}?scene=BattleScene&seed=5&dt=${kStepSeconds}`);
+    const inPlay = () => page.Evaluate("(ThumbDuel.report().counters || {}).shotsFired >= 1");
+    await PlayTouches(page, BattleTouches(), inPlay);
+    Check((await page.Evaluate("ThumbDuel.report()")).gameState.isPaused === false, "the battle was paused before the focus went");
+    await page.Evaluate("window.dispatchEvent(new FocusEvent('blur')), true");
+    await page.WaitFor("ThumbDuel.report().gameState.isPaused === true", 10000, "the pause after the focus went");
+    const paused = await page.Evaluate("ThumbDuel.report()");
+    // Six seconds of the game's time at the fixed step.
+    await page.WaitForFrame(paused.frames + 120, 30000);
+    const later = await page.Evaluate("ThumbDuel.report()");
+    Check(later.gameState.isPaused === true, "the battle resumed by itself");
+    return `paused at ${paused.simulatedSeconds.toFixed(1)} s of play, still paused ${later.frames - paused.frames} frames later`;
+}
+
 const kStoreKey = "thumbduel.store";
 
 // The stored values after a flush: {format, values} parsed from localStorage.
@@ -194,6 +212,7 @@ const kTests = [
     { name: "TouchesPlayBattleToKnockOut", run: TouchesPlayBattleToKnockOut, timeoutMs: 100000 },
     { name: "StoreSurvivesReload", run: StoreSurvivesReload, timeoutMs: 90000 },
     { name: "BotsPlayBattle", run: BotsPlayBattle, timeoutMs: 70000 },
+    { name: "LosingFocusPausesTheBattle", run: LosingFocusPausesTheBattle, timeoutMs: 90000 },
 ];
 
 module.exports = { kTests, PictureFaults, PlayTouches };
