@@ -2,6 +2,7 @@
 #include "platform/gl/GlText.h"
 
 #include "platform/core/Log.h"
+#include "platform/ui/UI.h"
 
 // The desktop links Debian's libstb, which carries the implementation; the browser
 // build has no such library and compiles it here.
@@ -430,6 +431,18 @@ float TextSystem::Measure(std::string_view s, float pixelSize, bool bold) {
         prev = cp;
     }
     return static_cast<float>(width) * scale;
+}
+
+FontMeasuring::FontMeasuring(TextSystem& text) {
+    if (!text.ready()) return;
+    previous_ = Text::measure;
+    TextSystem* font = &text;
+    Text::measure = [font](std::string_view s, float size, bool bold) { return font->Measure(s, size, bold); };
+    installed_ = true;
+}
+
+FontMeasuring::~FontMeasuring() {
+    if (installed_) Text::measure = previous_;
 }
 
 }  // namespace td

@@ -11,6 +11,7 @@
 #include "platform/gl/GlApi.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +96,21 @@ private:
     std::vector<unsigned char> cellPixels_;  // one glyph's cell, reused between glyphs
     std::map<std::pair<int, bool>, FontFace> faces_;
     long drawPasses_ = 0;
+};
+
+// While it lives, text is measured with the real font (Text::measure), where the
+// fonts are there, so wrapping and preferred widths follow it; then what measured
+// before is put back. Made after the text system and gone before it.
+class FontMeasuring {
+public:
+    explicit FontMeasuring(TextSystem& text);
+    ~FontMeasuring();
+    FontMeasuring(const FontMeasuring&) = delete;
+    FontMeasuring& operator=(const FontMeasuring&) = delete;
+
+private:
+    std::function<float(std::string_view, float, bool)> previous_;
+    bool installed_ = false;
 };
 
 }  // namespace td

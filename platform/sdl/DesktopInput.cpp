@@ -15,7 +15,7 @@ constexpr float kGravity = 9.80665f;
 }  // namespace
 
 DesktopInput::DesktopInput(World& world)
-    : layout(gestures_.layout), world_(world), tracker_(world.touches()), state_(world.input()), gestures_(tracker_) {
+    : layout(gestures_.layout), world_(world), tracker_(world.touches()), state_(world.input()), gestures_(tracker_), pointers_(tracker_) {
     gestures_.SetScreen(seating_.screenWidth, seating_.screenHeight);
 }
 
@@ -71,7 +71,7 @@ void DesktopInput::ReleaseAll() {
     tracker_.CancelAll();
     gestures_.ReleaseAll();
     for (Pad& pad : pads_) pad.leftShoulder = pad.rightShoulder = pad.stickLatched = false;
-    mouseLeft_ = mouseRight_ = false;
+    pointers_.Forget();
     state_.hoverPosition = Vec2(-1, -1);
 }
 
@@ -204,18 +204,6 @@ void DesktopInput::HandlePadAxis(const SDL_ControllerAxisEvent& e) {
     }
 }
 
-int DesktopInput::FingerTouchId(SDL_TouchID touch, SDL_FingerID finger, bool create) {
-    for (size_t i = 0; i < fingers_.size(); ++i)
-        if (fingers_[i].used && fingers_[i].touch == touch && fingers_[i].finger == finger) return kFingerBase + static_cast<int>(i);
-    if (!create) return -1;
-    for (size_t i = 0; i < fingers_.size(); ++i)
-        if (!fingers_[i].used) {
-            fingers_[i] = {touch, finger, true};
-            return kFingerBase + static_cast<int>(i);
-        }
-    return -1;
-}
-
 bool DesktopInput::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -227,20 +215,8 @@ bool DesktopInput::HandleEvent(const SDL_Event& e) {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             Vec2 p = MousePixels(e.button.x, e.button.y);
             mousePosition_ = p;
-            if (e.button.button == SDL_BUTTON_LEFT && down != mouseLeft_) {
-                mouseLeft_ = down;
-                if (down) tracker_.Down(kMouseTouch, p);
-                else tracker_.Up(kMouseTouch, p);
-            } else if (e.button.button == SDL_BUTTON_RIGHT && down != mouseRight_) {
-                mouseRight_ = down;
-                if (down) {
-                    tracker_.Down(kMouseShieldTouch, p - kThumbSpread);
-                    tracker_.Down(kMouseShieldTouch + 1, p + kThumbSpread);
-                } else {
-                    tracker_.Up(kMouseShieldTouch, p - kThumbSpread);
-                    tracker_.Up(kMouseShieldTouch + 1, p + kThumbSpread);
-                }
-            }
+            if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
+                pointers_.MouseButton(e.button.button == SDL_BUTTON_LEFT, down, p);
             return true;
         }
         case SDL_MOUSEMOTION: {
@@ -248,11 +224,7 @@ bool DesktopInput::HandleEvent(const SDL_Event& e) {
             Vec2 p = MousePixels(e.motion.x, e.motion.y);
             mousePosition_ = p;
             state_.hoverPosition = p;
-            if (mouseLeft_) tracker_.Move(kMouseTouch, p);
-            if (mouseRight_) {
-                tracker_.Move(kMouseShieldTouch, p - kThumbSpread);
-                tracker_.Move(kMouseShieldTouch + 1, p + kThumbSpread);
-            }
+            pointers_.MouseMove(p);
             return true;
         }
         case SDL_MOUSEWHEEL: {
@@ -272,14 +244,9 @@ bool DesktopInput::HandleEvent(const SDL_Event& e) {
             // Normalised window coordinates, y down.
             Vec2 p = seating_.ToScreen({e.tfinger.x * static_cast<float>(seating_.windowWidth),
                                         (1.0f - e.tfinger.y) * static_cast<float>(seating_.windowHeight)});
-            int id = FingerTouchId(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (id < 0) return true;
-            if (e.type == SDL_FINGERDOWN) tracker_.Down(id, p);
-            else if (e.type == SDL_FINGERMOTION) tracker_.Move(id, p);
-            else {
-                tracker_.Up(id, p);
-                fingers_[static_cast<size_t>(id - kFingerBase)].used = false;
-            }
+            using Phase = PointerTouches::FingerPhase;
+            Phase phase = e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERMOTION ? Phase::Move : Phase::Up;
+            pointers_.Finger(e.tfinger.touchId, e.tfinger.fingerId, phase, p);
             return true;
         }
         case SDL_CONTROLLERDEVICEADDED: AddPad(e.cdevice.which); return true;

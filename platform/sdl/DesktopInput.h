@@ -20,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyGestures.h"
+#include "platform/input/PointerTouches.h"
 #include "platform/input/ShakeJolt.h"
 #include "platform/gl/Seating.h"
 
@@ -62,9 +63,9 @@ public:
     int openPads() const;
 
     // Touch ids of each source, so tests and logs can tell them apart.
-    static constexpr int kMouseTouch = 1;
-    static constexpr int kMouseShieldTouch = 2;  // and 3
-    static constexpr int kFingerBase = 100;
+    static constexpr int kMouseTouch = PointerTouches::kMouseTouch;
+    static constexpr int kMouseShieldTouch = PointerTouches::kMouseShieldTouch;  // and 3
+    static constexpr int kFingerBase = PointerTouches::kFingerBase;
     // Keyboard and pad gestures: 200-299 for player one, 300-399 for player two; the
     // last ten of each block are the left thumb's.
     static constexpr const int* kPlayerBase = KeyGestures::kPlayerBase;
@@ -87,7 +88,6 @@ private:
     void AddPad(int deviceIndex);
     void RemovePad(SDL_JoystickID instance);
     Pad* PadOf(SDL_JoystickID instance);
-    int FingerTouchId(SDL_TouchID touch, SDL_FingerID finger, bool create);
     Vec2 MousePixels(int x, int y) const;
 
     World& world_;
@@ -96,16 +96,10 @@ private:
     // The window and the game's screen (where keyboard and pad gestures land).
     Seating seating_ = Seating::Make(SeatingLayout::Across, 1280, 720);
     float mouseScaleX_ = 1, mouseScaleY_ = 1;
-    bool mouseLeft_ = false, mouseRight_ = false;
     Vec2 mousePosition_{0};
     KeyGestures gestures_;
+    PointerTouches pointers_;
     std::array<Pad, 4> pads_{};
-    struct FingerSlot {
-        SDL_TouchID touch = 0;
-        SDL_FingerID finger = 0;
-        bool used = false;
-    };
-    std::array<FingerSlot, 16> fingers_{};
     SDL_Sensor* accelerometer_ = nullptr;
     ShakeJolt jolt_;
 };

@@ -126,12 +126,7 @@ bool DesktopSession::Open(const DesktopOptions& options) {
         Close();
         return false;
     }
-    if (text_->ready()) {
-        previousMeasure_ = Text::measure;
-        TextSystem* text = text_.get();
-        Text::measure = [text](std::string_view s, float size, bool bold) { return text->Measure(s, size, bold); };
-        measureInstalled_ = true;
-    }
+    measuring_ = std::make_unique<FontMeasuring>(*text_);
 
     input_ = std::make_unique<DesktopInput>(world_);
     seatingChoice_ = options.seating.value_or(SeatingChoice::Across);
@@ -180,10 +175,7 @@ void DesktopSession::Close() {
         mixer_ = nullptr;
         open_ = false;
     }
-    if (measureInstalled_) {
-        Text::measure = previousMeasure_;
-        measureInstalled_ = false;
-    }
+    measuring_.reset();
     input_.reset();
     seatedFrame_.Destroy();
     if (renderer_) renderer_->Shutdown();

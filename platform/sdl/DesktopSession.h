@@ -33,6 +33,7 @@ class World;
 class GlRenderer;
 class UiRenderer;
 class TextSystem;
+class FontMeasuring;
 class DesktopInput;
 class MixerSoundEngine;
 
@@ -98,6 +99,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<TextSystem> text_;
+    std::unique_ptr<FontMeasuring> measuring_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<DesktopInput> input_;
     MixerSoundEngine* mixer_ = nullptr;
@@ -107,8 +109,6 @@ private:
     bool focused_ = true;
     bool vsyncActive_ = false;
     bool screenSaverAllowed_ = true;
-    bool measureInstalled_ = false;
-    std::function<float(std::string_view, float, bool)> previousMeasure_;
     int drawableW_ = 0, drawableH_ = 0;
     SeatingChoice seatingChoice_ = SeatingChoice::Across;
     Seating seating_;

@@ -45,10 +45,6 @@ EM_JS(char*, JsStorageSet, (const char* key, const char* value), {
     }
 });
 
-EM_JS(void, JsStorageRemove, (const char* key), {
-    try { window.localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
-});
-
 EM_JS(void, JsAskForPersistentStorage, (), {
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 });
@@ -137,7 +133,6 @@ bool StorageSet(const std::string& key, const std::string& value, std::string& w
     return false;
 }
 
-void StorageRemove(const std::string& key) { JsStorageRemove(key.c_str()); }
 void AskForPersistentStorage() { JsAskForPersistentStorage(); }
 void Vibrate(int milliseconds) { JsVibrate(milliseconds); }
 void KeepScreenAwake(bool on) { JsKeepScreenAwake(on ? 1 : 0); }

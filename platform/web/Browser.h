@@ -21,7 +21,6 @@ std::optional<std::string> StorageGet(const std::string& key);
 // One setItem: the browser writes the value whole or not at all. False when the
 // storage refuses it (full, or switched off); `why` says what the browser said.
 bool StorageSet(const std::string& key, const std::string& value, std::string& why);
-void StorageRemove(const std::string& key);
 // Asks the browser to keep this site's storage when space runs low.
 void AskForPersistentStorage();
 

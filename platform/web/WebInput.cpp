@@ -33,7 +33,7 @@ GameKey KeyOf(const char* code) {
 }
 }  // namespace
 
-WebInput::WebInput(World& world) : tracker_(world.touches()), state_(world.input()), gestures_(tracker_) {
+WebInput::WebInput(World& world) : tracker_(world.touches()), state_(world.input()), gestures_(tracker_), pointers_(tracker_) {
     gestures_.SetScreen(seating_.screenWidth, seating_.screenHeight);
 }
 
@@ -89,35 +89,18 @@ void WebInput::Gesture() {
     if (onFirstGesture) onFirstGesture();
 }
 
-int WebInput::FingerTouchId(long identifier, bool create) {
-    for (size_t i = 0; i < fingers_.size(); ++i)
-        if (fingers_[i].used && fingers_[i].identifier == identifier) return kFingerBase + static_cast<int>(i);
-    if (!create) return -1;
-    for (size_t i = 0; i < fingers_.size(); ++i)
-        if (!fingers_[i].used) {
-            fingers_[i] = {identifier, true};
-            return kFingerBase + static_cast<int>(i);
-        }
-    return -1;
-}
-
 int WebInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto& in = *static_cast<WebInput*>(self);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHEND) in.Gesture();
+    using Phase = PointerTouches::FingerPhase;
+    Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Phase::Down
+                  : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Move
+                  : type == EMSCRIPTEN_EVENT_TOUCHEND  ? Phase::Up
+                                                       : Phase::Cancel;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        Vec2 p = in.ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
-        int id = in.FingerTouchId(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
-        if (id < 0) continue;
-        switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART: in.tracker_.Down(id, p); break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE: in.tracker_.Move(id, p); break;
-            case EMSCRIPTEN_EVENT_TOUCHEND: in.tracker_.Up(id, p); break;
-            default: in.tracker_.Cancel(id); break;
-        }
-        if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
-            in.fingers_[static_cast<size_t>(id - kFingerBase)].used = false;
+        in.pointers_.Finger(0, t.identifier, phase, in.ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY)));
     }
     // Taken: no scrolling, zooming, long-press menu or mouse events made from the touch.
     return 1;
@@ -131,29 +114,13 @@ int WebInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
         case EMSCRIPTEN_EVENT_MOUSEUP: {
             bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
             in.Gesture();
-            if (e->button == 0 && down != in.mouseLeft_) {
-                in.mouseLeft_ = down;
-                if (down) in.tracker_.Down(kMouseTouch, p);
-                else in.tracker_.Up(kMouseTouch, p);
-            } else if (e->button == 2 && down != in.mouseRight_) {
-                in.mouseRight_ = down;
-                if (down) {
-                    in.tracker_.Down(kMouseShieldTouch, p - kThumbSpread);
-                    in.tracker_.Down(kMouseShieldTouch + 1, p + kThumbSpread);
-                } else {
-                    in.tracker_.Up(kMouseShieldTouch, p - kThumbSpread);
-                    in.tracker_.Up(kMouseShieldTouch + 1, p + kThumbSpread);
-                }
-            }
+            // Button 0 is the left, 2 the right.
+            if (e->button == 0 || e->button == 2) in.pointers_.MouseButton(e->button == 0, down, p);
             return 1;
         }
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
             in.state_.hoverPosition = p;
-            if (in.mouseLeft_) in.tracker_.Move(kMouseTouch, p);
-            if (in.mouseRight_) {
-                in.tracker_.Move(kMouseShieldTouch, p - kThumbSpread);
-                in.tracker_.Move(kMouseShieldTouch + 1, p + kThumbSpread);
-            }
+            in.pointers_.MouseMove(p);
             return 1;
         case EMSCRIPTEN_EVENT_MOUSELEAVE: in.state_.hoverPosition = Vec2(-1, -1); return 0;
         default: return 0;
@@ -206,8 +173,7 @@ void WebInput::Feed(TouchTracker&, InputState& state, const GameTime&) {
 void WebInput::ReleaseAll() {
     tracker_.CancelAll();
     gestures_.ReleaseAll();
-    for (FingerSlot& f : fingers_) f.used = false;
-    mouseLeft_ = mouseRight_ = false;
+    pointers_.Forget();
     state_.hoverPosition = Vec2(-1, -1);
 }
 

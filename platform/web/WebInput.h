@@ -14,6 +14,7 @@
 #include "platform/gl/Seating.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyGestures.h"
+#include "platform/input/PointerTouches.h"
 #include "platform/input/ShakeJolt.h"
 
 #include <array>
@@ -47,10 +48,6 @@ public:
 
     std::function<void()> onFirstGesture;
 
-    static constexpr int kMouseTouch = 1;
-    static constexpr int kMouseShieldTouch = 2;  // and 3
-    static constexpr int kFingerBase = 100;
-
 private:
     static int OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static int OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
@@ -60,20 +57,14 @@ private:
     void Gesture();
     // CSS pixels on the canvas (y down) to the game's screen (y up).
     Vec2 ToScreen(double x, double y) const;
-    int FingerTouchId(long identifier, bool create);
 
     TouchTracker& tracker_;
     InputState& state_;
     KeyGestures gestures_;
+    PointerTouches pointers_;
     Seating seating_ = Seating::Make(SeatingLayout::Across, 1080, 1920);
     double cssWidth_ = 1, cssHeight_ = 1;
-    bool mouseLeft_ = false, mouseRight_ = false;
     bool gestureSeen_ = false;
-    struct FingerSlot {
-        long identifier = 0;
-        bool used = false;
-    };
-    std::array<FingerSlot, 16> fingers_{};
     Vec3 acceleration_{0, 0, -1};
     bool motionSeen_ = false;
     ShakeJolt jolt_;

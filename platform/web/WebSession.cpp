@@ -8,7 +8,6 @@
 #include "platform/gl/GlUtil.h"
 #include "platform/store/LocalStore.h"
 #include "platform/sound/MixerSoundEngine.h"
-#include "platform/ui/UI.h"
 #include "platform/web/Browser.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebInput.h"
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace td {
 
@@ -33,7 +31,6 @@ WebSession::~WebSession() {
         world_.SetRenderer(nullptr);
         world_.RemoveInputSource(input_.get());
     }
-    if (previousMeasure_) Text::measure = previousMeasure_;
 }
 
 bool WebSession::Open(const WebOptions& options) {
@@ -65,11 +62,7 @@ bool WebSession::Open(const WebOptions& options) {
         log.Error("The renderer could not start (see the shader messages above).");
         return false;
     }
-    if (text_->ready()) {
-        previousMeasure_ = Text::measure;
-        TextSystem* text = text_.get();
-        Text::measure = [text](std::string_view s, float size, bool bold) { return text->Measure(s, size, bold); };
-    }
+    measuring_ = std::make_unique<FontMeasuring>(*text_);
 
     input_ = std::make_unique<WebInput>(world_);
     input_->Listen(kCanvas);

@@ -25,6 +25,7 @@ namespace td {
 class World;
 class GlRenderer;
 class TextSystem;
+class FontMeasuring;
 class WebInput;
 class MixerSoundEngine;
 class SoundBank;
@@ -49,13 +50,11 @@ public:
     bool Open(const WebOptions& options);
     void Frame();
 
-    int64_t framesDrawn() const { return frames_; }
     // Mean milliseconds of the game's own work per frame (step and GL calls) over the
     // last 120 frames.
     double frameCpuMs() const;
     // The share of it the sound took (synthesis slices and feeding the device).
     double soundCpuMs() const;
-    WebInput& input() { return *input_; }
 
 private:
     void UpdateCanvasSize(bool force);
@@ -67,10 +66,10 @@ private:
     WebOptions options_;
     intptr_t context_ = 0;
     std::unique_ptr<TextSystem> text_;
+    std::unique_ptr<FontMeasuring> measuring_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<WebInput> input_;
     MixerSoundEngine* mixer_ = nullptr;
-    std::function<float(std::string_view, float, bool)> previousMeasure_;
     SeatedFrame seatedFrame_;
     Seating seating_;
     bool sharedScreen_ = false;
