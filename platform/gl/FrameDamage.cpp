@@ -32,6 +32,40 @@ long FrameDamage::Area() const {
     return area;
 }
 
+namespace {
+
+// The parts of `a` outside `d`, appended to `out`: the bands above and below `d`
+// the whole width of `a`, and beside it, left and right, between them.
+void Subtract(const FrameDamage::Box& a, const FrameDamage::Box& d, std::vector<FrameDamage::Box>& out) {
+    if (d.x1 <= a.x0 || a.x1 <= d.x0 || d.y1 <= a.y0 || a.y1 <= d.y0) {
+        out.push_back(a);
+        return;
+    }
+    int y0 = std::max(a.y0, d.y0), y1 = std::min(a.y1, d.y1);
+    if (a.y0 < y0) out.push_back({a.x0, a.y0, a.x1, y0});
+    if (y1 < a.y1) out.push_back({a.x0, y1, a.x1, a.y1});
+    if (a.x0 < d.x0) out.push_back({a.x0, y0, d.x0, y1});
+    if (d.x1 < a.x1) out.push_back({d.x1, y0, a.x1, y1});
+}
+
+}  // namespace
+
+void FrameDamage::DisjointBoxes(std::vector<Box>& out, std::vector<Box>& scratch) const {
+    out.clear();
+    for (const Box& box : boxes_) {
+        // What of this box no earlier piece covers: it is cut by each piece in turn,
+        // its leftovers kept at the end of `out` until they are whole pieces.
+        size_t pieces = out.size();
+        out.push_back(box);
+        for (size_t i = 0; i < pieces && out.size() > pieces; ++i) {
+            scratch.clear();
+            for (size_t k = pieces; k < out.size(); ++k) Subtract(out[k], out[i], scratch);
+            out.resize(pieces);
+            out.insert(out.end(), scratch.begin(), scratch.end());
+        }
+    }
+}
+
 long FrameDamage::Growth(const Box& a, const Box& b) {
     // The area a join adds beyond what the two cover together.
     long ox = std::max(0, std::min(a.x1, b.x1) - std::max(a.x0, b.x0)), oy = std::max(0, std::min(a.y1, b.y1) - std::max(a.y0, b.y0));

@@ -40,6 +40,9 @@ public:
     void AddScreen() { Add(0, 0, static_cast<float>(width_), static_cast<float>(height_)); }
 
     const std::vector<Box>& boxes() const { return boxes_; }
+    // The same pixels as boxes that do not overlap, into `out` (`scratch` is working
+    // room): what is drawn once into each of them, clipped, is drawn once in all.
+    void DisjointBoxes(std::vector<Box>& out, std::vector<Box>& scratch) const;
     // Pixels covered, overlaps counted once per box.
     long Area() const;
     int width() const { return width_; }

@@ -304,6 +304,12 @@ GLuint TextSystem::AtlasOf(FontFace& face) {
     return face.texture;
 }
 
+int TextSystem::atlasesHeld() const {
+    int held = 0;
+    for (const auto& [key, face] : faces_) held += face.texture != 0;
+    return held;
+}
+
 void TextSystem::EndDrawPass() {
     ++drawPasses_;
     // A label that grew or shrank through many sizes leaves their atlases behind:

@@ -80,6 +80,8 @@ public:
     int Kerning(FontFace& face, uint32_t previous, uint32_t next);
     // Width in pixels of one line at a pixel size (fractional sizes round).
     float Measure(std::string_view utf8, float pixelSize, bool bold);
+    // Faces holding an atlas now (each pixel size and weight drawn lately has one).
+    int atlasesHeld() const;
 
 private:
     // The weight's file, read and parsed on its first use; null if it does not parse.

@@ -11,6 +11,7 @@
 #include "platform/gl/GlUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -93,6 +94,10 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     lastQuads_.reserve(1024);
     lastMatched_.reserve(1024);
     kept_.reserve(1024);
+    clipBoxes_.reserve(64);
+    clipScratch_.reserve(64);
+    clipRuns_.reserve(256);
+    clipVertices_.reserve(4096);
     return true;
 }
 
@@ -123,7 +128,7 @@ void UiRenderer::Begin(int w, int h) {
 void UiRenderer::End() {
     Flush();
     bool world = keepDecided_;
-    if (keepDecided_) DropKept();
+    if (keepDecided_) ClipToRestored();
     keepDecided_ = false;
     // The world's canvases answer for their own quads from frame to frame (see
     // KeepUnchanged); anything else drawn (the overlays) is put back next frame.
@@ -394,6 +399,8 @@ UiRenderer::TextCache& UiRenderer::CacheFor(const Text& text) {
         if (!c.text) {
             c.text = const_cast<Text*>(&text);
             c.pixelSize = 0;
+            c.askedSize = 0;
+            c.framesAtSize = kSizeSettled;
             return c;
         }
     TextCache& c = caches_.emplace_back();
@@ -462,18 +469,43 @@ void UiRenderer::Layout(TextCache& cache, const Text& text, FontFace& face) {
     cache.lineWidths.push_back(pen);
 }
 
+int UiRenderer::DrawnPixelSize(TextCache& cache, int asked) {
+    // Sizes up to 20 pixels are cheap and read worst scaled: always their own.
+    constexpr int kSmallest = 20;
+    // Steps of 8 %: a glyph drawn from the nearest step is scaled by 4 % at most.
+    static const std::array<int, 257> kSteps = [] {
+        std::array<int, 257> steps{};
+        for (int size = 0; size <= 256; ++size) {
+            if (size <= kSmallest) {
+                steps[static_cast<size_t>(size)] = size;
+                continue;
+            }
+            double n = std::round(std::log(size / static_cast<double>(kSmallest)) / std::log(1.08));
+            steps[static_cast<size_t>(size)] = std::min(256, static_cast<int>(std::lround(kSmallest * std::pow(1.08, n))));
+        }
+        return steps;
+    }();
+    // A label seen for the first time counts as settled: a still label is drawn at its
+    // own size from its first frame.
+    if (asked != cache.askedSize && cache.askedSize != 0) cache.framesAtSize = 0;
+    else if (cache.framesAtSize < kSizeSettled) ++cache.framesAtSize;
+    cache.askedSize = asked;
+    return cache.framesAtSize >= kSizeSettled ? asked : kSteps[static_cast<size_t>(asked)];
+}
+
 void UiRenderer::DrawLabel(const Text& text, const RectTransform::Layout& layout, float alpha) {
+    if (!text_ || text.fontSize <= 0) return;
+    TextCache& cache = CacheFor(text);
+    cache.used = true;
     float pixelsPerUnit = glm::length(Vec2(layout.toScreen[0]));
-    int pixelSize = std::clamp(static_cast<int>(std::lround(text.fontSize * pixelsPerUnit)), 4, 256);
-    FontFace* face = text_ ? text_->Face(pixelSize, text.bold) : nullptr;
-    if (!face || text.fontSize <= 0) return;
+    int asked = std::clamp(static_cast<int>(std::lround(text.fontSize * pixelsPerUnit)), 4, 256);
+    FontFace* face = text_->Face(DrawnPixelSize(cache, asked), text.bold);
+    if (!face) return;
     // Local units per glyph pixel.
     float k = text.fontSize / static_cast<float>(face->pixelSize);
     const Rect& r = layout.rect;
     float wrapWidth = text.wrap ? r.width / k : 0;
 
-    TextCache& cache = CacheFor(text);
-    cache.used = true;
     if (cache.pixelSize != face->pixelSize || cache.bold != text.bold || cache.source != text.text || !(cache.color == text.color) ||
         cache.characterColors != text.characterColors || cache.wrapWidth != wrapWidth || cache.rich != text.richText) {
         cache.source = text.text;

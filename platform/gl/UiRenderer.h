@@ -42,13 +42,14 @@ public:
     // Lays every canvas out into the frame's quads, then `screenParticles` (round
     // sparks in screen pixels) over them; End draws them.
     void Gather(World& world, int screenWidth, int screenHeight, const std::vector<ParticleBillboard>* screenParticles = nullptr);
-    // Between Gather and End: with `keep`, quads that are the same as the last
-    // gathered frame's, where nothing is put back (`restore`) or drawn (`drawn`)
-    // under them, are left as the window holds them from an earlier frame and not
-    // drawn. `restore` gains the boxes of every quad that will be drawn, and of last
-    // frame's quads that are gone or changed; these quads are not added to `damage`
-    // (the next frame's KeepUnchanged answers for them). Without `keep` every quad
-    // is drawn.
+    // Between Gather and End: with `keep`, the window holds the interface from the
+    // last frame, and only what changes is drawn again. `restore` (what the frame
+    // puts back of the backdrop before anything is drawn) gains the boxes of last
+    // frame's quads that are gone or changed, of this frame's new or changed ones,
+    // and the parts of quads that the bodies (`drawn`) will be drawn over. A quad
+    // that touches none of it is left as the window holds it; the others are drawn
+    // again only inside it, clipped. These quads are not added to `damage` (the next
+    // frame's KeepUnchanged answers for them). Without `keep` every quad is drawn whole.
     void KeepUnchanged(bool keep, FrameDamage& restore, const FrameDamage& drawn);
     // Quads left as they were by the last KeepUnchanged.
     int quadsKept() const { return quadsKept_; }
@@ -69,6 +70,7 @@ public:
     void End();
 
     int drawCalls() const { return drawCalls_; }
+    TextSystem* textSystem() const { return text_; }
     // Where set, every quad drawn adds its screen box to it (the frame's drawing over the backdrop).
     FrameDamage* damage = nullptr;
 
@@ -101,7 +103,17 @@ private:
         std::vector<LaidGlyph> glyphs;
         std::vector<float> lineWidths;
         bool used = false;
+        // The size the label asks for in whole pixels, and the frames since it last
+        // changed (see DrawnPixelSize).
+        int askedSize = 0;
+        int framesAtSize = kSizeSettled;
     };
+    // A label whose size changes from frame to frame (a card shrinking into place, a
+    // pulse) is drawn from the atlas of the nearest of a few sizes, scaled to its own;
+    // each pixel size has an atlas of its own, and an animation through a hundred
+    // sizes would hold a hundred. Settled for this many frames, it is drawn at its own.
+    static constexpr int kSizeSettled = 8;
+    static int DrawnPixelSize(TextCache& cache, int asked);
 
     void DrawImage(const Image& image, const RectTransform::Layout& layout, float alpha, const Button* button);
     void DrawLabel(const Text& text, const RectTransform::Layout& layout, float alpha);
@@ -149,8 +161,15 @@ private:
     std::vector<uint8_t> lastMatched_, kept_;
     bool keepDecided_ = false;
     int quadsKept_ = 0;
-    // Drops the kept quads from vertices_ and runs_ before they are drawn.
-    void DropKept();
+    // What is put back, as pieces that do not overlap; with clipToRestore_ the quads
+    // are drawn only inside them.
+    bool clipToRestore_ = false;
+    std::vector<FrameDamage::Box> clipBoxes_, clipScratch_;
+    std::vector<Vertex> clipVertices_;
+    std::vector<Run> clipRuns_;
+    // Before the draw: vertices_ and runs_ become the quads that are not kept, once
+    // for each piece they touch, each run clipped to its piece.
+    void ClipToRestored();
     static uint64_t QuadHash(const Vertex* six, int program, GLuint atlas, bool scissorOn, const Rect& scissor);
     static FrameDamage::Box BoxOf(Vec2 lo, Vec2 hi);
     size_t runStart_ = 0;

@@ -1,7 +1,9 @@
 // The UI quads a frame may leave as they are. The window keeps its pixels between
 // frames (see FrameDamage): a label, a bar or a pip that is the same as in the last
 // frame, over pixels that nothing else touches this frame, is already on screen.
-// Most of a battle's interface holds still while the fight goes on under it.
+// Most of a battle's interface holds still while the fight goes on under it. What
+// must be drawn again is drawn only where the backdrop is put back: a bar that a
+// shot's halo grazes costs the grazed strip, not the whole bar.
 #include "platform/gl/UiRenderer.h"
 
 #include <algorithm>
@@ -62,6 +64,7 @@ void UiRenderer::KeepUnchanged(bool keep, FrameDamage& restore, const FrameDamag
     size_t n = quads_.size();
     kept_.assign(n, 0);
     lastMatched_.assign(lastQuads_.size(), 0);
+    clipToRestore_ = keep;
     // Match each quad with an unmatched one of the last frame (lastQuads_ is sorted by hash).
     for (size_t q = 0; q < n; ++q) {
         auto at = std::lower_bound(lastQuads_.begin(), lastQuads_.end(), quads_[q].hash,
@@ -70,27 +73,29 @@ void UiRenderer::KeepUnchanged(bool keep, FrameDamage& restore, const FrameDamag
             size_t i = static_cast<size_t>(at - lastQuads_.begin());
             if (lastMatched_[i]) continue;
             lastMatched_[i] = 1;
-            kept_[q] = keep ? 1 : 0;
+            kept_[q] = 1;
             break;
         }
     }
-    // What is gone since the last frame is put back; so is whatever will be drawn.
-    for (size_t i = 0; i < lastQuads_.size(); ++i)
-        if (!lastMatched_[i]) AddBox(restore, lastQuads_[i].box);
-    for (size_t q = 0; q < n; ++q)
-        if (!kept_[q]) AddBox(restore, quads_[q].box);
-    // A quad stays only where nothing is put back or drawn under or over it; each one
-    // that must be drawn after all widens what is put back, so look again until none changes.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (size_t q = 0; q < n; ++q) {
-            if (!kept_[q] || quads_[q].box.x0 >= quads_[q].box.x1) continue;
-            if (TouchesAny(quads_[q].box, restore) || TouchesAny(quads_[q].box, drawn)) {
-                kept_[q] = 0;
-                AddBox(restore, quads_[q].box);
-                changed = true;
-            }
-        }
+    if (keep) {
+        // What is gone since the last frame is put back; so is what changed.
+        for (size_t i = 0; i < lastQuads_.size(); ++i)
+            if (!lastMatched_[i]) AddBox(restore, lastQuads_[i].box);
+        for (size_t q = 0; q < n; ++q)
+            if (!kept_[q]) AddBox(restore, quads_[q].box);
+        // Where this frame's bodies are drawn over the interface, the backdrop goes
+        // back under it there, so that the interface can be drawn over them again.
+        for (size_t q = 0; q < n; ++q)
+            for (const FrameDamage::Box& d : drawn.boxes())
+                if (Touches(quads_[q].box, d))
+                    AddBox(restore, {std::max(quads_[q].box.x0, d.x0), std::max(quads_[q].box.y0, d.y0), std::min(quads_[q].box.x1, d.x1),
+                                     std::min(quads_[q].box.y1, d.y1)});
+        // A quad that touches nothing put back is on screen as it was; the others
+        // are drawn again only inside what is put back (see ClipToRestored).
+        for (size_t q = 0; q < n; ++q) kept_[q] = quads_[q].box.x0 < quads_[q].box.x1 && !TouchesAny(quads_[q].box, restore);
+        restore.DisjointBoxes(clipBoxes_, clipScratch_);
+    } else {
+        std::fill(kept_.begin(), kept_.end(), 0);
     }
     // This frame's quads, kept or drawn, are what the next one compares with.
     lastQuads_.assign(quads_.begin(), quads_.end());
@@ -99,26 +104,40 @@ void UiRenderer::KeepUnchanged(bool keep, FrameDamage& restore, const FrameDamag
     keepDecided_ = true;
 }
 
-void UiRenderer::DropKept() {
-    if (quadsKept_ == 0) return;
-    // Quads are six vertices each in drawing order; each run covers whole quads.
-    size_t out = 0;
-    for (Run& run : runs_) {
-        size_t begin = run.first / 6, end = (run.first + run.count) / 6, first = out;
-        for (size_t q = begin; q < end; ++q) {
-            if (kept_[q]) continue;
-            if (out != q) {
-                std::memmove(&vertices_[out * 6], &vertices_[q * 6], 6 * sizeof(Vertex));
-                quads_[out] = quads_[q];
+void UiRenderer::ClipToRestored() {
+    if (!clipToRestore_) return;
+    // Each piece of what is put back gets the quads that touch it, in drawing order,
+    // clipped to it (and to their own clip); the pieces do not overlap, so no pixel
+    // is blended twice.
+    clipVertices_.clear();
+    clipRuns_.clear();
+    for (const FrameDamage::Box& piece : clipBoxes_)
+        for (const Run& run : runs_) {
+            FrameDamage::Box cut = piece;
+            if (run.scissorOn) {
+                // As glScissor is given it in End.
+                int x0 = static_cast<int>(std::floor(run.scissor.x)), y0 = static_cast<int>(std::floor(run.scissor.y));
+                cut = {std::max(cut.x0, x0), std::max(cut.y0, y0), std::min(cut.x1, x0 + static_cast<int>(std::ceil(run.scissor.width))),
+                       std::min(cut.y1, y0 + static_cast<int>(std::ceil(run.scissor.height)))};
             }
-            ++out;
+            if (cut.x0 >= cut.x1 || cut.y0 >= cut.y1) continue;
+            size_t first = clipVertices_.size();
+            for (size_t q = run.first / 6; q < (run.first + run.count) / 6; ++q)
+                if (!kept_[q] && Touches(quads_[q].box, cut))
+                    clipVertices_.insert(clipVertices_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(q * 6),
+                                         vertices_.begin() + static_cast<std::ptrdiff_t>(q * 6 + 6));
+            if (clipVertices_.size() == first) continue;
+            Rect clip{static_cast<float>(cut.x0), static_cast<float>(cut.y0), static_cast<float>(cut.x1 - cut.x0),
+                      static_cast<float>(cut.y1 - cut.y0)};
+            size_t added = clipVertices_.size() - first;
+            // Runs of one piece that share a program and an atlas draw as one.
+            bool joins = !clipRuns_.empty() && clipRuns_.back().program == run.program && clipRuns_.back().atlas == run.atlas &&
+                         clipRuns_.back().scissor == clip && clipRuns_.back().first + clipRuns_.back().count == first;
+            if (joins) clipRuns_.back().count += added;
+            else clipRuns_.push_back({first, added, run.program, run.atlas, true, clip});
         }
-        run.first = first * 6;
-        run.count = (out - first) * 6;
-    }
-    vertices_.resize(out * 6);
-    quads_.resize(out);
-    std::erase_if(runs_, [](const Run& r) { return r.count == 0; });
+    vertices_.swap(clipVertices_);
+    runs_.swap(clipRuns_);
 }
 
 }  // namespace td

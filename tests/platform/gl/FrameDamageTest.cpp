@@ -72,3 +72,28 @@ TEST(FrameDamage, NearbyBoxesJoinFarOnesStayApartAndTheyStayFew) {
     d.Reset(1000, 1000);
     EXPECT_TRUE(d.boxes().empty());
 }
+
+TEST(FrameDamage, DisjointBoxesCoverTheSamePixelsOnceEach) {
+    // Overlapping boxes of every kind: one inside another, crossing, sharing an
+    // edge, apart, and past kMaxBoxes so that joins happen too.
+    FrameDamage d;
+    d.Reset(160, 120);
+    uint32_t seed = 12345;
+    auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    for (int i = 0; i < 40; ++i) {
+        float x = next(150), y = next(110);
+        d.Add(x, y, x + 2 + next(60), y + 2 + next(50));
+    }
+    std::vector<FrameDamage::Box> pieces, scratch;
+    d.DisjointBoxes(pieces, scratch);
+    ASSERT_FALSE(pieces.empty());
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            int in = 0;
+            for (const FrameDamage::Box& b : pieces) in += x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
+            ASSERT_EQ(in, Covered(d, x, y) ? 1 : 0) << "pixel " << x << "," << y;
+        }
+}

@@ -1,6 +1,7 @@
 // The UI as drawn, end to end (see PixelShot.h): canvases, images and their
 // shapes, labels, buttons and clipping, read back from the frame's pixels.
 #include "platform/core/World.h"
+#include "platform/gl/GlText.h"
 #include "platform/ui/UI.h"
 #include "tests/platform/gl/PixelShot.h"
 
@@ -105,6 +106,42 @@ TEST(UiPixels, PlainRectanglesFillToTheirEdgesBesideText) {
     for (auto [x, y] : {std::pair{0, 120}, std::pair{319, 239}, std::pair{250, 150}})
         EXPECT_TRUE(Near(pic.At(x, y), blend)) << "curtain pixel " << x << "," << y;
     EXPECT_TRUE(Near(pic.At(160, 100), kSky)) << "the curtain reaches below its half";
+}
+
+TEST(UiPixels, ALabelShrinkingThroughManySizesHoldsFewAtlasesAndSettlesAtItsOwn) {
+    Text* label = nullptr;
+    TextSystem* text = nullptr;
+    int heldMidway = 0;
+    bool ownDrawn = false;
+    constexpr int kShrinking = 60, kFrames = kShrinking + 20;
+    Picture pic = Shoot(
+        [&](World& world) {
+            auto& canvasGo = CanvasOverPlainSky(world);
+            label = &PlaceUi(world, canvasGo, "Card", {0.5f, 0.5f}, {300, 200}).AddComponent<Text>();
+            label->text = "WAW";
+            label->fontSize = 130;
+            label->bold = true;
+        },
+        [&](DesktopSession& session) { text = session.renderer().ui().textSystem(); }, kFrames, 320, 240,
+        [&](int frame) {
+            // A card shrinking into place, a pixel size a frame, then still.
+            if (frame <= kShrinking) label->fontSize = 130.0f - static_cast<float>(frame);
+            if (frame == kShrinking + 1 && text) heldMidway = text->atlasesHeld();
+            // Settled, the card is drawn from the atlas of its own size.
+            if (frame == kFrames && text) {
+                FontFace* own = text->Face(70, true);
+                ownDrawn = own && own->texture != 0;
+            }
+        });
+    ASSERT_NE(text, nullptr);
+    // Sixty sizes drawn within the atlases' idle time: at 8 % steps about seven atlases.
+    EXPECT_LE(heldMidway, 10) << "each size the card went through holds an atlas of its own";
+    EXPECT_GE(heldMidway, 2);
+    EXPECT_TRUE(ownDrawn) << "the settled card is still drawn from a stepped size";
+    int inked = 0;
+    for (int y = 60; y < 180; ++y)
+        for (int x = 20; x < 300; ++x) inked += !Near(pic.At(x, y), kSky);
+    EXPECT_GT(inked, 2000) << "the card is not drawn";
 }
 
 TEST(UiPixels, HoveredButtonLightsUpAndScrollViewsClip) {
