@@ -92,6 +92,9 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // The same into `out` (cleared first), which keeps its room between calls.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     // Every object of the loaded scenes (also inactive ones and those being
     // destroyed), in creation order, for iteration: `for (GameObject* go : objects())`.
     class ObjectView {
@@ -252,13 +255,19 @@ T* World::FindObjectOfType(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> out;
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
     for (Component* c : components_) {
         if (!c || c->destroying_) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
     return out;
 }
 

@@ -441,7 +441,8 @@ void UiSystem::DispatchPointerEvents() {
     // Hover highlight, for a mouse that is not pressed.
     if (input.hoverPosition.x >= 0) {
         Button* over = ButtonAt(*this, input.hoverPosition, hitScratch_);
-        for (Button* b : world_.FindObjectsOfType<Button>())
+        world_.FindObjectsOfType(buttonScratch_);
+        for (Button* b : buttonScratch_)
             if (b->state_ != ButtonState::Pressed) b->state_ = (b == over) ? ButtonState::Highlighted : ButtonState::Normal;
     }
     DispatchNavigation();

@@ -350,6 +350,7 @@ private:
     std::vector<PointerPress> pointerPresses_;
     std::vector<ScrollView*> views_;
     std::vector<ScrollView*> viewScratch_;
+    std::vector<Button*> buttonScratch_;
     mutable std::vector<GameObject*> orderScratch_, stackScratch_, hitScratch_;
     mutable std::vector<Canvas*> canvasScratch_;
 };
