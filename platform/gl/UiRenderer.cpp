@@ -470,8 +470,9 @@ void UiRenderer::Layout(TextCache& cache, const Text& text, FontFace& face) {
 }
 
 int UiRenderer::DrawnPixelSize(TextCache& cache, int asked) {
-    // Sizes up to 20 pixels are cheap and read worst scaled: always their own.
-    constexpr int kSmallest = 20;
+    // Small sizes have small atlases, and their whole-pixel advances would show a
+    // step's scaling: up to 32 pixels, always their own.
+    constexpr int kSmallest = 32;
     // Steps of 8 %: a glyph drawn from the nearest step is scaled by 4 % at most.
     static const std::array<int, 257> kSteps = [] {
         std::array<int, 257> steps{};

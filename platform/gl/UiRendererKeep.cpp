@@ -63,21 +63,23 @@ void UiRenderer::KeepUnchanged(bool keep, FrameDamage& restore, const FrameDamag
     Flush();
     size_t n = quads_.size();
     kept_.assign(n, 0);
-    lastMatched_.assign(lastQuads_.size(), 0);
     clipToRestore_ = keep;
-    // Match each quad with an unmatched one of the last frame (lastQuads_ is sorted by hash).
-    for (size_t q = 0; q < n; ++q) {
-        auto at = std::lower_bound(lastQuads_.begin(), lastQuads_.end(), quads_[q].hash,
-                                   [](const QuadInfo& a, uint64_t h) { return a.hash < h; });
-        for (; at != lastQuads_.end() && at->hash == quads_[q].hash; ++at) {
-            size_t i = static_cast<size_t>(at - lastQuads_.begin());
-            if (lastMatched_[i]) continue;
-            lastMatched_[i] = 1;
-            kept_[q] = 1;
-            break;
-        }
-    }
+    // Without keeping, every quad is drawn whole: nothing to match or put back.
     if (keep) {
+        // Match each quad with an unmatched one of the last frame (lastQuads_ is
+        // sorted by hash); kept_ marks, for now, the quads that are the same.
+        lastMatched_.assign(lastQuads_.size(), 0);
+        for (size_t q = 0; q < n; ++q) {
+            auto at = std::lower_bound(lastQuads_.begin(), lastQuads_.end(), quads_[q].hash,
+                                       [](const QuadInfo& a, uint64_t h) { return a.hash < h; });
+            for (; at != lastQuads_.end() && at->hash == quads_[q].hash; ++at) {
+                size_t i = static_cast<size_t>(at - lastQuads_.begin());
+                if (lastMatched_[i]) continue;
+                lastMatched_[i] = 1;
+                kept_[q] = 1;
+                break;
+            }
+        }
         // What is gone since the last frame is put back; so is what changed.
         for (size_t i = 0; i < lastQuads_.size(); ++i)
             if (!lastMatched_[i]) AddBox(restore, lastQuads_[i].box);
@@ -94,8 +96,6 @@ void UiRenderer::KeepUnchanged(bool keep, FrameDamage& restore, const FrameDamag
         // are drawn again only inside what is put back (see ClipToRestored).
         for (size_t q = 0; q < n; ++q) kept_[q] = quads_[q].box.x0 < quads_[q].box.x1 && !TouchesAny(quads_[q].box, restore);
         restore.DisjointBoxes(clipBoxes_, clipScratch_);
-    } else {
-        std::fill(kept_.begin(), kept_.end(), 0);
     }
     // This frame's quads, kept or drawn, are what the next one compares with.
     lastQuads_.assign(quads_.begin(), quads_.end());
