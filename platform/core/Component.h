@@ -110,6 +110,8 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool destroying_ = false;
+    // The most-derived type's number (ComponentType.h), set at registration.
+    int typeNumber_ = -1;
     // Engine kinds with run sets of their own, found once at registration.
     bool isTicker_ = false;
     bool isCollider_ = false;

@@ -2,6 +2,7 @@
 // Transform (position, rotation, scale, parent, children; local and world).
 #pragma once
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -138,8 +139,9 @@ T* GameObject::GetComponent() const {
     // A final type has no subclasses: comparing the exact type is all a cast would
     // find out, at a fraction of its cost (UI hit tests ask this of every element).
     if constexpr (std::is_final_v<T>) {
+        int number = ComponentTypeNumberOf<T>();
         for (auto& c : components_)
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if (c->typeNumber_ == number) return static_cast<T*>(c.get());
         return nullptr;
     } else {
         for (auto& c : components_)

@@ -197,8 +197,14 @@ void World::RegisterComponent(Component& c) {
     c.serial_ = nextSerial_++;
     c.slot_ = components_.size();
     components_.push_back(&c);
-    c.isTicker_ = dynamic_cast<Ticker*>(&c) != nullptr;
-    c.isCollider_ = dynamic_cast<Collider*>(&c) != nullptr;
+    c.typeNumber_ = ComponentTypeNumber(typeid(c));
+    auto number = static_cast<size_t>(c.typeNumber_);
+    if (number >= typeKinds_.size()) typeKinds_.resize(number + 1, 0);
+    uint8_t& kinds = typeKinds_[number];
+    if (!kinds)
+        kinds = static_cast<uint8_t>(1 | (dynamic_cast<Ticker*>(&c) ? 2 : 0) | (dynamic_cast<Collider*>(&c) ? 4 : 0));
+    c.isTicker_ = kinds & 2;
+    c.isCollider_ = kinds & 4;
     if (buildDepth_ > 0) pendingWake_.push_back(&c);
     else WakeComponent(c);
 }

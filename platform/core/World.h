@@ -240,6 +240,9 @@ private:
     std::vector<Component*> pendingWake_;
     int buildDepth_ = 0;
     uint64_t nextSerial_ = 1;
+    // Per component type number: whether its components are tickers and colliders,
+    // found by a cast for the first of each type (bit 0: known, 1: ticker, 2: collider).
+    std::vector<uint8_t> typeKinds_;
     bool componentsDirty_ = false;
     bool stepping_ = false;
 };

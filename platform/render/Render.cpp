@@ -162,33 +162,58 @@ void Animator::Rebind() {
     triggers_.clear();
     state_.clear();
     stateTime_ = 0;
-    if (controller) Enter(controller->entry);
+    // The flags' places in bools_ are gone with it.
+    resolved_.controller = nullptr;
+    if (controller) Enter(controller->entry, IndexOf(controller->entry));
 }
 
-void Animator::Enter(const std::string& name) {
+int Animator::IndexOf(std::string_view name) const {
+    const AnimatorState* s = controller ? controller->FindState(name) : nullptr;
+    return s ? static_cast<int>(s - controller->states.data()) : kNoState;
+}
+
+void Animator::Resolve() const {
+    const AnimatorController& c = *controller;
+    Resolved& r = resolved_;
+    r.controller = &c;
+    r.statesEnd = c.states.data() + c.states.size();
+    r.transitionsEnd = c.transitions.data() + c.transitions.size();
+    r.eventsEnd = c.events.data() + c.events.size();
+    r.from.clear();
+    r.to.clear();
+    r.flag.clear();
+    for (const AnimatorTransition& t : c.transitions) {
+        r.from.push_back(t.from.empty() ? kAnyState : IndexOf(t.from));
+        r.to.push_back(IndexOf(t.to));
+        r.flag.push_back(t.flag.empty() ? nullptr : &bools_[t.flag]);
+    }
+    r.next.clear();
+    for (const AnimatorState& s : c.states) r.next.push_back(s.next.empty() ? kNoState : IndexOf(s.next));
+    r.eventState.clear();
+    for (const AnimationEvent& e : c.events) r.eventState.push_back(IndexOf(e.state));
+    current_ = IndexOf(state_);
+}
+
+void Animator::Enter(const std::string& name, int index) {
     // The name left is kept only for listeners: a battle's animators enter states
     // without a heap allocation.
     bool tell = !state_.empty() && onStateExit.ListenerCount() > 0;
     std::string left;
     if (tell) left = std::exchange(state_, name);
     else state_ = name;
+    current_ = index;
     stateTime_ = 0;
     endPosed_ = false;
     if (tell) onStateExit.Invoke(left);
 }
 
 void Animator::RaiseEvents(const AnimatorState& s, float from, float to) {
-    for (const AnimationEvent& e : controller->events)
-        if (e.state == s.name && e.time >= from && e.time < to) onAnimationEvent.Invoke(e.name);
-}
-
-const AnimatorState* Animator::CurrentState() const {
-    if (!controller) return nullptr;
-    const auto& states = controller->states;
-    if (stateIndex_ < states.size() && states[stateIndex_].name == state_) return &states[stateIndex_];
-    const AnimatorState* s = controller->FindState(state_);
-    if (s) stateIndex_ = static_cast<size_t>(s - states.data());
-    return s;
+    const auto& events = controller->events;
+    int index = static_cast<int>(&s - controller->states.data());
+    for (size_t i = 0; i < events.size(); ++i) {
+        const AnimationEvent& e = events[i];
+        if (resolved_.eventState[i] == index && e.time >= from && e.time < to) onAnimationEvent.Invoke(e.name);
+    }
 }
 
 float Animator::normalizedTime() const {
@@ -199,20 +224,25 @@ float Animator::normalizedTime() const {
 
 void Animator::Evaluate(float dt) {
     if (!controller) return;
+    // Brings the resolved names up to date with the controller in use.
+    CurrentState();
+    const auto& transitions = controller->transitions;
     // Transitions: the first that applies wins; a trigger is consumed by it.
-    for (auto& t : controller->transitions) {
-        if (!t.from.empty() && t.from != state_) continue;
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        const AnimatorTransition& t = transitions[i];
+        int from = resolved_.from[i], to = resolved_.to[i];
+        if (from != kAnyState && !InState(from, t.from)) continue;
         if (!t.trigger.empty()) {
             if (triggers_.empty()) continue;
             auto it = triggers_.find(t.trigger);
             if (it == triggers_.end()) continue;
             triggers_.erase(it);
             if (fired_.size() < 256) fired_.push_back(t.trigger);
-            Enter(t.to);
+            Enter(t.to, to);
             break;
         }
-        if (!t.flag.empty() && GetBool(t.flag) == t.flagValue && state_ != t.to) {
-            Enter(t.to);
+        if (const bool* flag = resolved_.flag[i]; flag && *flag == t.flagValue && !InState(to, t.to)) {
+            Enter(t.to, to);
             break;
         }
     }
@@ -230,11 +260,12 @@ void Animator::Evaluate(float dt) {
             bool ends = s->length > 0 && stateTime_ >= s->length && before < s->length;
             RaiseEvents(*s, before, ends ? std::max(stateTime_, s->length) + 1e-6f : stateTime_);
         }
+        // A listener may have changed the state, the controller or the parameters.
         s = CurrentState();
         if (!s) return;
     }
     if (!s->loop && s->length > 0 && stateTime_ >= s->length && !s->next.empty()) {
-        Enter(s->next);
+        Enter(s->next, resolved_.next[static_cast<size_t>(current_)]);
         s = CurrentState();
         if (!s) return;
     }

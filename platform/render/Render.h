@@ -281,19 +281,49 @@ public:
     void Tick(const GameTime& time) override;
 
 private:
-    void Enter(const std::string& name);
+    void Enter(const std::string& name, int index);
     // Raises the events of `s` whose time lies in [from, to) of its clip.
     void RaiseEvents(const AnimatorState& s, float from, float to);
-    std::map<std::string, bool, std::less<>> bools_;
+    // Mutable as resolving gives each transition's flag its place here (a flag never
+    // set reads false either way).
+    mutable std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, float, std::less<>> floats_;
     std::set<std::string, std::less<>> triggers_;
     std::vector<std::string> fired_;
     std::string state_;
     float stateTime_ = 0;
     bool endPosed_ = false;  // the current state's end pose stands (holdsEnd)
-    // Where the current state was last found in the controller's list: checked by
-    // name (one comparison) before the list is searched again.
-    mutable size_t stateIndex_ = 0;
-    const AnimatorState* CurrentState() const;
+    // The controller's names resolved to indices, for the controller in use (checked by
+    // pointer and list sizes at each step): a step then compares no string.
+    struct Resolved {
+        const AnimatorController* controller = nullptr;
+        // The lists' ends when resolved: a list changed in place is resolved again.
+        const AnimatorState* statesEnd = nullptr;
+        const AnimatorTransition* transitionsEnd = nullptr;
+        const AnimationEvent* eventsEnd = nullptr;
+        std::vector<int> from, to;   // per transition: a state's index, kAnyState or kNoState
+        std::vector<bool*> flag;     // per transition: its flag's value in bools_ (null: none)
+        std::vector<int> next;       // per state: the next state's index or kNoState
+        std::vector<int> eventState; // per clip event: its state's index or kNoState
+    };
+    static constexpr int kAnyState = -1, kNoState = -2;
+    // Names that are no state of the controller (kNoState) are compared by name, as
+    // the animator may be put in such a state.
+    void Resolve() const;
+    int IndexOf(std::string_view name) const;
+    bool InState(int index, const std::string& name) const {
+        return index >= 0 ? current_ == index : state_ == name;
+    }
+    mutable Resolved resolved_;
+    mutable int current_ = kNoState;  // the current state's index
+    const AnimatorState* CurrentState() const {
+        if (!controller) return nullptr;
+        const AnimatorController& c = *controller;
+        if (resolved_.controller != &c || resolved_.statesEnd != c.states.data() + c.states.size() ||
+            resolved_.transitionsEnd != c.transitions.data() + c.transitions.size() ||
+            resolved_.eventsEnd != c.events.data() + c.events.size())
+            Resolve();
+        return current_ >= 0 ? &c.states[static_cast<size_t>(current_)] : nullptr;
+    }
 };
 }  // namespace td

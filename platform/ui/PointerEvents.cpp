@@ -40,9 +40,8 @@ bool Under(const GameObject& element, const GameObject& ancestor) {
 
 void UiSystem::DispatchPointerHandlers(const Touch& touch) {
     if (touch.phase == TouchPhase::Began) {
-        HitTest(touch.position, hitScratch_);
-        if (hitScratch_.empty()) return;
-        GameObject* top = hitScratch_.front();
+        GameObject* top = TopHit(touch.position);
+        if (!top) return;
         std::erase_if(pointerPresses_, [&](const PointerPress& p) { return p.fingerId == touch.fingerId; });
         pointerPresses_.push_back({touch.fingerId, top, touch.position, touch.position, false});
         Raise(top, &PointerHandler::onPointerDown, {touch.fingerId, touch.position, touch.position, Vec2(0)});
@@ -79,8 +78,7 @@ void UiSystem::DispatchPointerHandlers(const Touch& touch) {
     // A click is a release over the element that heard the press.
     PointerHandler* clicked = HandlerFor(pressed, &PointerHandler::onPointerClick);
     if (!clicked) return;
-    HitTest(touch.position, hitScratch_);
-    if (!hitScratch_.empty() && Under(*hitScratch_.front(), clicked->gameObject())) clicked->onPointerClick.Invoke(e);
+    if (GameObject* top = TopHit(touch.position); top && Under(*top, clicked->gameObject())) clicked->onPointerClick.Invoke(e);
 }
 
 }  // namespace td

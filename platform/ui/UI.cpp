@@ -281,23 +281,36 @@ bool ClippedAway(const GameObject& go, Vec2 p, int w, int h) {
 
 bool IsHitTarget(const GameObject& go, Vec2 p, int w, int h) {
     auto* image = go.GetComponent<Image>();
-    auto* text = go.GetComponent<Text>();
-    bool target = (image && image->isActiveAndEnabled() && image->raycastTarget) ||
-                  (text && text->isActiveAndEnabled() && text->raycastTarget);
+    bool target = image && image->raycastTarget && image->isActiveAndEnabled();
+    if (!target) {
+        auto* text = go.GetComponent<Text>();
+        target = text && text->raycastTarget && text->isActiveAndEnabled();
+    }
     if (!target || BlocksHits(go, false)) return false;
     auto* rt = go.GetComponent<RectTransform>();
     return rt && rt->ContainsScreenPoint(p, w, h) && !ClippedAway(go, p, w, h);
 }
 }  // namespace
 
-void UiSystem::HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out) const {
+void UiSystem::HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out, bool topOnly) const {
     // Reused between calls: a touch must not cost heap allocations once warmed up.
     std::vector<GameObject*>& order = orderScratch_;
     order.clear();
     CollectDrawOrder(canvas, order, stackScratch_);
     int w = world_.input().screenWidth, h = world_.input().screenHeight;
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (IsHitTarget(**it, p, w, h)) out.push_back(*it);
+        if (IsHitTarget(**it, p, w, h)) {
+            out.push_back(*it);
+            if (topOnly) return;
+        }
+}
+
+GameObject* UiSystem::TopHit(Vec2 p) const {
+    topHitScratch_.clear();
+    CanvasesInOrder(canvasScratch_);
+    for (auto it = canvasScratch_.rbegin(); it != canvasScratch_.rend() && topHitScratch_.empty(); ++it)
+        HitTestCanvas(**it, p, topHitScratch_, true);
+    return topHitScratch_.empty() ? nullptr : topHitScratch_.front();
 }
 
 std::vector<GameObject*> UiSystem::HitTest(Vec2 p) const {
@@ -354,11 +367,11 @@ bool UiSystem::IsPointOver(const GameObject& target, Vec2 p) const {
 // Pointer events ---------------------------------------------------------------------------
 
 namespace {
-Button* ButtonAt(const UiSystem& ui, Vec2 p, std::vector<GameObject*>& hits) {
-    ui.HitTest(p, hits);
-    if (hits.empty()) return nullptr;
+Button* ButtonAt(const UiSystem& ui, Vec2 p) {
+    GameObject* top = ui.TopHit(p);
+    if (!top) return nullptr;
     // The topmost target takes the event; it bubbles up to the nearest button.
-    Button* b = hits.front()->GetComponentInParent<Button>();
+    Button* b = top->GetComponentInParent<Button>();
     if (!b || !b->isActiveAndEnabled() || !b->interactable || BlocksHits(b->gameObject(), true)) return nullptr;
     return b;
 }
@@ -405,7 +418,7 @@ void UiSystem::DispatchPointerEvents() {
         if (t.phase == TouchPhase::Began) {
             // Pointing hides the keyboard focus until the next key.
             focusShown_ = false;
-            if (Button* b = ButtonAt(*this, t.position, hitScratch_); b && !IsFresh(*b)) {
+            if (Button* b = ButtonAt(*this, t.position); b && !IsFresh(*b)) {
                 b->state_ = ButtonState::Pressed;
                 presses_.push_back({t.fingerId, b});
             }
@@ -426,7 +439,7 @@ void UiSystem::DispatchPointerEvents() {
                 if (!b) break;
                 b->state_ = ButtonState::Normal;
                 // A click is a release over the button that was pressed.
-                if (t.phase == TouchPhase::Ended && ButtonAt(*this, t.position, hitScratch_) == b.get()) b->onClick.Invoke();
+                if (t.phase == TouchPhase::Ended && ButtonAt(*this, t.position) == b.get()) b->onClick.Invoke();
                 break;
             }
         }
@@ -440,7 +453,7 @@ void UiSystem::DispatchPointerEvents() {
         }
     // Hover highlight, for a mouse that is not pressed.
     if (input.hoverPosition.x >= 0) {
-        Button* over = ButtonAt(*this, input.hoverPosition, hitScratch_);
+        Button* over = ButtonAt(*this, input.hoverPosition);
         world_.FindObjectsOfType(buttonScratch_);
         for (Button* b : buttonScratch_)
             if (b->state_ != ButtonState::Pressed) b->state_ = (b == over) ? ButtonState::Highlighted : ButtonState::Normal;
@@ -448,7 +461,7 @@ void UiSystem::DispatchPointerEvents() {
     DispatchNavigation();
 }
 
-Button* UiSystem::PressableAt(Vec2 p) const { return ButtonAt(*this, p, focusHits_); }
+Button* UiSystem::PressableAt(Vec2 p) const { return ButtonAt(*this, p); }
 
 void Button::OnEnable() { shownAt_ = world().time().unscaledTime; }
 

@@ -290,6 +290,8 @@ public:
     std::vector<GameObject*> HitTest(Vec2 screenPoint) const;
     // The same into a caller's list (no allocation once the list has grown).
     void HitTest(Vec2 screenPoint, std::vector<GameObject*>& out) const;
+    // The topmost of them, or null (a walk that stops at the first target).
+    GameObject* TopHit(Vec2 screenPoint) const;
     // The same, limited to one canvas (the scene's hit tester for a panel).
     std::vector<GameObject*> HitTest(const Canvas& canvas, Vec2 screenPoint) const;
     // True when the point lies on `target` or one of its children.
@@ -316,7 +318,8 @@ public:
     void CanvasesInOrder(std::vector<Canvas*>& out) const;
 
 private:
-    void HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out) const;
+    // Appends the canvas's targets under p, topmost first; only the first when topOnly.
+    void HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out, bool topOnly = false) const;
     World& world_;
     std::vector<Canvas*> canvases_;
     struct Press {
@@ -337,7 +340,8 @@ private:
     Ref<Button> focused_;
     bool focusShown_ = false;
     mutable std::vector<Button*> focusScratch_;
-    mutable std::vector<GameObject*> focusHits_;
+    // TopHit's own list: a listener may ask for it while a hit list is being read.
+    mutable std::vector<GameObject*> topHitScratch_;
     ScrollView* TrackingView(int fingerId) const;
     // Pointer handlers (PointerEvents.cpp): the touches that went down on an element.
     struct PointerPress {
@@ -351,7 +355,7 @@ private:
     std::vector<ScrollView*> views_;
     std::vector<ScrollView*> viewScratch_;
     std::vector<Button*> buttonScratch_;
-    mutable std::vector<GameObject*> orderScratch_, stackScratch_, hitScratch_;
+    mutable std::vector<GameObject*> orderScratch_, stackScratch_;
     mutable std::vector<Canvas*> canvasScratch_;
 };
 

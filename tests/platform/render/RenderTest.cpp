@@ -36,6 +36,40 @@ TEST(Animator, AStateThatHoldsItsEndIsPosedToItsEndOnceUntilEnteredAgain) {
     }
 }
 
+// The animator works from the controller's names resolved to indices: a controller
+// swapped for another, or given states and transitions while in use, must be followed.
+TEST(Animator, FollowsAControllerSwappedOrExtendedWhileInUse) {
+    World world;
+    std::vector<std::string> posed;
+    auto pose = [&](std::string tag) { return [&posed, tag](GameObject&, float, float) { posed.push_back(tag); }; };
+    auto first = std::make_shared<AnimatorController>();
+    first->entry = "Idle";
+    first->states.push_back({.name = "Idle", .length = 1, .loop = true, .pose = pose("first Idle")});
+    first->states.push_back({.name = "Run", .length = 1, .loop = true, .pose = pose("first Run")});
+    first->transitions.push_back({.from = "Idle", .to = "Run", .flag = "go"});
+    auto& animator = world.CreateObject("body").AddComponent<Animator>();
+    animator.controller = first;
+    animator.Rebind();
+    world.Step(0.1);
+    animator.SetBool("go", true);
+    world.Step(0.1);
+    EXPECT_EQ(animator.currentState(), "Run");
+
+    // Another controller with its states in another order: the state is found by name.
+    auto second = std::make_shared<AnimatorController>();
+    second->entry = "Stop";
+    second->states.push_back({.name = "Stop", .length = 1, .loop = true, .pose = pose("second Stop")});
+    second->states.push_back({.name = "Run", .length = 1, .loop = true, .pose = pose("second Run")});
+    animator.controller = second;
+    world.Step(0.1);
+    // Given a way out of Run while in use.
+    second->transitions.push_back({.from = "Run", .to = "Stop", .trigger = "halt"});
+    animator.SetTrigger("halt");
+    world.Step(0.1);
+    EXPECT_EQ(animator.currentState(), "Stop");
+    EXPECT_EQ(posed, (std::vector<std::string>{"first Idle", "first Run", "second Run", "second Stop"}));
+}
+
 TEST(MeshRenderer, MaterialSlotsBeyondTheFirstAreKeptInOrder) {
     World world;
     auto& renderer = world.CreateObject("target").AddComponent<MeshRenderer>();
