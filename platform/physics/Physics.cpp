@@ -3,6 +3,8 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace td {
@@ -92,8 +94,51 @@ constexpr float kBroadPhaseMargin = 1e-3f;
 
 bool PhysicsWorld::Overlap(const Collider& a, const Collider& b) { return Overlap(ProxyOf(a), ProxyOf(b)); }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 PhysicsWorld::Proxy PhysicsWorld::ProxyOf(const Collider& c) {
     Proxy p{const_cast<Collider*>(&c), &c.gameObject(), Vec3(0), 0, {}, c.IsSphere(), c.isTrigger, static_cast<uint8_t>(c.layer & 31)};
+    Vec3 size = p.sphere ? Vec3(static_cast<const SphereCollider&>(c).radius) : static_cast<const BoxCollider&>(c).size;
+    // Most colliders stand still relative to their parents, or move with a root
+    // object alone: a shape whose inputs are all as they were is taken as kept.
+    bool kept = c.shapeDepth_ > 0 && SameBits(c.shapeCenter_, c.center) && SameBits(c.shapeSize_, size);
+    const Transform* t = &c.transform();
+    int depth = 0;
+    for (; kept && t; t = t->parent(), ++depth) {
+        if (depth >= c.shapeDepth_) {
+            kept = false;
+            break;
+        }
+        const Collider::PoseOf& pose = c.shapeChain_[static_cast<size_t>(depth)];
+        kept = pose.transform == t && SameBits(pose.position, t->localPosition) &&
+               SameBits(pose.rotation, t->localRotation) && SameBits(pose.scale, t->localScale);
+    }
+    if (kept && depth == c.shapeDepth_) {
+        p.center = c.worldCenter_;
+        p.radius = c.worldRadius_;
+        p.bounds = c.worldBounds_;
+        return p;
+    }
+    ComputeShape(c, p);
+    // Kept for the next frame when the chain is short enough to compare.
+    depth = 0;
+    for (t = &c.transform(); t && depth < Collider::kShapeChain; t = t->parent(), ++depth)
+        c.shapeChain_[static_cast<size_t>(depth)] = {t, t->localPosition, t->localRotation, t->localScale};
+    c.shapeDepth_ = t ? 0 : depth;
+    c.shapeCenter_ = c.center;
+    c.shapeSize_ = size;
+    c.worldCenter_ = p.center;
+    c.worldRadius_ = p.radius;
+    c.worldBounds_ = p.bounds;
+    return p;
+}
+
+void PhysicsWorld::ComputeShape(const Collider& c, Proxy& p) {
     if (p.sphere) {
         // A centred sphere on a root object sits at its position: no matrix needed
         // (the matrix gives the same numbers).
@@ -104,7 +149,6 @@ PhysicsWorld::Proxy PhysicsWorld::ProxyOf(const Collider& c) {
     } else {
         p.bounds = c.WorldBounds();
     }
-    return p;
 }
 
 // On shapes computed once this frame.
@@ -202,8 +246,10 @@ void PhysicsWorld::FindPairs() {
     for (const Proxy& p : proxies_)
         if (!((layerMasks_[p.layer] >> p.layer) & 1u)) crowdLayers |= 1u << p.layer;
     bool crowdsMeet = false;
-    for (int layer = 0; layer < 32; ++layer)
-        if ((crowdLayers >> layer) & 1u) crowdsMeet = crowdsMeet || (layerMasks_[layer] & crowdLayers & ~(1u << layer)) != 0;
+    for (uint32_t bits = crowdLayers; bits && !crowdsMeet; bits &= bits - 1) {
+        int layer = std::countr_zero(bits);
+        crowdsMeet = (layerMasks_[layer] & crowdLayers & ~(1u << layer)) != 0;
+    }
     if (crowdLayers == 0 || crowdsMeet) {
         sweep(sweepOrder_);
         return;

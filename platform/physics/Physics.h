@@ -16,6 +16,7 @@
 #include "platform/core/RunSet.h"
 #include "platform/physics/PairSet.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,22 @@ private:
     // This frame's proxy, valid when proxyFrame_ is the physics world's frame.
     uint32_t proxy_ = 0;
     uint64_t proxyFrame_ = 0;
+    // The world shape as last computed, and what it came from: each transform on the
+    // way to the root with its local pose, and the collider's own centre and size.
+    // Compared bit for bit, so a shape taken from here is the one computing gives.
+    struct PoseOf {
+        const Transform* transform = nullptr;
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+    };
+    static constexpr int kShapeChain = 4;  // deeper objects are computed every time
+    mutable std::array<PoseOf, kShapeChain> shapeChain_{};
+    mutable int shapeDepth_ = 0;  // 0: nothing kept
+    mutable Vec3 shapeCenter_{0}, shapeSize_{0};
+    mutable Vec3 worldCenter_{0};
+    mutable float worldRadius_ = 0;
+    mutable Bounds worldBounds_{};
 };
 
 class SphereCollider : public Collider {
@@ -117,6 +134,8 @@ private:
     };
     // A collider's world shape now, as the contacts search and Overlap read it.
     static Proxy ProxyOf(const Collider& c);
+    // The proxy's world shape, computed from the transforms.
+    static void ComputeShape(const Collider& c, Proxy& p);
     void BuildProxies();
     void FindPairs();
     static bool Overlap(const Proxy& a, const Proxy& b);

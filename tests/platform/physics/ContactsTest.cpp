@@ -184,3 +184,41 @@ TEST(Contacts, LayersLeftApartNeverMeet) {
     EXPECT_EQ(shotA.enters, 2);
     EXPECT_EQ(shotA.lastOther, "shotB");
 }
+
+// A collider's world shape is kept while nothing it is computed from changes: every
+// change on the way to the root must be seen (the sphere starts 3 units from the probe,
+// and each change brings the two together).
+TEST(Contacts, AKeptShapeFollowsEveryChangeOnTheWayToTheRoot) {
+    struct Change {
+        const char* what;
+        void (*apply)(GameObject& root, GameObject& child, SphereCollider& sphere, GameObject& elsewhere);
+    };
+    const Change changes[] = {
+        {"root moved", [](GameObject& r, GameObject&, SphereCollider&, GameObject&) { r.transform.localPosition.x = 2.5f; }},
+        {"child moved", [](GameObject&, GameObject& c, SphereCollider&, GameObject&) { c.transform.localPosition.x = 2.5f; }},
+        {"root turned", [](GameObject& r, GameObject&, SphereCollider&, GameObject&) { r.transform.SetLocalEulerAngles({0, 0, 180}); }},
+        {"root scaled", [](GameObject& r, GameObject&, SphereCollider&, GameObject&) { r.transform.localScale = Vec3(6); }},
+        {"centre moved", [](GameObject&, GameObject&, SphereCollider& s, GameObject&) { s.center.x = 2.5f; }},
+        {"radius grown", [](GameObject&, GameObject&, SphereCollider& s, GameObject&) { s.radius = 2.6f; }},
+        {"parent changed", [](GameObject&, GameObject& c, SphereCollider&, GameObject& e) { c.transform.SetParent(&e.transform, false); }},
+    };
+    for (const Change& change : changes) {
+        World world;
+        auto& root = world.CreateObject("root");
+        auto& child = world.CreateObject("child", &root.transform);
+        // Turning the root half round about z carries the child from -3 to +3.
+        bool turning = std::string(change.what) == "root turned";
+        child.transform.localPosition = {turning ? -3.0f : 0.0f, 0, 0};
+        auto& sphere = child.AddComponent<SphereCollider>();
+        sphere.radius = 0.5f;
+        auto& elsewhere = world.CreateObject("elsewhere");
+        elsewhere.transform.localPosition = {3, 0, 0};
+        auto& probe = world.CreateObject("probe");
+        probe.transform.localPosition = {3, 0, 0};
+        probe.AddComponent<SphereCollider>().radius = 0.5f;
+        EXPECT_FALSE(PhysicsWorld::Overlap(sphere, *probe.GetComponent<SphereCollider>())) << change.what;
+        EXPECT_FALSE(PhysicsWorld::Overlap(sphere, *probe.GetComponent<SphereCollider>())) << change.what << ", asked again";
+        change.apply(root, child, sphere, elsewhere);
+        EXPECT_TRUE(PhysicsWorld::Overlap(sphere, *probe.GetComponent<SphereCollider>())) << change.what;
+    }
+}

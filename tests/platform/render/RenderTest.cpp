@@ -44,9 +44,9 @@ TEST(Animator, FollowsAControllerSwappedOrExtendedWhileInUse) {
     auto pose = [&](std::string tag) { return [&posed, tag](GameObject&, float, float) { posed.push_back(tag); }; };
     auto first = std::make_shared<AnimatorController>();
     first->entry = "Idle";
-    first->states.push_back({.name = "Idle", .length = 1, .loop = true, .pose = pose("first Idle")});
-    first->states.push_back({.name = "Run", .length = 1, .loop = true, .pose = pose("first Run")});
-    first->transitions.push_back({.from = "Idle", .to = "Run", .flag = "go"});
+    first->states.push_back({.name = "Idle", .length = 1, .loop = true, .next = "", .pose = pose("first Idle")});
+    first->states.push_back({.name = "Run", .length = 1, .loop = true, .next = "", .pose = pose("first Run")});
+    first->transitions.push_back({.from = "Idle", .to = "Run", .trigger = "", .flag = "go"});
     auto& animator = world.CreateObject("body").AddComponent<Animator>();
     animator.controller = first;
     animator.Rebind();
@@ -58,12 +58,12 @@ TEST(Animator, FollowsAControllerSwappedOrExtendedWhileInUse) {
     // Another controller with its states in another order: the state is found by name.
     auto second = std::make_shared<AnimatorController>();
     second->entry = "Stop";
-    second->states.push_back({.name = "Stop", .length = 1, .loop = true, .pose = pose("second Stop")});
-    second->states.push_back({.name = "Run", .length = 1, .loop = true, .pose = pose("second Run")});
+    second->states.push_back({.name = "Stop", .length = 1, .loop = true, .next = "", .pose = pose("second Stop")});
+    second->states.push_back({.name = "Run", .length = 1, .loop = true, .next = "", .pose = pose("second Run")});
     animator.controller = second;
     world.Step(0.1);
     // Given a way out of Run while in use.
-    second->transitions.push_back({.from = "Run", .to = "Stop", .trigger = "halt"});
+    second->transitions.push_back({.from = "Run", .to = "Stop", .trigger = "halt", .flag = ""});
     animator.SetTrigger("halt");
     world.Step(0.1);
     EXPECT_EQ(animator.currentState(), "Stop");
