@@ -93,7 +93,14 @@ void World::WalkComponents(const RunSet& set, Fn&& visit) {
 
 void World::CompactComponents() {
     if (inPasses_) return;
-    std::erase(components_, nullptr);
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]) {
+            components_[kept] = components_[i];
+            componentTypes_[kept++] = componentTypes_[i];
+        }
+    components_.resize(kept);
+    componentTypes_.resize(kept);
     for (RunSet* set : {&running_, &unstarted_, &updating_, &lateUpdating_, &runningTickers_}) set->Clear();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -198,6 +205,7 @@ void World::RegisterComponent(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
     c.typeNumber_ = ComponentTypeNumber(typeid(c));
+    componentTypes_.push_back(c.typeNumber_);
     auto number = static_cast<size_t>(c.typeNumber_);
     if (number >= typeKinds_.size()) typeKinds_.resize(number + 1, 0);
     uint8_t& kinds = typeKinds_[number];
@@ -308,6 +316,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
+        componentTypes_[c.slot_] = -1;
         componentsDirty_ = true;
     }
 }

@@ -169,6 +169,10 @@ public:
     void Redraw();
 
 private:
+    // Calls fn on each component of type T (active ones unless asked), in creation
+    // order, while fn returns true.
+    template <class T, class Fn>
+    void VisitObjectsOfType(bool includeInactive, Fn&& fn) const;
     // Engine internals, for the objects, scenes and routines of this world only ----
     friend class GameObject;
     friend class Transform;
@@ -226,6 +230,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;    // creation order (a component's slot); nulls until compacted
+    // Beside each slot, its component's type number (-1 once destroyed): finding the
+    // components of a final type reads this list and touches only those it finds.
+    std::vector<int> componentTypes_;
     RunSet running_;                        // slots of enabled components of active objects
     RunSet unstarted_;                      // ... whose Start has not run
     RunSet updating_;                       // ... that have an Update of their own
@@ -247,24 +254,41 @@ private:
     bool stepping_ = false;
 };
 
+template <class T, class Fn>
+void World::VisitObjectsOfType(bool includeInactive, Fn&& fn) const {
+    auto counts = [&](Component* c) {
+        return c && !c->destroying_ && (includeInactive || c->gameObject().activeInHierarchy());
+    };
+    if constexpr (std::is_final_v<T>) {
+        int number = ComponentTypeNumberOf<T>();
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (componentTypes_[i] == number && counts(components_[i]))
+                if (!fn(static_cast<T*>(components_[i]))) return;
+    } else {
+        for (Component* c : components_)
+            if (counts(c))
+                if (auto* t = dynamic_cast<T*>(c))
+                    if (!fn(t)) return;
+    }
+}
+
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_) {
-        if (!c || c->destroying_) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    }
-    return nullptr;
+    T* found = nullptr;
+    VisitObjectsOfType<T>(includeInactive, [&](T* t) {
+        found = t;
+        return false;
+    });
+    return found;
 }
 
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
     out.clear();
-    for (Component* c : components_) {
-        if (!c || c->destroying_) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    }
+    VisitObjectsOfType<T>(includeInactive, [&](T* t) {
+        out.push_back(t);
+        return true;
+    });
 }
 
 template <class T>
