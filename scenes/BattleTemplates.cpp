@@ -307,9 +307,9 @@ kit::ControllerPtr GunController() {
         "Lowered",
         {
             {.name = "Lowered", .length = 0.12f,
-             .pose = [](GameObject& g, float, float n) { g.transform.SetLocalEulerAngles({30 * n, 0, 0}); }},
+             .pose = [](GameObject& g, float, float n) { g.transform.localRotation = kit::EulerRotation({30 * n, 0, 0}); }},
             {.name = "Aim", .length = 0.08f,
-             .pose = [](GameObject& g, float, float n) { g.transform.SetLocalEulerAngles({30 * (1 - n), 0, 0}); }},
+             .pose = [](GameObject& g, float, float n) { g.transform.localRotation = kit::EulerRotation({30 * (1 - n), 0, 0}); }},
         },
         {
             {.from = "Lowered", .to = "Aim", .flag = "Shoot"},
