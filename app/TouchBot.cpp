@@ -63,8 +63,9 @@ TouchBot::View TouchBot::Look() const {
     v.enemyX = enemy->transform.position().x;
     // Shots come toward PlayerOne along -z and toward PlayerTwo along +z.
     float toward = player_ == 1 ? 1.0f : -1.0f;
+    // Called for active objects only: most pooled shots are put away at any moment.
     auto threatens = [&](const GameObject& go) {
-        if (!go.activeInHierarchy() || !IsShot(go)) return false;
+        if (!IsShot(go)) return false;
         auto* bullet = go.GetComponent<BulletScript>();
         if (!bullet || bullet->playerNumber == player_) return false;
         Vec3 p = go.transform.position();
@@ -76,8 +77,8 @@ TouchBot::View TouchBot::Look() const {
         for (const ShotKindNames& kind : kShotKinds) {
             auto queue = pools->poolDictionary.find(kind.poolTag);
             if (queue == pools->poolDictionary.end()) continue;
-            for (const Ref<GameObject>& go : queue->second.objects)
-                if (go && threatens(*go)) {
+            for (const Ref<GameObject>& kept : queue->second.objects)
+                if (GameObject* go = kept.get(); go && go->activeInHierarchy() && threatens(*go)) {
                     v.threat = true;
                     return v;
                 }
@@ -85,7 +86,7 @@ TouchBot::View TouchBot::Look() const {
         return v;
     }
     for (GameObject* go : world_.objects())
-        if (threatens(*go)) {
+        if (go->activeInHierarchy() && threatens(*go)) {
             v.threat = true;
             break;
         }
