@@ -335,12 +335,14 @@ Routine PlayerMovement::ChangeFXUpDown(float durationUp, float durationDown, Vec
 
 // Animator flags ----------------------------------------------------------------------------
 
+// Written only when they change: a charge raises the gun's flag every frame, and a
+// flag never set reads as down.
 void PlayerMovement::SetBodyFlag(std::string_view flag, bool on) {
-    if (Animator* a = animator.get()) a->SetBool(flag, on);
+    if (Animator* a = animator.get(); a && a->GetBool(flag) != on) a->SetBool(flag, on);
 }
 
 void PlayerMovement::SetGunFlag(bool on) {
-    if (Animator* a = gunAnimator.get()) a->SetBool("Shoot", on);
+    if (Animator* a = gunAnimator.get(); a && a->GetBool("Shoot") != on) a->SetBool("Shoot", on);
 }
 
 }  // namespace td
