@@ -39,10 +39,19 @@ TouchBot::TouchBot(World& world, int playerNumber, uint64_t seed)
 
 // Perception ----------------------------------------------------------------------------
 
+GameObject* TouchBot::Named(Ref<GameObject>& kept, std::string_view name) const {
+    // Names never change and each player is one object, so the kept one is the one a
+    // search would find for as long as it lives and stays active.
+    if (GameObject* go = kept.get(); go && go->activeInHierarchy()) return go;
+    GameObject* found = world_.Find(name);
+    kept = found;
+    return found;
+}
+
 TouchBot::View TouchBot::Look() const {
     View v;
-    GameObject* me = world_.Find(player_ == 1 ? "PlayerOne" : "PlayerTwo");
-    GameObject* enemy = world_.Find(player_ == 1 ? "PlayerTwo" : "PlayerOne");
+    GameObject* me = Named(me_, player_ == 1 ? "PlayerOne" : "PlayerTwo");
+    GameObject* enemy = Named(enemy_, player_ == 1 ? "PlayerTwo" : "PlayerOne");
     // Alone, the player has one thing to shoot at: in the training room the dummy,
     // in the shooting range the target nearest its lane.
     if (!enemy && player_ == 1) enemy = world_.Find("Training Dummy");
@@ -54,8 +63,9 @@ TouchBot::View TouchBot::Look() const {
     v.enemyX = enemy->transform.position().x;
     // Shots come toward PlayerOne along -z and toward PlayerTwo along +z.
     float toward = player_ == 1 ? 1.0f : -1.0f;
+    // Called for active objects only: most pooled shots are put away at any moment.
     auto threatens = [&](const GameObject& go) {
-        if (!go.activeInHierarchy() || !IsShot(go)) return false;
+        if (!IsShot(go)) return false;
         auto* bullet = go.GetComponent<BulletScript>();
         if (!bullet || bullet->playerNumber == player_) return false;
         Vec3 p = go.transform.position();
@@ -67,8 +77,8 @@ TouchBot::View TouchBot::Look() const {
         for (const ShotKindNames& kind : kShotKinds) {
             auto queue = pools->poolDictionary.find(kind.poolTag);
             if (queue == pools->poolDictionary.end()) continue;
-            for (const Ref<GameObject>& go : queue->second.objects)
-                if (go && threatens(*go)) {
+            for (const Ref<GameObject>& kept : queue->second.objects)
+                if (GameObject* go = kept.get(); go && go->activeInHierarchy() && threatens(*go)) {
                     v.threat = true;
                     return v;
                 }
@@ -76,7 +86,7 @@ TouchBot::View TouchBot::Look() const {
         return v;
     }
     for (GameObject* go : world_.objects())
-        if (threatens(*go)) {
+        if (go->activeInHierarchy() && threatens(*go)) {
             v.threat = true;
             break;
         }
@@ -98,11 +108,21 @@ GameObject* TouchBot::NearestTarget(float x) const {
 }
 
 GameObject* TouchBot::FindPad() const {
-    const std::string_view prefix = player_ == 1 ? "P1 Pad" : "P2 Pad";
+    int scene = world_.scenes().ActiveSceneHandle();
+    bool lost = std::any_of(pads_.begin(), pads_.end(), [](const Ref<GameObject>& pad) { return !pad; });
+    if (!padsGathered_ || lost || padsObjectCount_ != world_.objectCount() || padsScene_ != scene) {
+        const std::string_view prefix = player_ == 1 ? "P1 Pad" : "P2 Pad";
+        pads_.clear();
+        for (GameObject* go : world_.objects())
+            if (go->name.starts_with(prefix)) pads_.emplace_back(go);
+        padsObjectCount_ = world_.objectCount();
+        padsScene_ = scene;
+        padsGathered_ = true;
+    }
     // With two pads up at once (the two thumb images), the one not tapped last.
     GameObject* found = nullptr;
-    for (GameObject* go : world_.objects()) {
-        if (go->name.size() < prefix.size() || go->name.compare(0, prefix.size(), prefix) != 0) continue;
+    for (const Ref<GameObject>& pad : pads_) {
+        GameObject* go = pad.get();
         if (!go->activeInHierarchy() || go->isDestroying() || !go->GetComponent<RectTransform>()) continue;
         if (go != lastPad_.get()) return go;
         found = go;

@@ -14,6 +14,8 @@
 #include "platform/input/Input.h"
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace td {
 
@@ -51,6 +53,9 @@ private:
     // Lets the gesture in progress take its step; back to idle when it has ended.
     void ContinueGesture();
     View Look() const;
+    // The active object named `name`: the one `kept` holds while it stays active,
+    // else found again by name (and kept).
+    GameObject* Named(Ref<GameObject>& kept, std::string_view name) const;
     // The live shooting-range target whose x is nearest `x`, or nullptr.
     GameObject* NearestTarget(float x) const;
     // An active pad of this player, or nullptr.
@@ -74,6 +79,16 @@ private:
     Vec2 at_{0}, dir_{0};
     int padCooldown_ = 0;
     Ref<GameObject> lastPad_;
+    // Every object named as this player's pad, in creation order, and the world's
+    // object count and scene when they were gathered. Pads are made with their
+    // scene, so the list is gathered again only when objects come or go or the
+    // scene changes, not at every look.
+    mutable std::vector<Ref<GameObject>> pads_;
+    mutable size_t padsObjectCount_ = 0;
+    mutable int padsScene_ = 0;
+    mutable bool padsGathered_ = false;
+    // The two players as last seen.
+    mutable Ref<GameObject> me_, enemy_;
     int lookCooldown_ = 0;
 
     int taps_ = 0, swipes_ = 0, holds_ = 0, shields_ = 0, padTaps_ = 0, longestHold_ = 0;

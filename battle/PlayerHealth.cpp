@@ -41,9 +41,17 @@ void PlayerHealth::Start() {
     if ((aiMode || (gm && gm->isTargetPractice)) && uIController) uIController->UpdateHealth(currentHealth);
 }
 
-bool PlayerHealth::EnemyIsDead() const {
+PlayerHealth* PlayerHealth::EnemyHealth() const {
     GameObject* e = enemy.get();
-    PlayerHealth* h = e ? e->GetComponent<PlayerHealth>() : nullptr;
+    if (!e) return nullptr;
+    if (PlayerHealth* kept = enemyHealth_.get(); kept && &kept->gameObject() == e) return kept;
+    PlayerHealth* h = e->GetComponent<PlayerHealth>();
+    enemyHealth_ = h;
+    return h;
+}
+
+bool PlayerHealth::EnemyIsDead() const {
+    PlayerHealth* h = EnemyHealth();
     return h && h->isDead;
 }
 
@@ -65,8 +73,7 @@ void PlayerHealth::SetPlayerColor(int r, int g, int b) {
 void PlayerHealth::SetPlayerEmissionColor(Color color) { SetIndicator(color); }
 
 Color PlayerHealth::EnemyColor() const {
-    GameObject* e = enemy.get();
-    PlayerHealth* h = e ? e->GetComponent<PlayerHealth>() : nullptr;
+    PlayerHealth* h = EnemyHealth();
     return h ? h->setColor : Color::Clear();
 }
 

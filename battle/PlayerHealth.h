@@ -66,6 +66,11 @@ private:
     bool EnemyIsDead() const;
     // The colour the other player was given (alpha 0 while it has none).
     Color EnemyColor() const;
+    // The other player's health: the one kept from the last call while it lives on
+    // that player (components are only ever added after it, so it stays the first),
+    // else looked up again.
+    PlayerHealth* EnemyHealth() const;
+    mutable Ref<PlayerHealth> enemyHealth_;
     // Freezing hits so far: only the routine of the latest one ends the freeze.
     int freezes_ = 0;
 };

@@ -46,7 +46,6 @@ void PlayerMovement::Start() {
     if (!playerAudioController) playerAudioController = gameObject().GetComponent<PlayerAudioController>();
     // Charge sounds never outnumber a few at once: keep their list from allocating.
     activeChargeSoundIDs.reserve(8);
-    halfTouches_.reserve(10);
 }
 
 void PlayerMovement::OnEnable() {
@@ -206,20 +205,24 @@ void PlayerMovement::ResetGestures() {
 
 // Shield gesture ------------------------------------------------------------------------
 
+bool PlayerMovement::OnShieldHalf(const Touch& t, bool lowerHalf, float halfLine) {
+    // Strictly above for the upper half: the middle row counts for neither shield.
+    return lowerHalf ? t.position.y < halfLine : t.position.y > halfLine;
+}
+
 int PlayerMovement::GetLowerHalfTouchCount(std::vector<Touch>& out) const {
     out.clear();
     const float half = HalfLine();
     for (const Touch& t : Input().touches())
-        if (t.position.y < half) out.push_back(t);
+        if (OnShieldHalf(t, true, half)) out.push_back(t);
     return static_cast<int>(out.size());
 }
 
 int PlayerMovement::GetUpperHalfTouchCount(std::vector<Touch>& out) const {
     out.clear();
     const float half = HalfLine();
-    // Strictly above: a touch on the middle row counts for neither shield.
     for (const Touch& t : Input().touches())
-        if (t.position.y > half) out.push_back(t);
+        if (OnShieldHalf(t, false, half)) out.push_back(t);
     return static_cast<int>(out.size());
 }
 
@@ -233,11 +236,19 @@ void PlayerMovement::HandlePlayerTwoBlockingInput() {
 
 void PlayerMovement::BlockingInput(bool lowerHalf) {
     if (Paused(world())) return;
-    int count = lowerHalf ? GetLowerHalfTouchCount(halfTouches_) : GetUpperHalfTouchCount(halfTouches_);
+    // The first two touches of this half, in touch order; the rest do not matter.
+    const float half = HalfLine();
+    const Touch* first[2] = {nullptr, nullptr};
+    int count = 0;
+    for (const Touch& t : Input().touches()) {
+        if (!OnShieldHalf(t, lowerHalf, half)) continue;
+        first[count++] = &t;
+        if (count == 2) break;
+    }
     if (count < 2) return;
     hasBlocked = true;
-    const Touch& a = halfTouches_[0];
-    const Touch& b = halfTouches_[1];
+    const Touch& a = *first[0];
+    const Touch& b = *first[1];
     // Both thumbs must land in this very frame.
     bool together = a.phase == TouchPhase::Began && b.phase == TouchPhase::Began && std::abs(a.deltaTime - b.deltaTime) < 0.1f;
     if (!together || !canBlock) return;
@@ -324,12 +335,14 @@ Routine PlayerMovement::ChangeFXUpDown(float durationUp, float durationDown, Vec
 
 // Animator flags ----------------------------------------------------------------------------
 
+// Written only when they change: a charge raises the gun's flag every frame, and a
+// flag never set reads as down.
 void PlayerMovement::SetBodyFlag(std::string_view flag, bool on) {
-    if (Animator* a = animator.get()) a->SetBool(flag, on);
+    if (Animator* a = animator.get(); a && a->GetBool(flag) != on) a->SetBool(flag, on);
 }
 
 void PlayerMovement::SetGunFlag(bool on) {
-    if (Animator* a = gunAnimator.get()) a->SetBool("Shoot", on);
+    if (Animator* a = gunAnimator.get(); a && a->GetBool("Shoot") != on) a->SetBool("Shoot", on);
 }
 
 }  // namespace td

@@ -170,8 +170,9 @@ private:
     // The end of a raise: shield and wrist down, shots and the next shield allowed.
     void EndShield();
 
-    // Reused every frame by the shield gesture, so reading touches never allocates.
-    std::vector<Touch> halfTouches_;
+    // Whether `t` counts for the shield of the lower or upper half; a touch on the
+    // middle row counts for neither.
+    static bool OnShieldHalf(const Touch& t, bool lowerHalf, float halfLine);
     // Starts of the timed effects that a later start prolongs: the routine of an
     // earlier start ends without undoing a later one.
     int shieldRaises_ = 0;

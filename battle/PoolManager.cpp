@@ -22,8 +22,12 @@ Ref<GameObject> PoolManager::Queue::Dequeue() {
 }
 
 void PoolManager::Queue::Enqueue(Ref<GameObject> obj) {
-    if (count_ == objects.size()) {
-        // Only while the pool is first filled: the ring is straightened out and grows.
+    if (count_ == objects.size() && front == 0) {
+        // Only while the pool is first filled: the ring is in order already and grows
+        // in place (into the room the pool reserved).
+        objects.emplace_back();
+    } else if (count_ == objects.size()) {
+        // A full ring that has turned: straightened out, then grown.
         std::vector<Ref<GameObject>> ordered;
         ordered.reserve(objects.size() + 1);
         for (size_t i = 0; i < count_; ++i) ordered.push_back(std::move(objects[(front + i) % objects.size()]));

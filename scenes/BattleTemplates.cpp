@@ -284,7 +284,8 @@ kit::ControllerPtr BodyController() {
             {.name = "Freeze", .length = 3.5f, .next = "Idle",
              .pose = [](GameObject& g, float s, float) { kit::SetPose(g, {.position = {0.01f * std::sin(s * 60), 0, 0}}); }},
             {.name = "Dead", .length = 1.2f,
-             .pose = [](GameObject& g, float, float n) { kit::SetPose(g, {.position = {0, -0.35f * n, -0.3f * n}, .euler = {-85 * n, 0, 0}}); }},
+             .pose = [](GameObject& g, float, float n) { kit::SetPose(g, {.position = {0, -0.35f * n, -0.3f * n}, .euler = {-85 * n, 0, 0}}); },
+             .holdsEnd = true},
         },
         {
             {.to = "Dead", .flag = "Dead"},
@@ -302,14 +303,17 @@ kit::ControllerPtr BodyController() {
 }
 
 kit::ControllerPtr GunController() {
-    // Raised to aim while "Shoot" is set, lowered again after.
+    // Raised to aim while "Shoot" is set, lowered again after. Each swing's end pose
+    // stands until the next swing (nothing else turns the gun).
     static const kit::ControllerPtr shared = kit::MakeController(
         "Lowered",
         {
             {.name = "Lowered", .length = 0.12f,
-             .pose = [](GameObject& g, float, float n) { g.transform.SetLocalEulerAngles({30 * n, 0, 0}); }},
+             .pose = [](GameObject& g, float, float n) { g.transform.localRotation = kit::EulerRotation({30 * n, 0, 0}); },
+             .holdsEnd = true},
             {.name = "Aim", .length = 0.08f,
-             .pose = [](GameObject& g, float, float n) { g.transform.SetLocalEulerAngles({30 * (1 - n), 0, 0}); }},
+             .pose = [](GameObject& g, float, float n) { g.transform.localRotation = kit::EulerRotation({30 * (1 - n), 0, 0}); },
+             .holdsEnd = true},
         },
         {
             {.from = "Lowered", .to = "Aim", .flag = "Shoot"},
@@ -323,7 +327,8 @@ kit::ControllerPtr WristController() {
         "Off",
         {
             {.name = "Off", .length = 1,
-             .pose = [](GameObject& g, float, float) { g.transform.localScale = {0.22f, 0.03f, 0.22f}; }},
+             .pose = [](GameObject& g, float, float) { g.transform.localScale = {0.22f, 0.03f, 0.22f}; },
+             .holdsEnd = true},
             {.name = "On", .length = 0.2f, .loop = true,
              .pose = [](GameObject& g, float, float n) {
                  float s = 0.34f + 0.05f * std::sin(kTau * n);
@@ -348,11 +353,13 @@ kit::ControllerPtr ShieldController() {
         return kit::MakeController(
             "Down",
             {
+                // Nothing else sizes or shows the bubble: once down it stays as posed.
                 {.name = "Down", .length = 1,
                  .pose = [show](GameObject& g, float, float) {
                      g.transform.localScale = Vec3(0.001f);
                      show(g, false);
-                 }},
+                 },
+                 .holdsEnd = true},
                 // Snaps open in 0.06 s, overshooting a little, then shimmers for as long as
                 // it is up (0.7 s of game time), so the whole reflection window shows.
                 {.name = "Up", .length = 0.06f, .next = "Shimmer",

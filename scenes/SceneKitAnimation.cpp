@@ -5,7 +5,9 @@
 #include "platform/core/GameTime.h"
 #include "scenes/SceneKitConstants.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace td::kit {
@@ -40,7 +42,13 @@ ControllerPtr PulseController(Vec3 base, float amount, float period) {
 }
 
 void Spinner::Update() {
-    transform().localRotation = glm::angleAxis(glm::radians(degreesPerSecond * Time().deltaTime), Vec3(0, 1, 0)) * transform().localRotation;
+    float degrees = degreesPerSecond * Time().deltaTime;
+    if (!stepKnown_ || std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(stepDegrees_)) {
+        stepTurn_ = glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0));
+        stepDegrees_ = degrees;
+        stepKnown_ = true;
+    }
+    transform().localRotation = stepTurn_ * transform().localRotation;
 }
 
 }  // namespace td::kit

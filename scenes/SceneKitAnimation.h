@@ -55,6 +55,13 @@ class Spinner : public Component {
 public:
     float degreesPerSecond = 45;
     void Update() override;
+
+private:
+    // The last frame's turn and the degrees it was made for: frames of one length
+    // turn by the same rotation, worked out once.
+    float stepDegrees_ = 0;
+    Quat stepTurn_{1, 0, 0, 0};
+    bool stepKnown_ = false;
 };
 
 }  // namespace td::kit

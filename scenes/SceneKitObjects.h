@@ -16,6 +16,10 @@ struct Place {
     Vec3 scale{1};
 };
 
+// The rotation of Euler angles `degrees`, exactly as EulerToQuat makes it. Poses
+// set the same angles frame after frame (a body at rest, a gun held at the end of
+// its swing): those are looked up instead of worked out again.
+Quat EulerRotation(Vec3 degrees);
 void SetPose(GameObject& go, const Place& place);
 GameObject& AddObject(World& world, std::string name, Transform* parent = nullptr, const Place& place = {});
 

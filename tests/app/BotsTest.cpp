@@ -37,6 +37,18 @@ std::string RunProgram(const std::string& args) {
 struct TouchLog {
     int lower = 0, upper = 0, wrongHalf = 0, pairsBegun = 0;
 };
+
+// A tappable pad named `name` on `canvas`, its lower left corner at `pos`, that counts its clicks.
+GameObject& AddPad(World& world, GameObject& canvas, const char* name, Vec2 pos, int& clicks) {
+    GameObject& go = world.CreateObject(name, &canvas.transform);
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.anchoredPosition = pos;
+    rt.sizeDelta = {160, 160};
+    go.AddComponent<Image>();
+    go.AddComponent<Button>().onClick.AddListener([&clicks] { ++clicks; });
+    return go;
+}
 }  // namespace
 
 TEST(Bots, TheListNamesEachPlayerOnce) {
@@ -108,18 +120,8 @@ TEST(Bots, ABotTapsTheActivePadsMeantForItsPlayer) {
     GameObject& canvasGo = world.CreateObject("Canvas");
     canvasGo.AddComponent<Canvas>();
     int clicks1 = 0, clicks2 = 0;
-    auto pad = [&](const char* name, Vec2 pos, int& clicks) -> GameObject& {
-        GameObject& go = world.CreateObject(name, &canvasGo.transform);
-        auto& rt = go.AddComponent<RectTransform>();
-        rt.anchorMin = rt.anchorMax = {0, 0};
-        rt.anchoredPosition = pos;
-        rt.sizeDelta = {160, 160};
-        go.AddComponent<Image>();
-        go.AddComponent<Button>().onClick.AddListener([&clicks] { ++clicks; });
-        return go;
-    };
-    pad("P1 Pad Ready", {200, 300}, clicks1);
-    GameObject& other = pad("P2 Pad Ready", {200, 1600}, clicks2);
+    AddPad(world, canvasGo, "P1 Pad Ready", {200, 300}, clicks1);
+    GameObject& other = AddPad(world, canvasGo, "P2 Pad Ready", {200, 1600}, clicks2);
     other.SetActive(false);
     TouchBot bot(world, 1, 3);
     world.AddInputSource(&bot);
@@ -128,6 +130,30 @@ TEST(Bots, ABotTapsTheActivePadsMeantForItsPlayer) {
     EXPECT_GE(clicks1, 1);
     // Not another player's pad, and not an inactive one.
     EXPECT_EQ(clicks2, 0);
+}
+
+TEST(Bots, ABotFindsPadsThatComeAfterItStartedAndForgetsThoseThatGo) {
+    World world(3);
+    world.log().echo = false;
+    GameObject& canvasGo = world.CreateObject("Canvas");
+    canvasGo.AddComponent<Canvas>();
+    TouchBot bot(world, 1, 3);
+    world.AddInputSource(&bot);
+    // Looking for pads while there are none.
+    for (int i = 0; i < 60; ++i) world.Step(kDt);
+    EXPECT_EQ(bot.padTaps(), 0);
+    int firstClicks = 0, laterClicks = 0;
+    GameObject& first = AddPad(world, canvasGo, "P1 Pad Resume", {200, 300}, firstClicks);
+    for (int i = 0; i < 120; ++i) world.Step(kDt);
+    EXPECT_GE(firstClicks, 1);
+    // Gone, and another in its place: only the new one is tapped from then on.
+    world.Destroy(first);
+    world.Step(kDt);
+    int tapsBefore = bot.padTaps();
+    AddPad(world, canvasGo, "P1 Pad Ready", {200, 300}, laterClicks);
+    for (int i = 0; i < 120; ++i) world.Step(kDt);
+    EXPECT_GT(bot.padTaps(), tapsBefore);
+    EXPECT_GE(laterClicks, 1);
 }
 
 TEST(Bots, AHeadlessBotBattleShowsEveryActionAndRepeatsForTheSameSeed) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -315,4 +317,15 @@ TEST(SceneKit, PathsOfNamesFindDescendants) {
     EXPECT_EQ(kit::FindPath(nullptr, "Health Bar"), nullptr);
     EXPECT_NE(kit::FindComponent<RectTransform>(hud, "Health Bar/Health Slider/Fill"), nullptr);
     EXPECT_EQ(kit::FindComponent<Image>(hud, "Health Bar/Health Slider/Fill"), nullptr);
+}
+
+TEST(SceneKit, EulerRotationsAreExactlyThoseOfEulerToQuatAgainAndAgain) {
+    // Repeats (served from what was worked out before) and near neighbours, -0 among them.
+    const Vec3 angles[] = {{0, 0, 0}, {-0.0f, 0, 0}, {30, 0, 0}, {29.999998f, 0, 0}, {-85, 0, 10}, {0, 180, 0}, {12.5f, -7, 3}};
+    for (int pass = 0; pass < 3; ++pass)
+        for (Vec3 a : angles) {
+            Quat want = EulerToQuat(a), got = kit::EulerRotation(a);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want[i])) << a.x << " " << a.y << " " << a.z << " pass " << pass;
+        }
 }
