@@ -146,9 +146,22 @@ const AnimatorState* AnimatorController::FindState(std::string_view name) const 
     return nullptr;
 }
 
-bool Animator::GetBool(std::string_view name) const {
+std::map<std::string, bool, std::less<>>::iterator Animator::FindBool(std::string_view name) const {
+    if (lastBool_ != bools_.end() && lastBool_->first == name) return lastBool_;
     auto it = bools_.find(name);
+    if (it != bools_.end()) lastBool_ = it;
+    return it;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    auto it = FindBool(name);
     return it != bools_.end() && it->second;
+}
+
+void Animator::SetBool(std::string_view name, bool v) {
+    auto it = FindBool(name);
+    if (it == bools_.end()) lastBool_ = it = bools_.emplace(std::string(name), v).first;
+    it->second = v;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -158,6 +171,7 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::Rebind() {
     bools_.clear();
+    lastBool_ = bools_.end();
     floats_.clear();
     triggers_.clear();
     state_.clear();
@@ -179,14 +193,10 @@ void Animator::Resolve() const {
     r.statesEnd = c.states.data() + c.states.size();
     r.transitionsEnd = c.transitions.data() + c.transitions.size();
     r.eventsEnd = c.events.data() + c.events.size();
-    r.from.clear();
-    r.to.clear();
-    r.flag.clear();
-    for (const AnimatorTransition& t : c.transitions) {
-        r.from.push_back(t.from.empty() ? kAnyState : IndexOf(t.from));
-        r.to.push_back(IndexOf(t.to));
-        r.flag.push_back(t.flag.empty() ? nullptr : &bools_[t.flag]);
-    }
+    r.transitions.clear();
+    for (const AnimatorTransition& t : c.transitions)
+        r.transitions.push_back({t.from.empty() ? kAnyState : IndexOf(t.from), IndexOf(t.to),
+                                 t.flag.empty() ? nullptr : &bools_[t.flag], t.flagValue, !t.trigger.empty()});
     r.next.clear();
     for (const AnimatorState& s : c.states) r.next.push_back(s.next.empty() ? kNoState : IndexOf(s.next));
     r.eventState.clear();
@@ -225,28 +235,32 @@ float Animator::normalizedTime() const {
 void Animator::Evaluate(float dt) {
     if (!controller) return;
     // Brings the resolved names up to date with the controller in use.
-    CurrentState();
+    const AnimatorState* s = CurrentState();
     const auto& transitions = controller->transitions;
     // Transitions: the first that applies wins; a trigger is consumed by it.
-    for (size_t i = 0; i < transitions.size(); ++i) {
-        const AnimatorTransition& t = transitions[i];
-        int from = resolved_.from[i], to = resolved_.to[i];
-        if (from != kAnyState && !InState(from, t.from)) continue;
-        if (!t.trigger.empty()) {
+    bool entered = false;
+    for (size_t i = 0; i < resolved_.transitions.size(); ++i) {
+        const Resolved::Transition& r = resolved_.transitions[i];
+        if (r.from != kAnyState && !InState(r.from, transitions[i].from)) continue;
+        if (r.trigger) {
             if (triggers_.empty()) continue;
+            const AnimatorTransition& t = transitions[i];
             auto it = triggers_.find(t.trigger);
             if (it == triggers_.end()) continue;
             triggers_.erase(it);
             if (fired_.size() < 256) fired_.push_back(t.trigger);
-            Enter(t.to, to);
+            Enter(t.to, r.to);
+            entered = true;
             break;
         }
-        if (const bool* flag = resolved_.flag[i]; flag && *flag == t.flagValue && !InState(to, t.to)) {
-            Enter(t.to, to);
+        if (r.flag && *r.flag == r.flagValue && !InState(r.to, transitions[i].to)) {
+            Enter(transitions[i].to, r.to);
+            entered = true;
             break;
         }
     }
-    const AnimatorState* s = CurrentState();
+    // Entering tells listeners, who may change anything.
+    if (entered) s = CurrentState();
     if (!s) return;
     float before = stateTime_;
     stateTime_ += dt * speed;

@@ -256,7 +256,7 @@ public:
     // A state is left (for another, or entered anew), with the name of the one left.
     Event<const std::string&> onStateExit;
 
-    void SetBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
+    void SetBool(std::string_view name, bool v);
     bool GetBool(std::string_view name) const;
     void SetTrigger(std::string_view name) { triggers_.insert(std::string(name)); }
     void ResetTrigger(std::string_view name) { triggers_.erase(std::string(name)); }
@@ -287,6 +287,10 @@ private:
     // Mutable as resolving gives each transition's flag its place here (a flag never
     // set reads false either way).
     mutable std::map<std::string, bool, std::less<>> bools_;
+    // The flag last read or written, by its key in bools_: a component that asks for
+    // the same flag every frame finds it with one comparison.
+    mutable std::map<std::string, bool, std::less<>>::iterator lastBool_ = bools_.end();
+    std::map<std::string, bool, std::less<>>::iterator FindBool(std::string_view name) const;
     std::map<std::string, float, std::less<>> floats_;
     std::set<std::string, std::less<>> triggers_;
     std::vector<std::string> fired_;
@@ -301,8 +305,14 @@ private:
         const AnimatorState* statesEnd = nullptr;
         const AnimatorTransition* transitionsEnd = nullptr;
         const AnimationEvent* eventsEnd = nullptr;
-        std::vector<int> from, to;   // per transition: a state's index, kAnyState or kNoState
-        std::vector<bool*> flag;     // per transition: its flag's value in bools_ (null: none)
+        // Per transition, packed so that a step reads them in a row.
+        struct Transition {
+            int from, to;       // a state's index, kAnyState or kNoState
+            const bool* flag;   // its flag's value in bools_ (null: none)
+            bool flagValue;
+            bool trigger;       // fires on a trigger
+        };
+        std::vector<Transition> transitions;
         std::vector<int> next;       // per state: the next state's index or kNoState
         std::vector<int> eventState; // per clip event: its state's index or kNoState
     };
