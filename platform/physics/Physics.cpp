@@ -103,11 +103,17 @@ bool SameBits(const T& a, const T& b) {
 
 PhysicsWorld::Proxy PhysicsWorld::ProxyOf(const Collider& c) {
     Proxy p{const_cast<Collider*>(&c), &c.gameObject(), Vec3(0), 0, {}, c.IsSphere(), c.isTrigger, static_cast<uint8_t>(c.layer & 31)};
+    const Transform& own = c.transform();
+    // A centred sphere on a root object (a shot) is read straight from its transform.
+    if (p.sphere && !own.parent() && c.center == Vec3(0)) {
+        ComputeShape(c, p);
+        return p;
+    }
     Vec3 size = p.sphere ? Vec3(static_cast<const SphereCollider&>(c).radius) : static_cast<const BoxCollider&>(c).size;
     // Most colliders stand still relative to their parents, or move with a root
     // object alone: a shape whose inputs are all as they were is taken as kept.
     bool kept = c.shapeDepth_ > 0 && SameBits(c.shapeCenter_, c.center) && SameBits(c.shapeSize_, size);
-    const Transform* t = &c.transform();
+    const Transform* t = &own;
     int depth = 0;
     for (; kept && t; t = t->parent(), ++depth) {
         if (depth >= c.shapeDepth_) {
@@ -127,7 +133,7 @@ PhysicsWorld::Proxy PhysicsWorld::ProxyOf(const Collider& c) {
     ComputeShape(c, p);
     // Kept for the next frame when the chain is short enough to compare.
     depth = 0;
-    for (t = &c.transform(); t && depth < Collider::kShapeChain; t = t->parent(), ++depth)
+    for (t = &own; t && depth < Collider::kShapeChain; t = t->parent(), ++depth)
         c.shapeChain_[static_cast<size_t>(depth)] = {t, t->localPosition, t->localRotation, t->localScale};
     c.shapeDepth_ = t ? 0 : depth;
     c.shapeCenter_ = c.center;
