@@ -190,6 +190,32 @@ void PhysicsWorld::BuildProxies() {
 }
 
 void PhysicsWorld::FindPairs() {
+    // A pair whose bounds may overlap is tested exactly.
+    auto test = [&](uint32_t ia, uint32_t ib) {
+        const Proxy& a = proxies_[ia];
+        const Proxy& b = proxies_[ib];
+        if (!((layerMasks_[a.layer] >> b.layer) & 1u)) return;
+        if (!a.trigger && !b.trigger) return;
+        if (a.owner == b.owner) return;
+        // All three axes, widened as the sweep's.
+        for (int k = 0; k < 3; ++k)
+            if (a.bounds.min[k] > b.bounds.max[k] + 2 * kBroadPhaseMargin || b.bounds.min[k] > a.bounds.max[k] + 2 * kBroadPhaseMargin)
+                return;
+        if (!Overlap(a, b)) return;
+        uint64_t key = PairKey(a.collider->id_, b.collider->id_);
+        nowTouching_.Insert(key);
+        if (!touching_.Contains(key)) entered_.push_back(std::minmax(ia, ib));
+    };
+
+    // A handful of colliders (a quiet moment of a battle): every pair, which costs
+    // less than ordering them.
+    constexpr size_t kEveryPairUpTo = 8;
+    if (proxies_.size() <= kEveryPairUpTo) {
+        for (uint32_t a = 0; a < proxies_.size(); ++a)
+            for (uint32_t b = a + 1; b < proxies_.size(); ++b) test(a, b);
+        return;
+    }
+
     // Sweep along the axis the colliders' centres spread most on: shots in one lane
     // share x, but not their distance down the arena.
     Vec3 sum(0), sumSq(0);
@@ -222,22 +248,6 @@ void PhysicsWorld::FindPairs() {
     sweepColliders_.clear();
     for (uint32_t i : sweepOrder_) sweepColliders_.push_back(proxies_[i].collider);
 
-    // A pair whose bounds overlap on the sweep axis is tested exactly.
-    auto test = [&](uint32_t ia, uint32_t ib) {
-        const Proxy& a = proxies_[ia];
-        const Proxy& b = proxies_[ib];
-        if (!((layerMasks_[a.layer] >> b.layer) & 1u)) return;
-        if (!a.trigger && !b.trigger) return;
-        if (a.owner == b.owner) return;
-        // All three axes, widened as the sweep's.
-        for (int k = 0; k < 3; ++k)
-            if (a.bounds.min[k] > b.bounds.max[k] + 2 * kBroadPhaseMargin || b.bounds.min[k] > a.bounds.max[k] + 2 * kBroadPhaseMargin)
-                return;
-        if (!Overlap(a, b)) return;
-        uint64_t key = PairKey(a.collider->id_, b.collider->id_);
-        nowTouching_.Insert(key);
-        if (!touching_.Contains(key)) entered_.push_back(std::minmax(ia, ib));
-    };
     auto sweep = [&](const std::vector<uint32_t>& order) {
         for (size_t s = 0; s < order.size(); ++s) {
             float reach = proxies_[order[s]].bounds.max[axis] + 2 * kBroadPhaseMargin;
