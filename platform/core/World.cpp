@@ -82,7 +82,7 @@ void World::Step(double dt) {
     routines_.ResumeEndOfFrame();
     ProcessDestroys();
     scenes_.ProcessPending();
-    if (componentsDirty_) CompactComponents();
+    CompactComponentsWhenSparse();
     stepping_ = false;
 }
 
@@ -91,8 +91,15 @@ void World::WalkComponents(const RunSet& set, Fn&& visit) {
     set.Walk(frameSlotLimit_, [&](size_t slot) { visit(*components_[slot]); });
 }
 
+void World::CompactComponentsWhenSparse() {
+    // Empty slots cost a skipped bit in the walks: the list is closed up once an
+    // eighth of it is empty, so a frame that destroys one effect costs no renumbering.
+    if (componentsDirty_ && emptySlots_ * 8 >= components_.size()) CompactComponents();
+}
+
 void World::CompactComponents() {
     if (inPasses_) return;
+    emptySlots_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i)
         if (components_[i]) {
@@ -317,6 +324,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
         componentTypes_[c.slot_] = -1;
+        ++emptySlots_;
         componentsDirty_ = true;
     }
 }
@@ -371,7 +379,7 @@ void World::CompactObjects() {
         if (parent && !parent->gameObject().removed_) std::erase(parent->children_, &go->transform);
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->removed_; });
-    CompactComponents();
+    CompactComponentsWhenSparse();
 }
 
 // Queries ------------------------------------------------------------------------

@@ -208,6 +208,7 @@ private:
     // Drops destroyed components from the creation-order list and renumbers the
     // slots; never while the frame's passes walk them.
     void CompactComponents();
+    void CompactComponentsWhenSparse();
 
     GameTime time_;
     InputState input_;
@@ -251,6 +252,7 @@ private:
     // found by a cast for the first of each type (bit 0: known, 1: ticker, 2: collider).
     std::vector<uint8_t> typeKinds_;
     bool componentsDirty_ = false;
+    size_t emptySlots_ = 0;  // nulls in components_ since it was last closed up
     bool stepping_ = false;
 };
 
