@@ -28,6 +28,8 @@
 // grow the stack.
 #pragma once
 
+#include "platform/core/RoutineFrames.h"
+
 #ifdef __EMSCRIPTEN__
 // The web build's standard library (emscripten 3.1.6's libc++) still has only the
 // technical specification's header; its compiler takes either.
@@ -35,6 +37,8 @@
 #else
 #include <coroutine>
 #endif
+
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -85,6 +89,10 @@ public:
                 ownerType = typeid(Object).name();
             }
         }
+
+        // Frames come from the routine frame pool (RoutineFrames.h).
+        static void* operator new(std::size_t bytes) { return RoutineFrames::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFrames::Free(frame, bytes); }
 
         Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
