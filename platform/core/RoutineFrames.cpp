@@ -33,9 +33,14 @@ struct FreeFrame {
 struct Pool {
     std::array<FreeFrame*, kClasses> free{};
     std::size_t kept = 0;
+    // Set as the thread ends: a routine that dies after it (a world destroyed by
+    // a later destructor) frees its frame to the heap.
+    bool gone = false;
     ~Pool() {
         for (FreeFrame* head : free)
             while (head) ::operator delete(std::exchange(head, head->next));
+        kept = 0;
+        gone = true;
     }
 };
 
@@ -51,8 +56,8 @@ std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / k
 
 void* Allocate(std::size_t bytes) {
     std::size_t c = ClassOf(bytes);
-    if (!kPooled || c >= kClasses) return ::operator new(bytes);
     Pool& pool = ThisThread();
+    if (!kPooled || c >= kClasses || pool.gone) return ::operator new(bytes);
     if (FreeFrame* frame = pool.free[c]) {
         pool.free[c] = frame->next;
         --pool.kept;
@@ -65,11 +70,11 @@ void* Allocate(std::size_t bytes) {
 void Free(void* frame, std::size_t bytes) noexcept {
     if (!frame) return;
     std::size_t c = ClassOf(bytes);
-    if (!kPooled || c >= kClasses) {
+    Pool& pool = ThisThread();
+    if (!kPooled || c >= kClasses || pool.gone) {
         ::operator delete(frame);
         return;
     }
-    Pool& pool = ThisThread();
     auto* f = static_cast<FreeFrame*>(frame);
     f->next = pool.free[c];
     pool.free[c] = f;
