@@ -10,14 +10,8 @@
 using namespace td;
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TD_SANITIZED
 constexpr bool kKeeps = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeeps = false;
-#else
-constexpr bool kKeeps = true;
-#endif
 #else
 constexpr bool kKeeps = true;
 #endif
