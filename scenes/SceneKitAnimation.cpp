@@ -5,7 +5,6 @@
 #include "platform/core/GameTime.h"
 #include "scenes/SceneKitConstants.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -43,7 +42,7 @@ ControllerPtr PulseController(Vec3 base, float amount, float period) {
 
 void Spinner::Update() {
     float degrees = degreesPerSecond * Time().deltaTime;
-    if (!stepKnown_ || std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(stepDegrees_)) {
+    if (!stepKnown_ || FloatBits(degrees) != FloatBits(stepDegrees_)) {
         stepTurn_ = glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0));
         stepDegrees_ = degrees;
         stepKnown_ = true;

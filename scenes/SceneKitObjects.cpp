@@ -2,7 +2,6 @@
 #include "scenes/SceneKitObjects.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -17,8 +16,8 @@ Quat EulerRotation(Vec3 degrees) {
         bool used = false;
     };
     thread_local std::array<Entry, 16> recent;
-    const std::array<uint32_t, 3> bits = {std::bit_cast<uint32_t>(degrees.x), std::bit_cast<uint32_t>(degrees.y),
-                                          std::bit_cast<uint32_t>(degrees.z)};
+    const std::array<uint32_t, 3> bits = {FloatBits(degrees.x), FloatBits(degrees.y),
+                                          FloatBits(degrees.z)};
     uint32_t mix = (bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du);
     Entry& entry = recent[(mix >> 28) & (recent.size() - 1)];
     if (!entry.used || entry.bits != bits) {

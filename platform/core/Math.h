@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace td {
 
@@ -61,6 +63,13 @@ struct Rect {
 };
 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// A float's bits, for keys and exact comparisons (-0 and 0 differ; the web build's
+// library has no std::bit_cast).
+inline uint32_t FloatBits(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 // Normalised vector, or zero when the length is at most 1e-5.
 inline Vec3 NormalizedOrZero(Vec3 v) {

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -326,6 +325,6 @@ TEST(SceneKit, EulerRotationsAreExactlyThoseOfEulerToQuatAgainAndAgain) {
         for (Vec3 a : angles) {
             Quat want = EulerToQuat(a), got = kit::EulerRotation(a);
             for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want[i])) << a.x << " " << a.y << " " << a.z << " pass " << pass;
+                EXPECT_EQ(FloatBits(got[i]), FloatBits(want[i])) << a.x << " " << a.y << " " << a.z << " pass " << pass;
         }
 }
