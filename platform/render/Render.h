@@ -298,7 +298,7 @@ private:
     float stateTime_ = 0;
     bool endPosed_ = false;  // the current state's end pose stands (holdsEnd)
     // The controller's names resolved to indices, for the controller in use (checked by
-    // pointer and list sizes at each step): a step then compares no string.
+    // its pointer and its lists' ends at each step): a step then compares no string.
     struct Resolved {
         const AnimatorController* controller = nullptr;
         // The lists' ends when resolved: a list changed in place is resolved again.

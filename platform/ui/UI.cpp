@@ -292,25 +292,27 @@ bool IsHitTarget(const GameObject& go, Vec2 p, int w, int h) {
 }
 }  // namespace
 
-void UiSystem::HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out, bool topOnly) const {
+GameObject* UiSystem::HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>* all) const {
     // Reused between calls: a touch must not cost heap allocations once warmed up.
     std::vector<GameObject*>& order = orderScratch_;
     order.clear();
     CollectDrawOrder(canvas, order, stackScratch_);
     int w = world_.input().screenWidth, h = world_.input().screenHeight;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (IsHitTarget(**it, p, w, h)) {
-            out.push_back(*it);
-            if (topOnly) return;
-        }
+    GameObject* top = nullptr;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (!IsHitTarget(**it, p, w, h)) continue;
+        if (!top) top = *it;
+        if (!all) break;
+        all->push_back(*it);
+    }
+    return top;
 }
 
 GameObject* UiSystem::TopHit(Vec2 p) const {
-    topHitScratch_.clear();
     CanvasesInOrder(canvasScratch_);
-    for (auto it = canvasScratch_.rbegin(); it != canvasScratch_.rend() && topHitScratch_.empty(); ++it)
-        HitTestCanvas(**it, p, topHitScratch_, true);
-    return topHitScratch_.empty() ? nullptr : topHitScratch_.front();
+    for (auto it = canvasScratch_.rbegin(); it != canvasScratch_.rend(); ++it)
+        if (GameObject* top = HitTestCanvas(**it, p, nullptr)) return top;
+    return nullptr;
 }
 
 std::vector<GameObject*> UiSystem::HitTest(Vec2 p) const {
@@ -322,12 +324,12 @@ std::vector<GameObject*> UiSystem::HitTest(Vec2 p) const {
 void UiSystem::HitTest(Vec2 p, std::vector<GameObject*>& out) const {
     out.clear();
     CanvasesInOrder(canvasScratch_);
-    for (auto it = canvasScratch_.rbegin(); it != canvasScratch_.rend(); ++it) HitTestCanvas(**it, p, out);
+    for (auto it = canvasScratch_.rbegin(); it != canvasScratch_.rend(); ++it) HitTestCanvas(**it, p, &out);
 }
 
 std::vector<GameObject*> UiSystem::HitTest(const Canvas& canvas, Vec2 p) const {
     std::vector<GameObject*> out;
-    if (canvas.isActiveAndEnabled()) HitTestCanvas(canvas, p, out);
+    if (canvas.isActiveAndEnabled()) HitTestCanvas(canvas, p, &out);
     return out;
 }
 

@@ -318,8 +318,9 @@ public:
     void CanvasesInOrder(std::vector<Canvas*>& out) const;
 
 private:
-    // Appends the canvas's targets under p, topmost first; only the first when topOnly.
-    void HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>& out, bool topOnly = false) const;
+    // The canvas's topmost target under p, or null; with `all`, every target under p
+    // appended to it, topmost first.
+    GameObject* HitTestCanvas(const Canvas& canvas, Vec2 p, std::vector<GameObject*>* all) const;
     World& world_;
     std::vector<Canvas*> canvases_;
     struct Press {
@@ -340,8 +341,6 @@ private:
     Ref<Button> focused_;
     bool focusShown_ = false;
     mutable std::vector<Button*> focusScratch_;
-    // TopHit's own list: a listener may ask for it while a hit list is being read.
-    mutable std::vector<GameObject*> topHitScratch_;
     ScrollView* TrackingView(int fingerId) const;
     // Pointer handlers (PointerEvents.cpp): the touches that went down on an element.
     struct PointerPress {

@@ -67,6 +67,22 @@ TEST_F(UiFixture, HitTestFindsTopmostAndHonoursTurnedPanels) {
     EXPECT_EQ(hits[0]->name, "cover") << "later siblings draw on top";
     cover.AddComponent<CanvasGroup>().blocksRaycasts = false;
     EXPECT_EQ(world.ui().HitTest({1030, 1870}).size(), 1u);
+
+    // The topmost alone, across canvases: a canvas sorted above takes the point, one
+    // that has nothing under it lets the next one answer.
+    EXPECT_EQ(world.ui().TopHit({1030, 1870}), &pip);
+    EXPECT_EQ(world.ui().TopHit({50, 1010}), nullptr);
+    auto& overlay = world.CreateObject("Overlay");
+    overlay.AddComponent<Canvas>().sortOrder = 5;
+    auto& banner = world.CreateObject("banner", &overlay.transform);
+    auto& brt = banner.AddComponent<RectTransform>();
+    brt.anchorMin = brt.anchorMax = {1, 1};
+    brt.pivot = {1, 1};
+    brt.sizeDelta = {50, 50};
+    banner.AddComponent<Image>();
+    EXPECT_EQ(world.ui().TopHit({1060, 1900}), &banner);
+    EXPECT_EQ(world.ui().HitTest({1060, 1900}).front(), &banner);
+    EXPECT_EQ(world.ui().TopHit({1000, 1840}), &pip) << "beside the banner, the panel canvas answers";
 }
 
 TEST_F(UiFixture, ButtonClicksOnReleaseOverItself) {
