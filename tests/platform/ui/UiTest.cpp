@@ -74,12 +74,8 @@ TEST_F(UiFixture, HitTestFindsTopmostAndHonoursTurnedPanels) {
     EXPECT_EQ(world.ui().TopHit({50, 1010}), nullptr);
     auto& overlay = world.CreateObject("Overlay");
     overlay.AddComponent<Canvas>().sortOrder = 5;
-    auto& banner = world.CreateObject("banner", &overlay.transform);
-    auto& brt = banner.AddComponent<RectTransform>();
-    brt.anchorMin = brt.anchorMax = {1, 1};
-    brt.pivot = {1, 1};
-    brt.sizeDelta = {50, 50};
-    banner.AddComponent<Image>();
+    auto& banner = Panel("banner", {1, 1}, {50, 50}, &overlay.transform);
+    banner.GetComponent<RectTransform>()->pivot = {1, 1};
     EXPECT_EQ(world.ui().TopHit({1060, 1900}), &banner);
     EXPECT_EQ(world.ui().HitTest({1060, 1900}).front(), &banner);
     EXPECT_EQ(world.ui().TopHit({1000, 1840}), &pip) << "beside the banner, the panel canvas answers";
