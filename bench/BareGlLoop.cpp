@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -151,16 +152,23 @@ int main(int argc, char** argv) {
         getrusage(RUSAGE_SELF, &u);
         return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
     };
+    // CPU time of the main thread alone: what the driver does there (vertex work,
+    // binning, the swap's copy) beside the rasteriser's threads.
+    auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
     frame(0);
     double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
     for (int i = 1; i < 30; ++i) frame(i);
     auto start = std::chrono::steady_clock::now();
-    double cpuStart = cpuSeconds();
+    double cpuStart = cpuSeconds(), mainStart = threadCpuMs();
     for (int i = 0; i < frames; ++i) frame(i);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double cpu = cpuSeconds() - cpuStart;
-    std::printf("bare-loop frames=%d ms_per_frame=%.3f cpu_ms_per_frame=%.3f fps=%.1f first_frame_ms=%.1f\n", frames,
-                seconds * 1000.0 / frames, cpu * 1000.0 / frames, frames / seconds, firstFrameMs);
+    double cpu = cpuSeconds() - cpuStart, mainMs = threadCpuMs() - mainStart;
+    std::printf("bare-loop frames=%d ms_per_frame=%.3f cpu_ms_per_frame=%.3f main_thread_cpu_ms=%.3f fps=%.1f first_frame_ms=%.1f\n", frames,
+                seconds * 1000.0 / frames, cpu * 1000.0 / frames, mainMs / frames, frames / seconds, firstFrameMs);
 
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

@@ -69,14 +69,14 @@ double NumberAfter(const std::string& text, const std::string& key) {
 
 // Wall and CPU (all threads, the software rasteriser's included) milliseconds per frame.
 struct FrameCost {
-    double wallMs = -1, cpuMs = -1;
+    double wallMs = -1, cpuMs = -1, mainMs = -1;
 };
 
 FrameCost BareLoop(int frames, int width, int height) {
 #ifdef TD_BARE_GL_LOOP
     std::string out = Capture(std::string(TD_BARE_GL_LOOP) + " " + std::to_string(frames) + " " + std::to_string(width) + " " +
                               std::to_string(height));
-    return {NumberAfter(out, "ms_per_frame="), NumberAfter(out, "cpu_ms_per_frame=")};
+    return {NumberAfter(out, "ms_per_frame="), NumberAfter(out, "cpu_ms_per_frame="), NumberAfter(out, "main_thread_cpu_ms=")};
 #else
     (void)frames;
     (void)width;
@@ -161,11 +161,12 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     // The machine may be shared: the game's frames and the bare loop take turns in
     // blocks of 200 frames, and the medians are compared.
     constexpr int kBlock = 200;
-    std::vector<double> gameWall, gameCpu, bareWall, bareCpu, mainCpu;
+    std::vector<double> gameWall, gameCpu, bareWall, bareCpu, mainCpu, bareMain;
     auto runBare = [&] {
         FrameCost bare = BareLoop(kBlock, width, height);
         bareWall.push_back(bare.wallMs);
         bareCpu.push_back(bare.cpuMs);
+        bareMain.push_back(bare.mainMs);
     };
     double blockSeconds = 0, blockCpu = CpuSeconds(), blockMain = ThreadCpuMs();
     int inBlock = 0;
@@ -217,6 +218,7 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     state.counters["bare_cpu_ms"] = bareC;
     state.counters["cpu_ratio"] = bareC > 0 ? cpu / bareC : -1;
     state.counters["main_thread_cpu_ms"] = Median(mainCpu);
+    state.counters["bare_main_thread_cpu_ms"] = Median(bareMain);
     state.SetLabel(battle.scene + SeatingLabel(seating) + " " + std::to_string(width) + "x" + std::to_string(height) +
                    (otherScene.empty() ? " in play" : "") + " vs bare loop, medians of 200-frame blocks");
 }

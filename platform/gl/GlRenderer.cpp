@@ -105,12 +105,14 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text, std::string_view deviceNam
             meshes_[static_cast<size_t>(m)][static_cast<size_t>(d)] = BuildPrimitive(mesh, d);
     }
     for (int d = 0; d < kMeshDetails; ++d) cylinderCaps_[static_cast<size_t>(d)] = BuildCylinderCaps(d);
+    // Over every level of detail: a coarser ring's corners can reach past the finest one's.
     for (size_t m = 1; m < meshes_.size(); ++m) {
         Vec3 lo(1e30f), hi(-1e30f);
-        for (const MeshVertex& mv : meshes_[m][0].vertices) {
-            lo = glm::min(lo, mv.position);
-            hi = glm::max(hi, mv.position);
-        }
+        for (const MeshData& level : meshes_[m])
+            for (const MeshVertex& mv : level.vertices) {
+                lo = glm::min(lo, mv.position);
+                hi = glm::max(hi, mv.position);
+            }
         meshBounds_[m] = {lo, hi};
     }
     glGenVertexArrays(1, &batchVao_);
@@ -441,8 +443,9 @@ void GlRenderer::NoteCameras() {
         }
         for (const Item& it : items_) {
             if (pass == Pass::AboveGround && it.ground) continue;
-            const auto& box = meshBounds_[static_cast<size_t>(it.mesh)];
-            NoteDrawn(v, v.viewProj * it.model, box[0], box[1]);
+            Vec4 clip[8];
+            if (!BoundsInView(v, it, clip)) continue;
+            NoteDrawnClip(v, clip, 8);
         }
         // A billboard is a square of its size facing the camera.
         Vec3 right(v.view[0][0], v.view[1][0], v.view[2][0]), up(v.view[0][1], v.view[1][1], v.view[2][1]);
@@ -491,7 +494,7 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     for (Item& it : items_) {
         // The ground's glow counts wherever the ground was drawn from.
         if (it.glows && glowMode == GlowMode::Bloom && pass != Pass::Ground) GrowGlowBounds(v, it);
-        if ((pass == Pass::Ground && !it.ground) || (pass == Pass::AboveGround && it.ground)) continue;
+        if ((pass == Pass::Ground && !it.ground) || (pass == Pass::AboveGround && it.ground) || it.outside) continue;
         (it.transparent ? transparent_ : opaque_).push_back(&it);
     }
 
@@ -551,7 +554,9 @@ void GlRenderer::PrepareItemsForView(const View& v) {
         it.viewDepth = (v.view * it.model[3]).z;
         it.detail = 0;
         it.capsOnly = false;
-        if (!HasDetailLevels(it.mesh)) continue;
+        Vec4 clip[8];
+        it.outside = !BoundsInView(v, it, clip);
+        if (it.outside || !HasDetailLevels(it.mesh)) continue;
         float tall = it.mesh == PrimitiveMesh::Sphere ? 1.0f : 2.0f;
         float extent = std::max({it.axisLengths.x, it.axisLengths.y * tall, it.axisLengths.z});
         // Reaching behind the camera: as near as can be, finest.
@@ -565,6 +570,21 @@ void GlRenderer::PrepareItemsForView(const View& v) {
             it.detail = std::max(0, it.detail - 1);
         }
     }
+}
+
+bool GlRenderer::BoundsInView(const View& v, const Item& it, Vec4* clip) const {
+    const auto& box = meshBounds_[static_cast<size_t>(it.mesh)];
+    Mat4 toClip = v.viewProj * it.model;
+    for (int k = 0; k < 8; ++k) clip[k] = toClip * Vec4(k & 1 ? box[1].x : box[0].x, k & 2 ? box[1].y : box[0].y, k & 4 ? box[1].z : box[0].z, 1.0f);
+    // Wholly beyond one side of the view volume (its near and far planes too): the
+    // box's corners span the body, and the volume is convex.
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f}) {
+            bool allOut = true;
+            for (int k = 0; k < 8 && allOut; ++k) allOut = side * clip[k][axis] > clip[k].w;
+            if (allOut) return false;
+        }
+    return true;
 }
 
 void GlRenderer::DrawItems(const std::vector<const Item*>& items, const View& v, bool glowPass) {

@@ -117,6 +117,8 @@ private:
         float viewDepth;
         int detail;
         bool capsOnly;
+        // Wholly outside the camera's view: not drawn by it.
+        bool outside;
     };
     struct View {
         int x, y, w, h;
@@ -130,6 +132,8 @@ private:
     };
     static bool RunOrder(const Item* a, const Item* b);
     void PrepareItemsForView(const View& view);
+    // Whether the item's mesh bounds reach into the view; `clip` gets their 8 corners in clip space.
+    bool BoundsInView(const View& view, const Item& item, Vec4* clip) const;
     bool BuildMeshPrograms(int glowPass);
     bool EnsureBloomPrograms();
     void EnsureTargets(int w, int h);
@@ -155,10 +159,7 @@ private:
     // Puts the layer back inside the boxes, in one draw.
     void RestoreSkyLayer(const std::vector<FrameDamage::Box>& boxes);
     void DestroySkyLayer();
-    // What this frame draws over the layer: the screen box of a body whose local
-    // box [lo, hi] `toClip` takes into the view's clip space; the whole view.
-    void NoteDrawn(const View& view, const Mat4& toClip, Vec3 lo, Vec3 hi);
-    // The screen box of points in the world.
+    // What this frame draws over the layer: the screen box of points in the world.
     void NoteDrawnPoints(const View& view, const Vec3* points, int count);
     // A halo's quad, made as its vertex shader makes it.
     void NoteDrawnHalo(const View& view, size_t halo);

@@ -51,7 +51,8 @@ void GlRenderer::DrawGlow(int w, int h) {
         PrepareItemsForView(v);
         opaque_.clear();
         transparent_.clear();
-        for (const Item& it : items_) (it.transparent ? transparent_ : opaque_).push_back(&it);
+        for (const Item& it : items_)
+            if (!it.outside) (it.transparent ? transparent_ : opaque_).push_back(&it);
         std::sort(opaque_.begin(), opaque_.end(), RunOrder);
         SetMeshUniforms(v, true);
         glEnable(GL_DEPTH_TEST);

@@ -246,12 +246,6 @@ void GlRenderer::RestoreSkyLayer(const std::vector<FrameDamage::Box>& boxes) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::NoteDrawn(const View& v, const Mat4& toClip, Vec3 lo, Vec3 hi) {
-    Vec4 clip[8];
-    for (int k = 0; k < 8; ++k) clip[k] = toClip * Vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1.0f);
-    NoteDrawnClip(v, clip, 8);
-}
-
 void GlRenderer::NoteDrawnPoints(const View& v, const Vec3* points, int count) {
     Vec4 clip[8];
     for (int k = 0; k < count && k < 8; ++k) clip[k] = v.viewProj * Vec4(points[k], 1.0f);

@@ -500,3 +500,31 @@ TEST(RendererPixels, BackdropPutBackWhereDrawnOverLeavesNoTrail) {
         EXPECT_EQ(differing, 0) << "pixels differ from the backdrop copied whole (a trail left behind)";
     }
 }
+
+// A camera draws only the bodies that reach into its view: one beside it, one
+// behind it and one past its far plane are left out; a long bar whose middle is off
+// to the side but which crosses the view is drawn, and so is the cube in the middle.
+TEST(RendererPixels, BodiesOutsideTheViewAreLeftOutAndThoseCrossingItAreDrawn) {
+    DesktopSession* open = nullptr;
+    int drawnLastFrame = -1;
+    Picture pic = Shoot(
+        [](World& world) {
+            PlainSky(world);
+            Camera& cam = AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+            cam.farClip = 50;
+            AddShape(world, "Middle", PrimitiveMesh::Cube, {0, 0, 0}, Flat("Red", Color(1, 0, 0)));
+            AddShape(world, "Beside", PrimitiveMesh::Sphere, {-20, 0, 0}, Flat("Blue", Color(0, 0, 1)));
+            AddShape(world, "Behind", PrimitiveMesh::Cube, {0, 0, -8}, Flat("Blue", Color(0, 0, 1)));
+            AddShape(world, "Beyond", PrimitiveMesh::Cube, {0, 0, 60}, Flat("Blue", Color(0, 0, 1)));
+            auto& bar = AddShape(world, "Bar", PrimitiveMesh::Cube, {14, -1.5f, 0}, Flat("Blue", Color(0, 0, 1)));
+            bar.transform.localScale = {30, 0.4f, 0.4f};
+        },
+        [&](DesktopSession& session) { open = &session; }, 3, 320, 240,
+        [&](int frame) {
+            if (frame == 3 && open) drawnLastFrame = open->renderer().stats().instances;
+        });
+    ASSERT_EQ(pic.width, 320);
+    EXPECT_EQ(drawnLastFrame, 2) << "only the middle cube and the bar reach into the view";
+    EXPECT_TRUE(Reddish(pic.At(160, 120))) << "the middle cube is not drawn";
+    EXPECT_TRUE(Bluish(pic.At(250, 57))) << "the bar crossing the view is not drawn";
+}
