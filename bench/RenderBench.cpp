@@ -201,6 +201,7 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     const td::RenderStats& stats = session.renderer().stats();
     state.counters["meshes"] = stats.instances;
     state.counters["triangles"] = stats.triangles;
+    state.counters["particles"] = stats.particles;
     state.counters["draws"] = stats.meshDraws + stats.uiDrawCalls;
     // Frames whose backdrop had to be drawn again (the cameras moved or the sky changed).
     state.counters["sky_redraws"] = skyRedraws;
@@ -283,18 +284,18 @@ void BM_RenderMainMenuPassShares(benchmark::State& state) { RenderPassShares(sta
 BENCHMARK(BM_RenderMainMenuPassShares)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 // What each pass costs, by leaving it out: blocks of 60 frames with every pass
-// drawn and with one left out take turns; the CPU (all threads) and wall time per
-// frame saved are the medians of the differences, block by block.
+// drawn and with one left out take turns; the CPU (all threads, and the main thread
+// alone) and wall time per frame saved are the medians of the differences, block by block.
 void RenderPassCosts(benchmark::State& state, td::SeatingChoice seating, const std::string& otherScene = {}) {
     BattleWindow battle;
     if (!battle.Open(1280, 720, seating, state, otherScene)) return;
     const td::FramePass passes[] = {td::FramePass::Backdrop, td::FramePass::Opaque,      td::FramePass::Particles,
                                     td::FramePass::Halos,    td::FramePass::Transparent, td::FramePass::Ui};
     constexpr int kBlock = 60;
-    auto block = [&](uint32_t off, double& wallMs, double& cpuMs) {
+    auto block = [&](uint32_t off, double& wallMs, double& cpuMs, double& mainMs) {
         battle.session.renderer().passesOff = off;
         for (int i = 0; i < 5; ++i) battle.session.Frame();
-        double c0 = CpuSeconds();
+        double c0 = CpuSeconds(), m0 = ThreadCpuMs();
         auto t0 = Clock::now();
         for (int i = 0; i < kBlock; ++i) {
             battle.session.Frame();
@@ -302,16 +303,18 @@ void RenderPassCosts(benchmark::State& state, td::SeatingChoice seating, const s
         }
         wallMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kBlock;
         cpuMs = (CpuSeconds() - c0) * 1000.0 / kBlock;
+        mainMs = (ThreadCpuMs() - m0) / kBlock;
     };
-    std::vector<double> allCpu, savedCpu[std::size(passes)], savedWall[std::size(passes)];
+    std::vector<double> allCpu, savedCpu[std::size(passes)], savedWall[std::size(passes)], savedMain[std::size(passes)];
     for (auto _ : state)
         for (size_t p = 0; p < std::size(passes); ++p) {
-            double wallAll, cpuAll, wallOff, cpuOff;
-            block(0, wallAll, cpuAll);
-            block(1u << static_cast<int>(passes[p]), wallOff, cpuOff);
+            double wallAll, cpuAll, mainAll, wallOff, cpuOff, mainOff;
+            block(0, wallAll, cpuAll, mainAll);
+            block(1u << static_cast<int>(passes[p]), wallOff, cpuOff, mainOff);
             allCpu.push_back(cpuAll);
             savedCpu[p].push_back(cpuAll - cpuOff);
             savedWall[p].push_back(wallAll - wallOff);
+            savedMain[p].push_back(mainAll - mainOff);
         }
     battle.session.renderer().passesOff = 0;
     double frameCpu = Median(allCpu);
@@ -319,9 +322,11 @@ void RenderPassCosts(benchmark::State& state, td::SeatingChoice seating, const s
                 SeatingLabel(seating), battle.scene.c_str(), frameCpu);
     for (size_t p = 0; p < std::size(passes); ++p) {
         const char* name = td::FramePassName(passes[p]);
-        double cpu = Median(savedCpu[p]), wall = Median(savedWall[p]);
-        std::printf("  %-12s %6.2f ms CPU %5.1f %%  %6.3f ms wall\n", name, cpu, frameCpu > 0 ? 100.0 * cpu / frameCpu : 0.0, wall);
+        double cpu = Median(savedCpu[p]), wall = Median(savedWall[p]), main = Median(savedMain[p]);
+        std::printf("  %-12s %6.2f ms CPU %5.1f %%  %6.3f ms wall  %6.3f ms main thread\n", name, cpu, frameCpu > 0 ? 100.0 * cpu / frameCpu : 0.0,
+                    wall, main);
         state.counters[std::string(name) + "_cpu_ms"] = cpu;
+        state.counters[std::string(name) + "_main_ms"] = main;
         state.counters[std::string(name) + "_wall_ms"] = wall;
     }
     state.counters["frame_cpu_ms"] = frameCpu;

@@ -84,6 +84,7 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text, std::string_view deviceNam
     software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                 name.find("Software") != std::string::npos || name.find("SwiftShader") != std::string::npos;
     glowMode = software_ ? GlowMode::Halo : GlowMode::Bloom;
+    SetStreamUploadsInPlace(software_);
     log.Info("Drawing with " + (name.empty() ? std::string("an unnamed renderer") : name) + (software_ ? " (software: glow as halos)." : " (glow as bloom)."));
     // Bloom's programs are built when bloom is first drawn: a start-up on a software
     // rasteriser (halos) does not pay for them.
@@ -443,17 +444,19 @@ void GlRenderer::NoteCameras() {
         }
         for (const Item& it : items_) {
             if (pass == Pass::AboveGround && it.ground) continue;
+            if (!PassOn(it.transparent ? FramePass::Transparent : FramePass::Opaque)) continue;
             Vec4 clip[8];
             if (!BoundsInView(v, it, clip)) continue;
             NoteDrawnClip(v, clip, 8);
         }
         // A billboard is a square of its size facing the camera.
         Vec3 right(v.view[0][0], v.view[1][0], v.view[2][0]), up(v.view[0][1], v.view[1][1], v.view[2][1]);
-        for (const ParticleBillboard& b : particles_.billboards()) {
-            Vec3 c(b.centerSize), dx = right * (0.5f * b.centerSize.w), dy = up * (0.5f * b.centerSize.w);
-            const Vec3 corners[4] = {c - dx - dy, c + dx - dy, c - dx + dy, c + dx + dy};
-            NoteDrawnPoints(v, corners, 4);
-        }
+        if (PassOn(FramePass::Particles))
+            for (const ParticleBillboard& b : particles_.billboards()) {
+                Vec3 c(b.centerSize), dx = right * (0.5f * b.centerSize.w), dy = up * (0.5f * b.centerSize.w);
+                const Vec3 corners[4] = {c - dx - dy, c + dx - dy, c - dx + dy, c + dx + dy};
+                NoteDrawnPoints(v, corners, 4);
+            }
         if (!PassOn(FramePass::Halos)) continue;
         for (size_t i = pass == Pass::AboveGround ? groundHalos_ : 0; i < halos_.size(); ++i) NoteDrawnHalo(v, i);
     }
@@ -506,7 +509,8 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     std::sort(opaque_.begin(), opaque_.end(), RunOrder);
-    DrawItems(opaque_, v, false);
+    // The layer keeps the ground whatever is measured.
+    if (pass == Pass::Ground || PassOn(FramePass::Opaque)) DrawItems(opaque_, v, false);
     passClock.Mark(FramePass::Opaque);
 
     if (cam.clear == CameraClear::Skybox && sky_ && pass != Pass::AboveGround) DrawSky(*sky_, v.view, v.projection);
@@ -516,7 +520,7 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_ONE, GL_ONE);
     // Particles fly above the ground: the layer keeps none.
-    if (pass != Pass::Ground) DrawParticles(v.view, v.viewProj, 1.4f);
+    if (pass != Pass::Ground && PassOn(FramePass::Particles)) DrawParticles(v.view, v.viewProj, 1.4f);
     passClock.Mark(FramePass::Particles);
     size_t firstHalo = pass == Pass::AboveGround ? groundHalos_ : 0, endHalo = pass == Pass::Ground ? groundHalos_ : halos_.size();
     // The layer keeps the ground's halos whatever is measured.
@@ -536,7 +540,7 @@ void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     StableSortInPlace(transparent_.begin(), transparent_.end(), [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
     // The mesh programs still hold this camera's uniforms from the opaque pass.
-    DrawItems(transparent_, v, false);
+    if (pass == Pass::Ground || PassOn(FramePass::Transparent)) DrawItems(transparent_, v, false);
     passClock.Mark(FramePass::Transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -93,10 +93,17 @@ GLuint BuildProgram(const char* name, const char* vertexSource, const char* frag
     return p;
 }
 
+namespace {
+bool streamInPlace = false;
+}  // namespace
+
+void SetStreamUploadsInPlace(bool inPlace) { streamInPlace = inPlace; }
+
 void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes, GLenum target) {
     glBindBuffer(target, buffer);
-    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    bool grow = bytes > capacity;
+    if (grow) capacity = std::max(bytes, capacity * 2);
+    if (grow || !streamInPlace) glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 

@@ -25,11 +25,15 @@ GLuint BuildProgram(const char* name, const char* vertexSource, const char* frag
 GLuint BuildProgram(const char* name, const std::string& defines, const char* vertexSource, const char* fragmentSource,
                     LogBook& log);
 
-// Refills a streamed buffer (bound to `target` here) with `bytes` of `data`. Every
-// call gets fresh storage: writing into storage an earlier draw of the frame still
-// reads would make the driver wait for that draw. `capacity` only grows. An
-// element buffer is bound into the current vertex array.
+// Refills a streamed buffer (bound to `target` here) with `bytes` of `data`.
+// `capacity` only grows. An element buffer is bound into the current vertex array.
+// A graphics card may still be reading the storage for an earlier draw: each call
+// then gets fresh storage (writing into it would make the driver wait). A software
+// rasteriser has read the vertices by the time the draw call returns, and fresh
+// storage costs it an allocation and a clear: there the storage is written over.
 void StreamUpload(GLuint buffer, size_t& capacity, const void* data, size_t bytes, GLenum target = GL_ARRAY_BUFFER);
+// Whether StreamUpload writes over the storage it has (set once the driver is known).
+void SetStreamUploadsInPlace(bool inPlace);
 
 // Enables float vertex attribute `location` of the bound vertex array: `size`
 // floats at `offset` bytes into each `stride`-byte vertex of the bound buffer.
