@@ -10,11 +10,13 @@
 // plus OnTriggerEnter on contact and the application pause/focus/quit notifications.
 #pragma once
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace td {
@@ -40,6 +42,14 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     World& world() const;
+
+    // This component as a T, or null. A final type has no subclasses: comparing the
+    // exact type's number is all a cast would find out, at a fraction of its cost.
+    template <class T>
+    T* As() {
+        if constexpr (std::is_final_v<T>) return typeNumber_ == ComponentTypeNumberOf<T>() ? static_cast<T*>(this) : nullptr;
+        else return dynamic_cast<T*>(this);
+    }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

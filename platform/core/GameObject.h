@@ -136,25 +136,17 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    // A final type has no subclasses: comparing the exact type is all a cast would
-    // find out, at a fraction of its cost (UI hit tests ask this of every element).
-    if constexpr (std::is_final_v<T>) {
-        int number = ComponentTypeNumberOf<T>();
-        for (auto& c : components_)
-            if (c->typeNumber_ == number) return static_cast<T*>(c.get());
-        return nullptr;
-    } else {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
-    }
+    // UI hit tests ask this of every element: a final type compares numbers (Component::As).
+    for (auto& c : components_)
+        if (auto* t = c->template As<T>()) return t;
+    return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = c->template As<T>()) out.push_back(t);
     return out;
 }
 
@@ -162,7 +154,7 @@ template <class T, class Fn>
 void GameObject::VisitChildren(bool includeInactive, Fn&& fn) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = c->template As<T>())
             if (!fn(t)) return;
     for (Transform* child : transform.children())
         child->gameObject().VisitChildren<T>(includeInactive, fn);

@@ -259,7 +259,7 @@ void GlRenderer::CollectScene(World& world) {
         for (auto& c : go.components()) {
             if (!c->enabled()) continue;
             Component* comp = c.get();
-            if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+            if (auto* r = comp->As<MeshRenderer>()) {
                 if (!r->visible || r->mesh == PrimitiveMesh::None) continue;
                 Mat4 model = go.transform.LocalToWorldMatrix();
                 Vec3 axisLengths(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
@@ -271,9 +271,9 @@ void GlRenderer::CollectScene(World& world) {
                 for (size_t slot = 1; slot < r->materialCount(); ++slot)
                     if (const MaterialPtr coat = r->sharedMaterialAt(slot))
                         AddItem(*r, coat.get(), static_cast<uint8_t>(std::min<size_t>(slot, 255)), model, axisLengths);
-            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+            } else if (auto* cam = comp->As<Camera>()) {
                 cameras_.push_back(cam);
-            } else if (auto* light = dynamic_cast<Light*>(comp)) {
+            } else if (auto* light = comp->As<Light>()) {
                 if (lightCount_ >= 4) continue;
                 Color col = light->color;
                 float k = light->intensity;

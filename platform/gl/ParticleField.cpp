@@ -81,7 +81,7 @@ void ParticleField::Update(World& world, float dt) {
         GameObject& go = *goPtr;
         if (!go.activeInHierarchy() || go.isDestroying()) continue;
         for (auto& c : go.components()) {
-            auto* ps = dynamic_cast<ParticleSystem*>(c.get());
+            auto* ps = c->As<ParticleSystem>();
             if (!ps || !ps->enabled()) continue;
             Emitter& e = EmitterFor(*ps);
             e.seenThisFrame = true;

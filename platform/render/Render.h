@@ -110,7 +110,7 @@ private:
 
 enum class CameraClear { Skybox, SolidColor, DepthOnly };
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     // Viewport in screen fractions, origin bottom left.
     Rect viewport{0, 0, 1, 1};
@@ -152,7 +152,7 @@ private:
 
 enum class LightType { Directional, Point };
 
-class Light : public Component {
+class Light final : public Component {
 public:
     LightType type = LightType::Directional;
     Color color = Color::White();
