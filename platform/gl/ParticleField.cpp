@@ -77,12 +77,12 @@ Vec3 ParticleField::OriginOf(World& world, const GameObject& go, Emitter& e) {
 
 void ParticleField::Update(World& world, float dt) {
     for (auto& e : emitters_) e.seenThisFrame = false;
-    for (GameObject* goPtr : world.objects()) {
-        GameObject& go = *goPtr;
-        if (!go.activeInHierarchy() || go.isDestroying()) continue;
-        for (auto& c : go.components()) {
-            auto* ps = c->As<ParticleSystem>();
-            if (!ps || !ps->enabled()) continue;
+    // The world's list of what exists, not every object's components: most are not effects.
+    world.FindObjectsOfType(systems_);
+    for (ParticleSystem* ps : systems_) {
+        GameObject& go = ps->gameObject();
+        if (go.isDestroying() || !ps->enabled()) continue;
+        {
             Emitter& e = EmitterFor(*ps);
             e.seenThisFrame = true;
             Vec3 origin = OriginOf(world, go, e);

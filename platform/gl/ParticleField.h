@@ -68,6 +68,7 @@ private:
     static float Random01(uint32_t& state);
 
     std::vector<Emitter> emitters_;
+    std::vector<ParticleSystem*> systems_;  // this frame's effects, kept for its storage
     std::vector<ParticleBillboard> billboards_, screenBillboards_;
 };
 
