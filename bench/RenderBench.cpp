@@ -203,12 +203,14 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     state.counters["triangles"] = stats.triangles;
     state.counters["particles"] = stats.particles;
     state.counters["draws"] = stats.meshDraws + stats.uiDrawCalls;
+    state.counters["ui_draws"] = stats.uiDrawCalls;
     // Frames whose backdrop had to be drawn again (the cameras moved or the sky changed).
     state.counters["sky_redraws"] = skyRedraws;
     // The backdrop put back per frame, in screens: 1 when copied whole, less where the
     // window kept the last frame and only what was drawn over it is put back.
     // The interface's quads that held still over untouched pixels and were not drawn.
     state.counters["ui_quads_kept"] = uiQuads > 0 ? uiKept / uiQuads : 0;
+    state.counters["ui_quads"] = uiQuads / static_cast<double>(state.iterations());
     state.counters["backdrop_screens"] = layerPixels / static_cast<double>(state.iterations()) / (static_cast<double>(width) * height);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     double ms = Median(gameWall), bare = Median(bareWall), cpu = Median(gameCpu), bareC = Median(bareCpu);
