@@ -63,6 +63,11 @@ std::string Join(const std::vector<std::string>& names) {
 }
 }  // namespace
 
+namespace {
+// Taken as the program's statics are set up, before main: where its cold start begins.
+const auto kProgramStart = std::chrono::steady_clock::now();
+}  // namespace
+
 int RunThumbDuel(const Options& options) {
     World world(options.seed);
     world.log().echoLevel = options.logLevel;
@@ -159,6 +164,7 @@ int RunThumbDuel(const Options& options) {
         d.fullscreen = options.fullscreen;
         d.startScene = scene;
         d.bank = bank;
+        d.programStart = kProgramStart;
         // The store keeps the seating F2 chose; the command line's choice holds for this run.
         d.rememberSeating = true;
         exitCode = runDesktop(world, d, options.seating.c_str());

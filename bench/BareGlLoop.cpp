@@ -161,6 +161,9 @@ int main(int argc, char** argv) {
     };
     frame(0);
     double firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+    // Told at once, so a parent timing the start from outside sees when the frame was up.
+    std::printf("bare-loop first frame shown\n");
+    std::fflush(stdout);
     for (int i = 1; i < 30; ++i) frame(i);
     auto start = std::chrono::steady_clock::now();
     double cpuStart = cpuSeconds(), mainStart = threadCpuMs();

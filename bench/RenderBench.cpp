@@ -62,6 +62,24 @@ std::string Capture(const std::string& command) {
     return out;
 }
 
+// Runs a command (stdout and stderr) and returns the milliseconds from its launch to
+// the first line holding `key` (-1 when none came); `out` gets all it printed.
+double MsToLine(const std::string& command, const std::string& key, std::string& out) {
+    out.clear();
+    double ms = -1;
+    auto t0 = Clock::now();
+    if (FILE* p = popen(("exec " + command + " 2>&1").c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) {
+            if (ms < 0 && std::string_view(buf).find(key) != std::string_view::npos)
+                ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            out += buf;
+        }
+        pclose(p);
+    }
+    return ms;
+}
+
 double NumberAfter(const std::string& text, const std::string& key) {
     size_t at = text.find(key);
     return at == std::string::npos ? -1 : std::atof(text.c_str() + at + key.size());
@@ -420,36 +438,41 @@ void ColdStartToFirstFrame(benchmark::State& state, const std::string& otherScen
     td::RegisterScenes(world.scenes());
     std::string scene = otherScene.empty() ? BattleOrDemo(world) : otherScene;
     std::string command = std::string(TD_THUMBDUEL) + " --scene " + scene + " --frames 1 --log-level info";
-    double firstFrame = 0, wall = 0, worst = 0, bareFirst = 0;
-    std::vector<double> gameFirst, bareFirsts;
-    int runs = 0;
+    // From the launch of each program to the line it prints once its first frame is
+    // up: the libraries each loads count alike, whether before its main (the bare
+    // loop links them) or after (the game opens its window backend as a module).
+    // Each program's own count, from its first static initialiser, is given beside.
+    double wall = 0, worst = 0;
+    std::vector<double> gameLaunch, bareLaunch, gameOwn, bareOwn;
     for (auto _ : state) {
+        std::string out;
         auto t0 = Clock::now();
-        std::string out = Capture(command);
+        double f = MsToLine(command, "First frame shown ", out);
         wall += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        double f = NumberAfter(out, "First frame shown ");
         if (f < 0) {
             state.SkipWithError(("no first frame: " + out.substr(0, 200)).c_str());
             return;
         }
-        firstFrame += f;
-        gameFirst.push_back(f);
+        gameLaunch.push_back(f);
+        gameOwn.push_back(NumberAfter(out, "First frame shown "));
         worst = std::max(worst, f);
 #ifdef TD_BARE_GL_LOOP
-        // The bare loop's own start to its first frame, on the same machine in turn.
-        double b = NumberAfter(Capture(std::string(TD_BARE_GL_LOOP) + " 1 1280 720"), "first_frame_ms=");
-        bareFirst += b;
-        bareFirsts.push_back(b);
+        // The bare loop on the same machine in turn.
+        bareLaunch.push_back(MsToLine(std::string(TD_BARE_GL_LOOP) + " 1 1280 720", "first frame shown", out));
+        bareOwn.push_back(NumberAfter(out, "first_frame_ms="));
 #endif
-        ++runs;
     }
-    state.counters["first_frame_ms"] = firstFrame / runs;
+    double game = Median(gameLaunch), bare = Median(bareLaunch);
+    state.counters["first_frame_ms"] = game;
     state.counters["worst_first_frame_ms"] = worst;
-    state.counters["process_wall_ms"] = wall / runs;
-    state.counters["bare_first_frame_ms"] = bareFirst / runs;
-    double bareMedian = Median(bareFirsts);
-    state.counters["ratio"] = bareMedian > 0 ? Median(gameFirst) / bareMedian : -1;
-    state.SetLabel(scene + ": ratio of the medians, the game's first frame to the bare loop's");
+    state.counters["process_wall_ms"] = wall / static_cast<double>(gameLaunch.size());
+    state.counters["bare_first_frame_ms"] = bare;
+    state.counters["ratio"] = bare > 0 ? game / bare : -1;
+    double own = Median(gameOwn), bareOwnMs = Median(bareOwn);
+    state.counters["own_first_frame_ms"] = own;
+    state.counters["bare_own_first_frame_ms"] = bareOwnMs;
+    state.counters["own_ratio"] = bareOwnMs > 0 ? own / bareOwnMs : -1;
+    state.SetLabel(scene + ": medians from launch to the first frame, the game's over the bare loop's");
 #else
     (void)otherScene;
     state.SkipWithError("built without the thumbduel program");

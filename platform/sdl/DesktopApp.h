@@ -4,6 +4,7 @@
 
 #include "platform/gl/Seating.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ struct DesktopOptions {
     // is given, written and flushed whenever F2 toggles it.
     bool rememberSeating = false;
     std::shared_ptr<const SoundBank> bank;
+    // When the program began (its statics were set up): "First frame shown" counts
+    // from it. Unset, from the moment this backend was loaded.
+    std::optional<std::chrono::steady_clock::time_point> programStart;
 };
 
 // Returns the process exit code.

@@ -23,9 +23,9 @@
 namespace td {
 
 namespace {
-// Taken while the program's statics are set up, just before main: the start of the
-// cold-start figure.
-const auto kProcessStart = std::chrono::steady_clock::now();
+// Taken as the backend's statics are set up: the start of the cold-start figure
+// when the program gives none of its own (DesktopOptions::programStart).
+const auto kBackendLoaded = std::chrono::steady_clock::now();
 
 double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
@@ -319,7 +319,7 @@ bool DesktopSession::Frame() {
     clock.Mark(FramePass::Swap);
     if (frames_ == 1) {
         firstFrameSinceOpenMs_ = static_cast<double>(SDL_GetPerformanceCounter() - openCounter_) / freq * 1000.0;
-        firstFrameSinceProcessMs_ = MsSince(kProcessStart);
+        firstFrameSinceProcessMs_ = MsSince(options_.programStart.value_or(kBackendLoaded));
         world_.log().Info("First frame shown " + std::to_string(static_cast<int>(firstFrameSinceProcessMs_)) + " ms after start.");
         // Sounds posted so far start now.
         mixer_->OpenDevice();
