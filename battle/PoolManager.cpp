@@ -22,18 +22,18 @@ Ref<GameObject> PoolManager::Queue::Dequeue() {
 }
 
 void PoolManager::Queue::Enqueue(Ref<GameObject> obj) {
-    if (count_ == objects.size() && front == 0) {
-        // Only while the pool is first filled: the ring is in order already and grows
-        // in place (into the room the pool reserved).
+    if (count_ == objects.size()) {
+        // Full: a ring that has turned is straightened out first. While the pool is
+        // first filled it is in order already and grows in place (into the room the
+        // pool reserved).
+        if (front != 0) {
+            std::vector<Ref<GameObject>> ordered;
+            ordered.reserve(objects.size() + 1);
+            for (size_t i = 0; i < count_; ++i) ordered.push_back(std::move(objects[(front + i) % objects.size()]));
+            objects = std::move(ordered);
+            front = 0;
+        }
         objects.emplace_back();
-    } else if (count_ == objects.size()) {
-        // A full ring that has turned: straightened out, then grown.
-        std::vector<Ref<GameObject>> ordered;
-        ordered.reserve(objects.size() + 1);
-        for (size_t i = 0; i < count_; ++i) ordered.push_back(std::move(objects[(front + i) % objects.size()]));
-        objects = std::move(ordered);
-        objects.emplace_back();
-        front = 0;
     }
     objects[(front + count_) % objects.size()] = std::move(obj);
     ++count_;

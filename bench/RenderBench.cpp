@@ -51,17 +51,6 @@ std::string BattleOrDemo(td::World& world) {
     return world.scenes().IsRegistered("BattleScene") ? "BattleScene" : "Demo";
 }
 
-// Runs a command and returns what it printed (stdout and stderr).
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
 // Runs a command (stdout and stderr) and returns the milliseconds from its launch to
 // the first line holding `key` (-1 when none came); `out` gets all it printed.
 double MsToLine(const std::string& command, const std::string& key, std::string& out) {
@@ -78,6 +67,13 @@ double MsToLine(const std::string& command, const std::string& key, std::string&
         pclose(p);
     }
     return ms;
+}
+
+// Runs a command and returns what it printed (stdout and stderr).
+std::string Capture(const std::string& command) {
+    std::string out;
+    MsToLine(command, {}, out);
+    return out;
 }
 
 double NumberAfter(const std::string& text, const std::string& key) {

@@ -269,7 +269,7 @@ void World::VisitObjectsOfType(bool includeInactive, Fn&& fn) const {
     } else {
         for (Component* c : components_)
             if (counts(c))
-                if (auto* t = dynamic_cast<T*>(c))
+                if (auto* t = c->template As<T>())
                     if (!fn(t)) return;
     }
 }

@@ -82,50 +82,48 @@ void ParticleField::Update(World& world, float dt) {
     for (ParticleSystem* ps : systems_) {
         GameObject& go = ps->gameObject();
         if (go.isDestroying() || !ps->enabled()) continue;
-        {
-            Emitter& e = EmitterFor(*ps);
-            e.seenThisFrame = true;
-            Vec3 origin = OriginOf(world, go, e);
-            if (ps->clearSerial() != e.clearSerial) {
-                e.clearSerial = ps->clearSerial();
-                e.live = 0;
-            }
-            if (ps->playSerial() != e.playSerial) {
-                e.playSerial = ps->playSerial();
-                if (ps->isPlaying()) {
-                    e.elapsed = 0;
-                    e.owed = 0;
-                    Emit(e, *ps, origin, ps->burstCount);
-                }
-            }
+        Emitter& e = EmitterFor(*ps);
+        e.seenThisFrame = true;
+        Vec3 origin = OriginOf(world, go, e);
+        if (ps->clearSerial() != e.clearSerial) {
+            e.clearSerial = ps->clearSerial();
+            e.live = 0;
+        }
+        if (ps->playSerial() != e.playSerial) {
+            e.playSerial = ps->playSerial();
             if (ps->isPlaying()) {
-                bool emitting = ps->loop || e.elapsed < ps->duration;
-                if (emitting && ps->emissionRate > 0) {
-                    e.owed += ps->emissionRate * dt;
-                    int n = static_cast<int>(e.owed);
-                    e.owed -= static_cast<float>(n);
-                    Emit(e, *ps, origin, n);
-                }
-                // A looping effect bursts again at each new cycle.
-                float before = e.elapsed;
-                e.elapsed += dt;
-                if (ps->loop && ps->duration > 0 && ps->burstCount > 0 &&
-                    std::floor(e.elapsed / ps->duration) > std::floor(before / ps->duration))
-                    Emit(e, *ps, origin, ps->burstCount);
+                e.elapsed = 0;
+                e.owed = 0;
+                Emit(e, *ps, origin, ps->burstCount);
             }
-            // Move and age; the dead are swapped out.
-            Vec3 g(0, -9.81f * ps->gravity * e.scale, 0);
-            for (size_t i = 0; i < e.live;) {
-                Particle& p = e.particles[i];
-                p.age += dt;
-                if (p.age >= p.life) {
-                    p = e.particles[--e.live];
-                    continue;
-                }
-                p.velocity += g * dt;
-                p.position += p.velocity * dt;
-                ++i;
+        }
+        if (ps->isPlaying()) {
+            bool emitting = ps->loop || e.elapsed < ps->duration;
+            if (emitting && ps->emissionRate > 0) {
+                e.owed += ps->emissionRate * dt;
+                int n = static_cast<int>(e.owed);
+                e.owed -= static_cast<float>(n);
+                Emit(e, *ps, origin, n);
             }
+            // A looping effect bursts again at each new cycle.
+            float before = e.elapsed;
+            e.elapsed += dt;
+            if (ps->loop && ps->duration > 0 && ps->burstCount > 0 &&
+                std::floor(e.elapsed / ps->duration) > std::floor(before / ps->duration))
+                Emit(e, *ps, origin, ps->burstCount);
+        }
+        // Move and age; the dead are swapped out.
+        Vec3 g(0, -9.81f * ps->gravity * e.scale, 0);
+        for (size_t i = 0; i < e.live;) {
+            Particle& p = e.particles[i];
+            p.age += dt;
+            if (p.age >= p.life) {
+                p = e.particles[--e.live];
+                continue;
+            }
+            p.velocity += g * dt;
+            p.position += p.velocity * dt;
+            ++i;
         }
     }
     // Effects that are gone, inactive or disabled show nothing and free their slot's claim.

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace td;
 
 namespace {
@@ -116,4 +120,35 @@ TEST(PoolManager, ObjectsDestroyedOutrightAreSkippedNotReplaced) {
     EXPECT_EQ(b.pools->SpawnFromPool("Spark", Vec3(0), Quat(1, 0, 0, 0)), second);
     EXPECT_EQ(b.pools->SpawnFromPool("Spark", Vec3(0), Quat(1, 0, 0, 0)), third);
     EXPECT_EQ(b.pools->SpawnFromPool("Spark", Vec3(0), Quat(1, 0, 0, 0)), second);
+}
+
+// The ring a pool hands its objects out from keeps their order when it grows: while
+// it is first filled (in order) and once it has turned (its front past the start).
+TEST(PoolManager, ARingThatGrowsKeepsItsOrder) {
+    World world;
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(&world.CreateObject("Object " + std::to_string(i)));
+    for (int turned : {0, 2}) {
+        SCOPED_TRACE("turned by " + std::to_string(turned));
+        PoolManager::Queue ring;
+        for (int i = 0; i < 3; ++i) ring.Enqueue(made[static_cast<size_t>(i)]);
+        // Handed out and back: the front moves on, the order goes round.
+        std::vector<GameObject*> expected = {made[0], made[1], made[2]};
+        for (int k = 0; k < turned; ++k) {
+            Ref<GameObject> out = ring.Dequeue();
+            ring.Enqueue(out);
+            std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+        }
+        // Full, it takes three more.
+        for (int i = 3; i < 6; ++i) {
+            ring.Enqueue(made[static_cast<size_t>(i)]);
+            expected.push_back(made[static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(ring.size(), 6u);
+        for (GameObject* want : expected) {
+            ASSERT_EQ(ring.Peek(), want);
+            EXPECT_EQ(ring.Dequeue().get(), want);
+        }
+        EXPECT_EQ(ring.Dequeue().get(), nullptr) << "an empty ring gives nothing";
+    }
 }
