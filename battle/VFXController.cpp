@@ -96,6 +96,13 @@ Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) 
     Ref<BulletScript> bullet = shot ? shot->GetComponent<BulletScript>() : nullptr;
     Ref<PoolManager> pools = PoolManager::Instance(world());
     uint32_t use = pools && shot ? pools->HandOutCount(*shot) : 0;
+    // A projectile's hit class is its prefab's: the speed it gives is looked up once.
+    // One whose hit class names no kind flies at the basic speed.
+    if (speedByType && bullet) {
+        ShotKind kind = ShotKind::Basic;
+        KindOfBulletType(bullet->bulletType, kind);
+        speed = SpeedOf(kind);
+    }
     float flight = 0;
     while (flight < kFlightTime) {
         GameObject* go = shot.get();
@@ -103,12 +110,8 @@ Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) 
         if (!go) co_return;
         // Handed out again for another shot (the ring came round): that flight owns it now.
         if (pools && pools->HandOutCount(*go) != use) co_return;
-        // A projectile whose hit class names no kind flies at the basic speed.
-        ShotKind kind = ShotKind::Basic;
-        if (speedByType && bullet) KindOfBulletType(bullet->bulletType, kind);
-        float s = speedByType && bullet ? SpeedOf(kind) : speed;
         float dt = Time().deltaTime;
-        go->transform.SetPosition(go->transform.position() + transform().forward() * (s * dt));
+        go->transform.SetPosition(go->transform.position() + transform().forward() * (speed * dt));
         flight += dt;
         co_await NextFrame();
         if (!self) co_return;

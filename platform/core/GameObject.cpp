@@ -38,16 +38,13 @@ Mat4 Transform::LocalToWorldMatrix() const {
     return m;
 }
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition;
-    return Vec3(parent_->LocalToWorldMatrix() * Vec4(localPosition, 1));
+Vec3 Transform::WorldPositionUnderParent() const { return Vec3(parent_->LocalToWorldMatrix() * Vec4(localPosition, 1)); }
+
+void Transform::SetPositionUnderParent(Vec3 p) {
+    localPosition = Vec3(glm::inverse(parent_->LocalToWorldMatrix()) * Vec4(p, 1));
 }
 
-void Transform::SetPosition(Vec3 p) {
-    localPosition = parent_ ? Vec3(glm::inverse(parent_->LocalToWorldMatrix()) * Vec4(p, 1)) : p;
-}
-
-Quat Transform::rotation() const {
+Quat Transform::WorldRotationUnderParent() const {
     Quat q = localRotation;
     for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation * q;
     return q;

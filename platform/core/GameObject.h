@@ -38,9 +38,13 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int GetSiblingIndex() const;
 
-    Vec3 position() const;
-    void SetPosition(Vec3 p);
-    Quat rotation() const;
+    // A root's world pose is its local one: answered here, without a call.
+    Vec3 position() const { return parent_ ? WorldPositionUnderParent() : localPosition; }
+    void SetPosition(Vec3 p) {
+        if (parent_) SetPositionUnderParent(p);
+        else localPosition = p;
+    }
+    Quat rotation() const { return parent_ ? WorldRotationUnderParent() : localRotation; }
     void SetRotation(Quat q);
     Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
@@ -61,6 +65,9 @@ public:
 
 private:
     friend class World;
+    Vec3 WorldPositionUnderParent() const;
+    void SetPositionUnderParent(Vec3 p);
+    Quat WorldRotationUnderParent() const;
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

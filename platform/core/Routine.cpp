@@ -171,6 +171,9 @@ void RoutineScheduler::Resume(size_t index) {
     // The vector may have grown while the routine ran: index again.
     Record& r = records_[index];
     r.running = false;
+    r.waitKind = wait.kind;
+    r.waitFrame = wait.frame;
+    r.waitUntil = wait.until;
     if (h.done()) {
         Finish(index);
     } else if (r.dropped) {
@@ -226,9 +229,9 @@ void RoutineScheduler::Stop(uint64_t id) {
     r->handle = {};
     MarkDone(*r);
     // Routines that waited for it carry on at the next resume point.
-    VisitWaitersOf(id, [this](Record&, RoutineWait& wait) {
-        wait.kind = WaitKind::NextFrame;
-        wait.frame = world_.time().frameCount - 1;
+    VisitWaitersOf(id, [this](Record& waiter, RoutineWait& wait) {
+        wait.kind = waiter.waitKind = WaitKind::NextFrame;
+        wait.frame = waiter.waitFrame = world_.time().frameCount - 1;
     });
 }
 
@@ -263,22 +266,24 @@ void RoutineScheduler::ResumeDue() {
     for (size_t i = 0; i < count; ++i) {
         Record& r = records_[i];
         if (r.done || r.dropped || r.running || !r.handle) continue;
-        RoutineWait& w = WaitOf(r.handle);
-        if (w.frame >= t.frameCount) continue;  // began waiting during this pass
+        if (r.waitFrame >= t.frameCount) continue;  // began waiting during this pass
         bool due = false;
-        switch (w.kind) {
-            case WaitKind::GameSeconds: due = t.time >= w.until - kTimeEpsilon; break;
-            case WaitKind::UnscaledSeconds: due = t.unscaledTime >= w.until - kTimeEpsilon; break;
+        switch (r.waitKind) {
+            case WaitKind::GameSeconds: due = t.time >= r.waitUntil - kTimeEpsilon; break;
+            case WaitKind::UnscaledSeconds: due = t.unscaledTime >= r.waitUntil - kTimeEpsilon; break;
             case WaitKind::NextFrame: due = true; break;
             case WaitKind::Until: {
                 // The predicate may start routines (growing the vector): hold it in a
                 // local while it runs, then put it back.
+                RoutineWait& w = WaitOf(r.handle);
                 auto predicate = std::move(w.predicate);
                 due = predicate && predicate();
                 Record& again = records_[i];
                 if (again.handle && !again.done) WaitOf(again.handle).predicate = std::move(predicate);
                 break;
             }
+            // Routines waiting for another are woken when it ends; end-of-frame waits
+            // have their own pass.
             default: break;
         }
         if (due && !records_[i].dropped && !records_[i].done) Resume(i);
@@ -297,9 +302,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
     size_t count = records_.size();
     for (size_t i = 0; i < count; ++i) {
         Record& r = records_[i];
-        if (r.done || r.dropped || r.running || !r.handle) continue;
-        const RoutineWait& w = WaitOf(r.handle);
-        if (w.kind == WaitKind::EndOfFrame && w.routineId < pass) Resume(i);
+        if (r.done || r.dropped || r.running || !r.handle || r.waitKind != WaitKind::EndOfFrame) continue;
+        if (WaitOf(r.handle).routineId < pass) Resume(i);
     }
     if (depth_ == 0) Compact();
 }

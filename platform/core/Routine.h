@@ -197,6 +197,12 @@ private:
         Routine::Handle handle;
         const Component* owner;
         uint64_t id;
+        // A copy of the wait's kind, start frame and target time, taken each time the
+        // routine suspends: the frame pass decides from these without reading the
+        // coroutine frames of routines that are not due.
+        double waitUntil = 0;
+        int64_t waitFrame = 0;
+        WaitKind waitKind = WaitKind::None;
         bool running = false;
         bool done = false;
         bool dropped = false;
