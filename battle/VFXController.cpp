@@ -89,6 +89,16 @@ float VFXController::SpeedOf(ShotKind kind) const {
     return bulletSpeed;
 }
 
+Vec3 VFXController::FacingThisFrame() {
+    // Every shot in flight moves along it: worked out once a frame, not once a shot.
+    int64_t frame = Time().frameCount;
+    if (frame != facingFrame_) {
+        facing_ = transform().forward();
+        facingFrame_ = frame;
+    }
+    return facing_;
+}
+
 // Straight along this player's facing at the moment of each frame; the first move
 // is made in the frame of the spawn.
 Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) {
@@ -96,13 +106,11 @@ Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) 
     Ref<BulletScript> bullet = shot ? shot->GetComponent<BulletScript>() : nullptr;
     Ref<PoolManager> pools = PoolManager::Instance(world());
     uint32_t use = pools && shot ? pools->HandOutCount(*shot) : 0;
-    // A projectile's hit class is its prefab's: the speed it gives is looked up once.
-    // One whose hit class names no kind flies at the basic speed.
-    if (speedByType && bullet) {
-        ShotKind kind = ShotKind::Basic;
-        KindOfBulletType(bullet->bulletType, kind);
-        speed = SpeedOf(kind);
-    }
+    // With `speedByType` the speed is chosen again each frame from the projectile's hit
+    // class; the class is looked up by name only when it differs from the last frame's.
+    ShotKind kind = ShotKind::Basic;
+    std::string kindOf;
+    bool kindKnown = false;
     float flight = 0;
     while (flight < kFlightTime) {
         GameObject* go = shot.get();
@@ -110,8 +118,20 @@ Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) 
         if (!go) co_return;
         // Handed out again for another shot (the ring came round): that flight owns it now.
         if (pools && pools->HandOutCount(*go) != use) co_return;
+        float s = speed;
+        if (speedByType) {
+            BulletScript* b = bullet.get();
+            if (b && (!kindKnown || b->bulletType != kindOf)) {
+                // A projectile whose hit class names no kind flies at the basic speed.
+                kind = ShotKind::Basic;
+                KindOfBulletType(b->bulletType, kind);
+                kindOf = b->bulletType;
+                kindKnown = true;
+            }
+            s = b ? SpeedOf(kind) : speed;
+        }
         float dt = Time().deltaTime;
-        go->transform.SetPosition(go->transform.position() + transform().forward() * (speed * dt));
+        go->transform.SetPosition(go->transform.position() + FacingThisFrame() * (s * dt));
         flight += dt;
         co_await NextFrame();
         if (!self) co_return;

@@ -80,6 +80,10 @@ private:
     // read again every frame.
     Routine Fly(Ref<GameObject> shot, float speed, bool speedByType);
     float SpeedOf(ShotKind kind) const;
+    // This object's forward direction as of the first ask in the current frame.
+    Vec3 FacingThisFrame();
+    Vec3 facing_{0, 0, 1};
+    int64_t facingFrame_ = -1;
     // The firing steps: the sound, StopShoot(0.5), RemoveGun(1), StopAnimationBools.
     void FiringSteps(const SoundEvent& sound);
 };
