@@ -528,3 +528,38 @@ TEST(RendererPixels, BodiesOutsideTheViewAreLeftOutAndThoseCrossingItAreDrawn) {
     EXPECT_TRUE(Reddish(pic.At(160, 120))) << "the middle cube is not drawn";
     EXPECT_TRUE(Bluish(pic.At(250, 57))) << "the bar crossing the view is not drawn";
 }
+
+// The frame's mesh batch is streamed into one buffer that grows when a frame needs
+// more and is written over in place when it needs less (on a software rasteriser):
+// each frame must show exactly its own bodies, never a longer frame's leftovers.
+TEST(RendererPixels, ABatchThatGrowsAndShrinksShowsEachFramesOwnBodies) {
+    // Bodies shown in each frame (bit k: cube k, left to right): one, then four (the
+    // buffer grows), then the last alone (in place, shorter), then two (in place, longer).
+    const int shown[] = {0b0001, 0b1111, 0b1000, 0b1010};
+    const int columns[] = {98, 139, 181, 222};
+    auto shoot = [&](int frames) {
+        std::vector<MeshRenderer*> cubes;
+        return Shoot(
+            [&](World& world) {
+                PlainSky(world);
+                AddCamera(world, "Camera", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+                for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) {
+                    auto& cube = AddShape(world, "Cube", PrimitiveMesh::Cube, {x, 0, 0}, Flat("Red", Color(1, 0, 0)));
+                    cube.transform.localScale = Vec3(0.5f);
+                    cubes.push_back(cube.GetComponent<MeshRenderer>());
+                }
+            },
+            {}, frames, 320, 240,
+            [&](int frame) {
+                for (size_t k = 0; k < cubes.size(); ++k) cubes[k]->visible = (shown[frame - 1] >> k) & 1;
+            });
+    };
+    for (int frames : {2, 4}) {
+        Picture pic = shoot(frames);
+        ASSERT_EQ(pic.width, 320);
+        for (int k = 0; k < 4; ++k) {
+            bool wanted = (shown[frames - 1] >> k) & 1;
+            EXPECT_EQ(Reddish(pic.At(columns[k], 120)), wanted) << "cube " << k << " after frame " << frames;
+        }
+    }
+}
