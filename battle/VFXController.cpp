@@ -107,10 +107,10 @@ Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) 
     Ref<PoolManager> pools = PoolManager::Instance(world());
     uint32_t use = pools && shot ? pools->HandOutCount(*shot) : 0;
     // With `speedByType` the speed is chosen again each frame from the projectile's hit
-    // class; the class is looked up by name only when it differs from the last frame's.
+    // class; the class is looked up by name only when it differs from the last frame's
+    // (an empty one names no kind, as the basic kind it starts from says).
     ShotKind kind = ShotKind::Basic;
     std::string kindOf;
-    bool kindKnown = false;
     float flight = 0;
     while (flight < kFlightTime) {
         GameObject* go = shot.get();
@@ -121,12 +121,11 @@ Routine VFXController::Fly(Ref<GameObject> shot, float speed, bool speedByType) 
         float s = speed;
         if (speedByType) {
             BulletScript* b = bullet.get();
-            if (b && (!kindKnown || b->bulletType != kindOf)) {
+            if (b && b->bulletType != kindOf) {
                 // A projectile whose hit class names no kind flies at the basic speed.
                 kind = ShotKind::Basic;
                 KindOfBulletType(b->bulletType, kind);
                 kindOf = b->bulletType;
-                kindKnown = true;
             }
             s = b ? SpeedOf(kind) : speed;
         }

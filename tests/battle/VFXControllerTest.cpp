@@ -141,6 +141,29 @@ TEST(VFXController, AReflectionReturnsOneKindStrongerAtThatKindsSpeed) {
     EXPECT_EQ(kit.world.counters().Get("shotsFired"), 0);
 }
 
+// A reflected shot's speed is chosen again each frame from its projectile's hit
+// class: a class changed in flight changes the speed; one that names no kind flies basic.
+TEST(VFXController, AReflectedShotsSpeedFollowsItsHitClassInFlight) {
+    BattleKit kit;
+    VFXController* vfx = kit.p2->vFXController.get();
+    vfx->StartCoroutine(vfx->FireReflectedShot(vfx->playerTwoVFX, "Light"));
+    GameObject* shot = kit.FirstActiveWithTag("MidShot");
+    ASSERT_NE(shot, nullptr);
+    auto* bullet = shot->GetComponent<BulletScript>();
+    kit.p1->transform().SetPosition({2, 0, -3.5f});
+    struct Leg {
+        const char* type;
+        float speed;
+    };
+    for (const Leg& leg : {Leg{"Medium", vfx->chargedLightSpeed}, Leg{"Max", vfx->reflectedBulletSpeed}, Leg{"Wobbly", vfx->bulletSpeed},
+                           Leg{"Large", vfx->chargedHeavySpeed}}) {
+        bullet->bulletType = leg.type;
+        Vec3 start = shot->transform.position();
+        kit.StepSeconds(0.25);
+        EXPECT_NEAR(-(shot->transform.position() - start).z, leg.speed * 0.25f, leg.speed * 0.03f) << leg.type;
+    }
+}
+
 TEST(VFXController, ABasicShotLeavesTheGunAfterTheShootDelayWithAMuzzleFlash) {
     BattleKit kit;
     GameObject* flash = PoolManager::Instance(kit.world)->poolDictionary.at("MuzzleFlash").Peek();
