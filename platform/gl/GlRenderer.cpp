@@ -65,6 +65,7 @@ bool GlRenderer::EnsureBloomPrograms() {
     blStep_ = glGetUniformLocation(blurProgram_, "uStep");
     coGlow_ = glGetUniformLocation(compositeProgram_, "uGlow");
     coStrength_ = glGetUniformLocation(compositeProgram_, "uGlowStrength");
+    coTurned_ = glGetUniformLocation(compositeProgram_, "uTurned");
     return ok && blurProgram_ && compositeProgram_;
 }
 
@@ -326,6 +327,15 @@ void GlRenderer::Render(World& world) {
     if (w <= 0 || h <= 0) return;
     stats_ = {};
     EnsureTargets(w, h);
+    // Side by side, the halves go straight into the window's two sides.
+    bool seated = frameTarget == 0 && seating.layout == SeatingLayout::SideBySide && seating.screenWidth == w && seating.screenHeight == h;
+    seated_ = seated ? &seating : nullptr;
+    SeatingLayout layout = seated ? SeatingLayout::SideBySide : SeatingLayout::Across;
+    placing_ = false;
+    half_ = 0;
+    // The overlays the session draws into the window after the frame note their boxes
+    // on the screen (see UiRenderer::windowSeating).
+    ui_.windowSeating = seated_;
     // Last frame's drawing is what this one puts the layer back over.
     std::swap(drawn_, drawnLast_);
     drawn_.Reset(w, h);
@@ -378,13 +388,21 @@ void GlRenderer::Render(World& world) {
 #else
     glClearDepth(1);
 #endif
+    // Clears the whole framebuffer: seated, the window with both its sides.
     if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (seated_ && seating.windowWidth > 2 * seating.screenWidth) {
+        // The column an odd width leaves between the sides: black, not last frame's.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(seating.screenWidth, 0, seating.windowWidth - 2 * seating.screenWidth, seating.windowHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
     // Where the target still holds the layer from the last frame, only what that
     // frame drew over it is put back, and the interface that holds still over
     // untouched pixels is left as it is (see UiRenderer::KeepUnchanged).
     bool keepsPixels = frameTarget != 0 || windowKeeps_ == Kept::Yes;
     bool putBackOnly = putBackOnlyDrawnOver && covered && keepsPixels && layerUnderLastFrame_ && lastTarget_ == frameTarget && lastW_ == w &&
-                       lastH_ == h && stats_.skyLayerDraws == 0 && PassOn(FramePass::Backdrop);
+                       lastH_ == h && lastLayout_ == layout && stats_.skyLayerDraws == 0 && PassOn(FramePass::Backdrop);
     // What the cameras draw is put back next frame; without the layer under the
     // frame the next one copies it whole, and nothing needs noting.
     if (covered) NoteCameras();
@@ -396,19 +414,24 @@ void GlRenderer::Render(World& world) {
         stats_.uiQuads = ui_.quadsGathered();
         stats_.uiQuadsKept = ui_.quadsKept();
     }
+    // From here on everything is drawn into the frame's framebuffer, placed.
+    placing_ = seated_ != nullptr;
     if (layer && PassOn(FramePass::Backdrop)) {
         if (putBackOnly) RestoreSkyLayer(restore_.boxes());
         else CopySkyLayer();
     }
     if (covered) glClear(GL_DEPTH_BUFFER_BIT);
     passClock.Mark(FramePass::Backdrop);
+    int halves = seated_ ? seated_->Halves() : 1;
     for (size_t i = 0; i < views_.size(); ++i) {
         // Depth needs clearing only where an earlier camera has drawn.
         const View& v = views_[i];
         bool overlaps = false;
         for (size_t j = 0; j < i && !overlaps; ++j) overlaps = views_[j].Overlaps(v);
-        DrawCamera(v, !overlaps, v.skyFromLayer ? Pass::AboveGround : Pass::All);
+        for (half_ = 0; half_ < halves; ++half_)
+            if (!seated_ || seated_->Reaches(half_, v.y, v.y + v.h)) DrawCamera(v, !overlaps, v.skyFromLayer ? Pass::AboveGround : Pass::All);
     }
+    half_ = 0;
     glDisable(GL_SCISSOR_TEST);
     if (glowMode == GlowMode::Bloom && anyGlow_ && glowBounds_.z > glowBounds_.x && glowBounds_.w > glowBounds_.y &&
         EnsureBloomPrograms()) {
@@ -416,13 +439,15 @@ void GlRenderer::Render(World& world) {
         drawn_.AddScreen();
     }
     passClock.Mark(FramePass::Glow);
-    if (ui) ui_.End();
+    if (ui) ui_.End(seated_);
+    placing_ = false;
     passClock.Mark(FramePass::Ui);
     stats_.uiDrawCalls = ui_.drawCalls();
     layerUnderLastFrame_ = covered && PassOn(FramePass::Backdrop);
     lastTarget_ = frameTarget;
     lastW_ = w;
     lastH_ = h;
+    lastLayout_ = layout;
     // The window is asked once it shows the layer, and again now and then (a
     // compositor may start or stop); another target is ours and keeps its pixels.
     constexpr long kProbeEvery = 1024;
@@ -464,11 +489,12 @@ void GlRenderer::NoteCameras() {
 
 void GlRenderer::SetMeshUniforms(const View& v, bool glowPass) {
     Vec3 eyePos = v.camera->transform().position();
+    Mat4 viewProj = Placed(v.viewProj);
     int g = glowPass ? 1 : 0;
     for (int d = 0; d < 2; ++d) {
         const MeshUniforms& u = mu_[g][d];
         glUseProgram(meshPrograms_[g][d]);
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
         glUniform3fv(u.ambient, 1, &ambient_[0]);
         glUniform3fv(u.cameraPosition, 1, &eyePos[0]);
         glUniform1i(u.lightCount, lightCount_);
@@ -477,11 +503,32 @@ void GlRenderer::SetMeshUniforms(const View& v, bool glowPass) {
     }
 }
 
+PixelRect GlRenderer::Placed(int x, int y, int w, int h) const {
+    PixelRect r{x, y, w, h};
+    return placing_ ? seated_->WindowRectOf(half_, r) : r;
+}
+
+void GlRenderer::PlaceViewport(int x, int y, int w, int h) {
+    PixelRect r = Placed(x, y, w, h);
+    glViewport(r.x, r.y, r.width, r.height);
+    glScissor(r.x, r.y, r.width, r.height);
+}
+
+Mat4 GlRenderer::Placed(const Mat4& clip) const {
+    if (!TurnedNow()) return clip;
+    // Rows x and y negated: diag(-1, -1, 1, 1) times the matrix.
+    Mat4 turned = clip;
+    for (int c = 0; c < 4; ++c) {
+        turned[c][0] = -clip[c][0];
+        turned[c][1] = -clip[c][1];
+    }
+    return turned;
+}
+
 void GlRenderer::DrawCamera(const View& v, bool depthIsClear, Pass pass) {
     const Camera& cam = *v.camera;
     ++stats_.cameras;
-    glViewport(v.x, v.y, v.w, v.h);
-    glScissor(v.x, v.y, v.w, v.h);
+    PlaceViewport(v.x, v.y, v.w, v.h);
     glEnable(GL_SCISSOR_TEST);
     GLbitfield clear = depthIsClear ? 0 : GL_DEPTH_BUFFER_BIT;
     // A skybox camera needs no colour clear: the backdrop fills what stays empty.
@@ -646,7 +693,8 @@ void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj, float bri
     const auto& bb = particles_.billboards();
     if (bb.empty()) return;
     glUseProgram(particleProgram_);
-    glUniformMatrix4fv(puViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+    Mat4 placed = Placed(viewProj);
+    glUniformMatrix4fv(puViewProj_, 1, GL_FALSE, &placed[0][0]);
     Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
     glUniform3fv(puRight_, 1, &right[0]);
     glUniform3fv(puUp_, 1, &up[0]);

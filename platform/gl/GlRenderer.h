@@ -5,8 +5,8 @@
 //      sky layer (drawn again once a camera, the sky or the ground changed and held
 //      still; see PrepareSkyLayer): where the frame's target kept the last frame's
 //      pixels, only where the last frame drew over the layer (see FrameDamage);
-//   3. into the frame's framebuffer (the window's, or the seated frame's: see
-//      frameTarget), every active camera in ascending depth, each into its
+//   3. into the frame's framebuffer (the window's, or frameTarget), every active
+//      camera in ascending depth, each into its
 //      viewport: clear, opaque meshes (one batch, each round body at a level of
 //      detail for its size on screen; the ground only when not copied), the
 //      backdrop at the far plane when it was not copied (only where nothing was
@@ -17,6 +17,10 @@
 //      (where something glows, the cameras draw again into a quarter-size target,
 //      emission only, blurred both ways and added over the glowing area);
 //   5. the UI canvases on top.
+// Into the window with the players seated side by side (see Seating.h), steps 2 to 5
+// draw each screen half straight into its side of the window, the upper one turned
+// half a turn (its clip space negated in x and y, which keeps the winding): a
+// camera inside one half is drawn once, anything across the middle once per half.
 // A projection (or model matrix) of negative determinant mirrors the picture and so
 // the winding: the front face is flipped for exactly those draws.
 #pragma once
@@ -27,6 +31,7 @@
 #include "platform/gl/GlMeshes.h"
 #include "platform/gl/GlUtil.h"
 #include "platform/gl/ParticleField.h"
+#include "platform/gl/Seating.h"
 #include "platform/gl/UiRenderer.h"
 
 #include "platform/gl/GlApi.h"
@@ -74,9 +79,11 @@ public:
     // Chosen at Init from the GL renderer (bloom on graphics hardware); may be changed.
     GlowMode glowMode = GlowMode::Halo;
     float glowStrength = 1.3f;
-    // The framebuffer each frame is drawn into, at the game's screen size: 0 is the
-    // window; side by side the session points it at its seated frame (SeatedFrame.h).
+    // The framebuffer each frame is drawn into, at the game's screen size: 0 is the window.
     GLuint frameTarget = 0;
+    // How the game's screen lies in the window, set by the session before each frame.
+    // Side by side (with the screen at its size) the halves are placed as Seating says.
+    Seating seating;
     // Times each pass when on (a measuring run); the session marks its own passes on it.
     PassClock passClock;
     // For measuring only: passes left out of the frame (a bit per FramePass), to
@@ -121,7 +128,7 @@ private:
         bool outside;
     };
     struct View {
-        int x, y, w, h;
+        int x, y, w, h;  // the viewport on the game's screen
         Mat4 view, projection, viewProj;
         bool mirrored;
         // Its backdrop and ground come from the sky layer, copied in before any camera draws.
@@ -144,6 +151,15 @@ private:
     // sky layer); or all but those (over the copied layer).
     enum class Pass { All, Ground, AboveGround };
     void DrawCamera(const View& view, bool depthIsClear, Pass pass);
+    // Where a screen rectangle is drawn in the frame's framebuffer: where it is, or
+    // placed into the window half being drawn (see placing_).
+    PixelRect Placed(int x, int y, int w, int h) const;
+    // The viewport and the scissor box of a screen rectangle, placed.
+    void PlaceViewport(int x, int y, int w, int h);
+    // A clip-space matrix as the half being drawn needs it: negated in x and y when
+    // that half is turned.
+    Mat4 Placed(const Mat4& clip) const;
+    bool TurnedNow() const { return placing_ && seated_->Turned(half_); }
     bool PassOn(FramePass pass) const { return !(passesOff & (1u << static_cast<int>(pass))); }
     void DrawGlow(int w, int h);
     void DrawItems(const std::vector<const Item*>& items, const View& view, bool glowPass);
@@ -186,6 +202,13 @@ private:
 
     LogBook* log_ = nullptr;
     bool ready_ = false;
+    // This frame's seating when the screen is drawn into the window side by side
+    // (else null); while placing_, draws land in window half half_ of it. Off while
+    // drawing into the renderer's own screen-sized targets (the sky layer, glow).
+    const Seating* seated_ = nullptr;
+    bool placing_ = false;
+    int half_ = 0;
+    SeatingLayout lastLayout_ = SeatingLayout::Across;
     bool software_ = false;
     bool bloomTried_ = false;
     GLuint haloProgram_ = 0;
@@ -225,7 +248,7 @@ private:
     bool markerPending_ = false;
     long lastProbeFrame_ = 0;
     GLuint restoreProgram_ = 0;
-    GLint ruScreen_ = -1, ruLayer_ = -1;
+    GLint ruScreen_ = -1, ruLayer_ = -1, ruTurned_ = -1;
     QuadStream restoreStream_;
     std::vector<Vec4> restoreBoxes_;
     std::vector<FrameDamage::Box> skyViewBoxes_;
@@ -256,7 +279,7 @@ private:
     };
     std::array<SkyBake, 7> skyBakes_{};
     GLint puViewProj_ = -1, puRight_ = -1, puUp_ = -1, puBrightness_ = -1;
-    GLint blSource_ = -1, blStep_ = -1, coGlow_ = -1, coStrength_ = -1;
+    GLint blSource_ = -1, blStep_ = -1, coGlow_ = -1, coStrength_ = -1, coTurned_ = -1;
 
     // Per-frame lists, kept between frames so a frame allocates nothing once warm.
     std::vector<Item> items_;

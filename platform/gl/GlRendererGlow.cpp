@@ -34,6 +34,9 @@ void GlRenderer::GrowGlowBounds(const View& v, const Item& item) {
 
 void GlRenderer::DrawGlow(int w, int h) {
     stats_.glowDrawn = true;
+    // The glow targets are screen-sized pictures of their own; only the add is placed.
+    bool placing = placing_;
+    placing_ = false;
     int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
     glBindFramebuffer(GL_FRAMEBUFFER, glowFbo_[0]);
     glViewport(0, 0, qw, qh);
@@ -86,19 +89,26 @@ void GlRenderer::DrawGlow(int w, int h) {
     }
     // Added onto the picture over the glowing area only (plus the blur's reach).
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
-    glViewport(0, 0, w, h);
+    placing_ = placing;
     constexpr float kReach = 28;
     int x0 = std::max(0, static_cast<int>(glowBounds_.x - kReach)), y0 = std::max(0, static_cast<int>(glowBounds_.y - kReach));
     int x1 = std::min(w, static_cast<int>(glowBounds_.z + kReach) + 1), y1 = std::min(h, static_cast<int>(glowBounds_.w + kReach) + 1);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glUseProgram(compositeProgram_);
     glBindTexture(GL_TEXTURE_2D, glowTex_[0]);
     glUniform1i(coGlow_, 0);
     glUniform1f(coStrength_, glowStrength);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    int halves = placing_ ? seated_->Halves() : 1;
+    for (half_ = 0; half_ < halves; ++half_) {
+        PixelRect screen = Placed(0, 0, w, h), glowing = Placed(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        glViewport(screen.x, screen.y, screen.width, screen.height);
+        glScissor(glowing.x, glowing.y, glowing.width, glowing.height);
+        glUniform1f(coTurned_, TurnedNow() ? 1.0f : 0.0f);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    half_ = 0;
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -163,7 +173,8 @@ void GlRenderer::AddHalo(const Item& it) {
 void GlRenderer::DrawHalos(const View& v, size_t first, size_t count) {
     if (first >= halos_.size() || count == 0) return;
     glUseProgram(haloProgram_);
-    glUniformMatrix4fv(huViewProj_, 1, GL_FALSE, &v.viewProj[0][0]);
+    Mat4 viewProj = Placed(v.viewProj);
+    glUniformMatrix4fv(huViewProj_, 1, GL_FALSE, &viewProj[0][0]);
     Vec3 eye = v.camera->transform().position();
     // The camera's up in the world, so discs face the camera whichever way it is turned.
     Vec3 up(v.view[0][1], v.view[1][1], v.view[2][1]);

@@ -201,9 +201,10 @@ bool GlRenderer::MakeSkyLayer(int w, int h) {
     // The program that copies it back is built with the first layer: the first
     // frame, which the player waits for, has no layer yet.
     if (!restoreProgram_) {
-        restoreProgram_ = BuildProgram("restore", shaders::kQuadLayout, shaders::kRestoreVertex, shaders::kSeatFragment, *log_);
+        restoreProgram_ = BuildProgram("restore", shaders::kQuadLayout, shaders::kRestoreVertex, shaders::kLayerFragment, *log_);
         ruScreen_ = glGetUniformLocation(restoreProgram_, "uScreen");
         ruLayer_ = glGetUniformLocation(restoreProgram_, "uFrame");
+        ruTurned_ = glGetUniformLocation(restoreProgram_, "uTurned");
     }
     if (!restoreProgram_) {
         log_->Error("The sky layer cannot be copied into the frame; the backdrop is drawn every frame.");
@@ -242,7 +243,16 @@ void GlRenderer::RestoreSkyLayer(const std::vector<FrameDamage::Box>& boxes) {
     glUniform1i(ruLayer_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, skyLayer_.color);
-    restoreStream_.Draw();
+    // Once into each half of the window it is placed in (boxes in the other half
+    // land out of sight).
+    int halves = placing_ ? seated_->Halves() : 1;
+    for (half_ = 0; half_ < halves; ++half_) {
+        PixelRect screen = Placed(0, 0, targetW_, targetH_);
+        glViewport(screen.x, screen.y, screen.width, screen.height);
+        glUniform1f(ruTurned_, TurnedNow() ? 1.0f : 0.0f);
+        restoreStream_.Draw();
+    }
+    half_ = 0;
     glEnable(GL_CULL_FACE);
 }
 
@@ -341,7 +351,7 @@ void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& proj
     // the sky shows at world direction W what the panorama holds at R(W).
     float a = glm::radians(sky.GetFloat("_Rotation")), c = std::cos(a), s = std::sin(a);
     Mat3 turn(Vec3(c, 0, -s), Vec3(0, 1, 0), Vec3(s, 0, c));
-    Mat4 viewProj = projection * Mat4(Mat3(view)) * Mat4(glm::transpose(turn));
+    Mat4 viewProj = Placed(projection * Mat4(Mat3(view)) * Mat4(glm::transpose(turn)));
     glUseProgram(skyProgram_);
     glUniformMatrix4fv(skyViewProj_, 1, GL_FALSE, &viewProj[0][0]);
     glUniform1i(skySampler_, 0);

@@ -341,16 +341,18 @@ void main() {
 }
 )";
 
-// Glow: the quarter-size glow target is blurred both ways and added to the picture.
+// Glow: the quarter-size glow target is blurred both ways and added to the picture
+// (uTurned as in kRestoreVertex; left 0 by the passes into targets of their own).
 const char* const kFullscreenVertex = R"(#version 330 core
 QUAD_OUTPUTS
+uniform float uTurned;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vLocal = p;
     vColor = vec4(p * 0.5, p * 0.25);
     vShape = vec4(p * 2.0, p * 4.0);
     vKind = p * 3.0;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4((p * 2.0 - 1.0) * (1.0 - 2.0 * uTurned), 0.0, 1.0);
 }
 )";
 
@@ -379,34 +381,14 @@ void main() {
 }
 )";
 
-// The side-by-side composite: two quads over the window's halves, the left showing
-// the lower half of the game's screen as it is, the right its upper half turned half
-// a turn, by the rule of Seating::PixelShownAt. vLocal is the screen position each
-// window pixel shows; the fragment fetches that texel, unfiltered.
-const char* const kSeatVertex = R"(#version 330 core
-QUAD_OUTPUTS
-uniform ivec3 uSeat;  // window width, window height, the width of each half
-void main() {
-    // Six corners a quad (0 1 2, 1 2 3): the window's left half, then its right half.
-    int quad = gl_VertexID / 6, k = gl_VertexID % 6;
-    int corner = k < 3 ? k : k - 2;
-    vec2 c = vec2(float(corner & 1), float(corner >> 1));
-    float w = float(uSeat.x), h = float(uSeat.y), side = float(uSeat.z);
-    vec2 p = vec2((quad == 0 ? 0.0 : w - side) + c.x * side, c.y * h);
-    vLocal = quad == 0 ? p : vec2(w - p.x, 2.0 * h - p.y);
-    vColor = vec4(c * 0.5, c * 0.25);
-    vShape = vec4(c * 2.0, c * 4.0);
-    vKind = c * 3.0;
-    gl_Position = vec4(p / vec2(w, h) * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // Boxes of the screen put back from a picture of the same size (the sky layer),
-// drawn with kSeatFragment: vLocal is the pixel position.
+// drawn with kLayerFragment: vLocal is the pixel position. uTurned (1 or 0): drawn
+// as the upper half of a screen seated side by side, turned half a turn.
 const char* const kRestoreVertex = R"(#version 330 core
 layout(location = 0) in vec4 aBox;  // x0, y0, x1, y1 in screen pixels
 layout(location = 1) in vec2 aCorner;
 uniform vec2 uScreen;
+uniform float uTurned;
 QUAD_OUTPUTS
 void main() {
     vec2 p = mix(aBox.xy, aBox.zw, aCorner);
@@ -414,11 +396,11 @@ void main() {
     vColor = aBox;
     vShape = aBox;
     vKind = aCorner;
-    gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4((p / uScreen * 2.0 - 1.0) * (1.0 - 2.0 * uTurned), 0.0, 1.0);
 }
 )";
 
-const char* const kSeatFragment = R"(#version 330 core
+const char* const kLayerFragment = R"(#version 330 core
 QUAD_INPUTS
 uniform sampler2D uFrame;
 out vec4 oColor;
@@ -438,13 +420,14 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;      // half width, half height, corner radius, outline (element units)
 layout(location = 4) in vec2 aKind;       // x: 0 shape, 1 text, 2 large plain rectangle; y: element units per pixel
 uniform vec2 uScreen;
+uniform float uTurned;  // 1: drawn as the upper half of a screen seated side by side
 QUAD_OUTPUTS  // vColor: one colour per quad (a glyph, a shape)
 void main() {
     vLocal = aLocal;
     vColor = aColor;
     vShape = aShape;
     vKind = aKind;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4((aPosition / uScreen * 2.0 - 1.0) * (1.0 - 2.0 * uTurned), 0.0, 1.0);
 }
 )";
 

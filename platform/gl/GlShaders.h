@@ -1,6 +1,6 @@
 // GLSL 330 core sources of the desktop renderer: lit/unlit meshes with dissolve,
 // procedural skies, glowing particle billboards, the glow (blur, add) passes, the UI and
-// the side-by-side composite.
+// the sky layer's put-back.
 #pragma once
 
 namespace td::shaders {
@@ -19,8 +19,7 @@ extern const char* const kHaloFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
-extern const char* const kSeatVertex;
-extern const char* const kSeatFragment;
+extern const char* const kLayerFragment;
 extern const char* const kRestoreVertex;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -226,7 +226,7 @@ std::string WithDefines(const char* source, const char* defines) {
 
 const char* FramePassName(FramePass pass) {
     static const char* const kNames[] = {"step",  "backdrop", "opaque",    "sky",      "particles", "halos",
-                                         "transparent", "glow", "ui",      "composite", "overlays", "swap"};
+                                         "transparent", "glow", "ui",      "overlays",  "swap"};
     static_assert(std::size(kNames) == static_cast<size_t>(FramePass::Count), "a name for every pass");
     return kNames[static_cast<size_t>(pass)];
 }

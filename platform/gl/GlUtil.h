@@ -86,7 +86,7 @@ struct CopyTarget {
 };
 
 // The frame's passes, for a measuring run that times each one (see PassClock).
-enum class FramePass { Step, Backdrop, Opaque, Sky, Particles, Halos, Transparent, Glow, Ui, Composite, Overlays, Swap, Count };
+enum class FramePass { Step, Backdrop, Opaque, Sky, Particles, Halos, Transparent, Glow, Ui, Overlays, Swap, Count };
 const char* FramePassName(FramePass pass);
 
 // Milliseconds and pixels drawn per pass of the frame. Off (the default) it costs

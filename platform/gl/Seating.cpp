@@ -93,4 +93,35 @@ bool Seating::PixelShownAt(int windowX, int windowY, int& screenX, int& screenY)
     return true;
 }
 
+PixelRect Seating::WindowRectOf(int half, const PixelRect& r) const {
+    if (!Turned(half)) return r;
+    // (x, y) -> (w - x, 2h - y): a half turn about the middle of the window's top edge.
+    return {windowWidth - r.x - r.width, 2 * windowHeight - r.y - r.height, r.width, r.height};
+}
+
+bool Seating::Reaches(int half, int y0, int y1) const {
+    if (layout == SeatingLayout::Across) return true;
+    return half == 0 ? y0 < windowHeight : y1 > windowHeight;
+}
+
+bool Seating::ScreenBoxIn(int half, float x0, float y0, float x1, float y1, float out[4]) const {
+    auto w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight), side = static_cast<float>(screenWidth);
+    float lo = 0, hi = w;
+    if (layout == SeatingLayout::SideBySide) {
+        lo = half == 0 ? 0 : w - side;
+        hi = half == 0 ? side : w;
+    }
+    x0 = std::max(x0, lo);
+    x1 = std::min(x1, hi);
+    y0 = std::max(y0, 0.0f);
+    y1 = std::min(y1, h);
+    if (!(x0 < x1 && y0 < y1)) return false;
+    if (!Turned(half)) {
+        out[0] = x0, out[1] = y0, out[2] = x1, out[3] = y1;
+        return true;
+    }
+    out[0] = w - x1, out[1] = 2 * h - y1, out[2] = w - x0, out[3] = 2 * h - y0;
+    return true;
+}
+
 }  // namespace td

@@ -11,7 +11,8 @@
 //                in the window's left half as it is, the upper half in the right
 //                half turned half a turn, so both read upright from the bottom edge.
 // Window and screen points are pixels with y from the bottom edge. Pure functions,
-// no GL: the composite (SeatedFrame) and the input mapping (DesktopInput) follow them.
+// no GL: the renderer's placing of the halves (GlRenderer) and the input mapping
+// (DesktopInput) follow them.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -35,6 +36,12 @@ std::string_view SeatingName(SeatingChoice choice);
 // Reads those names, and the command line's short "side"; false for anything else.
 bool ParseSeating(std::string_view text, SeatingChoice& out);
 
+// A rectangle of whole pixels, y from the bottom edge.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 struct Seating {
     SeatingLayout layout = SeatingLayout::Across;
     int windowWidth = 1, windowHeight = 1;
@@ -52,10 +59,25 @@ struct Seating {
     Vec2 ToScreen(Vec2 window) const;
     // The window point showing a screen point (the inverse of ToScreen within the halves).
     Vec2 ToWindow(Vec2 screen) const;
-    // The pixel of the screen that window pixel (x, y) shows: what the composite
-    // copies there (SeatedFrame's quads follow this rule). False for the one column
-    // an odd width leaves between the halves, which shows black.
+    // The pixel of the screen that window pixel (x, y) shows. False for the one
+    // column an odd width leaves between the halves, which shows black.
     bool PixelShownAt(int windowX, int windowY, int& screenX, int& screenY) const;
+
+    // The screen is drawn straight into the window in Halves() pieces: across one,
+    // the screen as it is; side by side two, half 0 (the lower) as it is and half 1
+    // (the upper) turned half a turn, each drawn over the whole screen.
+    int Halves() const { return layout == SeatingLayout::SideBySide ? 2 : 1; }
+    bool Turned(int half) const { return layout == SeatingLayout::SideBySide && half == 1; }
+    // The window rectangle that screen rectangle `r` is drawn into as `half`. The
+    // part of `r` in the other half lands above the window's top edge, out of sight,
+    // so a half never draws into the other one's side of the window.
+    PixelRect WindowRectOf(int half, const PixelRect& r) const;
+    // Whether screen rows [y0, y1) reach into `half`.
+    bool Reaches(int half, int y0, int y1) const;
+    // The screen box that the part of window box [x0, x1) x [y0, y1) on `half`'s
+    // side shows (something drawn in the window's own pixels, an overlay, covers
+    // those screen pixels); false when the box misses that side.
+    bool ScreenBoxIn(int half, float x0, float y0, float x1, float y1, float out[4]) const;
 };
 
 }  // namespace td

@@ -71,6 +71,7 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
         if (!programs_[k]) return false;
         uScreen_[k] = glGetUniformLocation(programs_[k], "uScreen");
         uAtlas_[k] = glGetUniformLocation(programs_[k], "uAtlas");
+        uTurned_[k] = glGetUniformLocation(programs_[k], "uTurned");
     }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -125,7 +126,7 @@ void UiRenderer::Begin(int w, int h) {
     scissorOn_ = false;
 }
 
-void UiRenderer::End() {
+void UiRenderer::End(const Seating* seated) {
     Flush();
     bool world = keepDecided_;
     if (keepDecided_) ClipToRestored();
@@ -133,45 +134,61 @@ void UiRenderer::End() {
     // The world's canvases answer for their own quads from frame to frame (see
     // KeepUnchanged); anything else drawn (the overlays) is put back next frame.
     if (damage && !world)
-        for (const QuadInfo& q : quads_)
-            if (q.box.x0 < q.box.x1) damage->Add(static_cast<float>(q.box.x0), static_cast<float>(q.box.y0), static_cast<float>(q.box.x1),
-                                                 static_cast<float>(q.box.y1));
+        for (const QuadInfo& q : quads_) {
+            if (!(q.box.x0 < q.box.x1)) continue;
+            auto x0 = static_cast<float>(q.box.x0), y0 = static_cast<float>(q.box.y0), x1 = static_cast<float>(q.box.x1),
+                 y1 = static_cast<float>(q.box.y1);
+            if (!windowSeating) {
+                damage->Add(x0, y0, x1, y1);
+                continue;
+            }
+            float box[4];
+            for (int half = 0; half < windowSeating->Halves(); ++half)
+                if (windowSeating->ScreenBoxIn(half, x0, y0, x1, y1, box)) damage->Add(box[0], box[1], box[2], box[3]);
+        }
     if (runs_.empty()) return;
-    // One upload for the whole pass, then a draw per run.
-    glViewport(0, 0, screenWidth_, screenHeight_);
+    // One upload for the whole pass, then a draw per run (per half when seated).
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (int k = 0; k < kPrograms; ++k) {
-        glUseProgram(programs_[k]);
-        glUniform2f(uScreen_[k], static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
-        glUniform1i(uAtlas_[k], 0);
-    }
     glBindVertexArray(vao_);
     StreamUpload(vbo_, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     glActiveTexture(GL_TEXTURE0);
-    int program = -1;
-    GLuint atlas = 0;
-    bool scissor = false;
-    for (const Run& run : runs_) {
-        if (run.program != program) glUseProgram(programs_[program = run.program]);
-        if (run.atlas != atlas) glBindTexture(GL_TEXTURE_2D, atlas = run.atlas);
-        if (run.scissorOn != scissor) {
-            scissor = run.scissorOn;
-            if (scissor) glEnable(GL_SCISSOR_TEST);
-            else glDisable(GL_SCISSOR_TEST);
+    int halves = seated ? seated->Halves() : 1;
+    for (int half = 0; half < halves; ++half) {
+        auto placed = [&](PixelRect r) { return seated ? seated->WindowRectOf(half, r) : r; };
+        PixelRect screen = placed({0, 0, screenWidth_, screenHeight_});
+        glViewport(screen.x, screen.y, screen.width, screen.height);
+        for (int k = 0; k < kPrograms; ++k) {
+            glUseProgram(programs_[k]);
+            glUniform2f(uScreen_[k], static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
+            glUniform1i(uAtlas_[k], 0);
+            glUniform1f(uTurned_[k], seated && seated->Turned(half) ? 1.0f : 0.0f);
         }
-        if (scissor) {
-            const Rect& r = run.scissor;
-            glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
-                      static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));
+        int program = -1;
+        GLuint atlas = 0;
+        bool scissor = false;
+        for (const Run& run : runs_) {
+            if (run.program != program) glUseProgram(programs_[program = run.program]);
+            if (run.atlas != atlas) glBindTexture(GL_TEXTURE_2D, atlas = run.atlas);
+            if (run.scissorOn != scissor) {
+                scissor = run.scissorOn;
+                if (scissor) glEnable(GL_SCISSOR_TEST);
+                else glDisable(GL_SCISSOR_TEST);
+            }
+            if (scissor) {
+                const Rect& r = run.scissor;
+                PixelRect clip = placed({static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                                         static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))});
+                glScissor(clip.x, clip.y, clip.width, clip.height);
+            }
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+            ++drawCalls_;
         }
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
-        ++drawCalls_;
+        glDisable(GL_SCISSOR_TEST);
     }
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }

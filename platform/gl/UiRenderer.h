@@ -11,6 +11,7 @@
 #include "platform/core/Object.h"
 #include "platform/gl/FrameDamage.h"
 #include "platform/gl/GlText.h"
+#include "platform/gl/Seating.h"
 #include "platform/ui/UI.h"
 
 #include "platform/gl/GlApi.h"
@@ -67,12 +68,17 @@ public:
         turnCentre_ = centre;
     }
     void Unturn() { turned_ = false; }
-    void End();
+    // Draws what was gathered or begun. With `seated`, the screen is drawn straight
+    // into the window side by side: once per half, placed as Seating says.
+    void End(const Seating* seated = nullptr);
 
     int drawCalls() const { return drawCalls_; }
     TextSystem* textSystem() const { return text_; }
     // Where set, every quad drawn adds its screen box to it (the frame's drawing over the backdrop).
     FrameDamage* damage = nullptr;
+    // Where set, overlays are drawn in the pixels of a window showing the screen side
+    // by side this way: their boxes go into `damage` as the screen boxes they cover.
+    const Seating* windowSeating = nullptr;
 
 private:
     bool turned_ = false;
@@ -129,7 +135,7 @@ private:
     // [0] shapes and text, [1] large plain rectangles.
     static constexpr int kPrograms = 2;
     GLuint programs_[kPrograms] = {0, 0};
-    GLint uScreen_[kPrograms] = {-1, -1}, uAtlas_[kPrograms] = {-1, -1};
+    GLint uScreen_[kPrograms] = {-1, -1}, uAtlas_[kPrograms] = {-1, -1}, uTurned_[kPrograms] = {-1, -1};
     int currentProgram_ = 0;
     GLuint vao_ = 0, vbo_ = 0, whiteTexture_ = 0;
     size_t vboCapacity_ = 0;

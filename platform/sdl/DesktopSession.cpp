@@ -177,7 +177,6 @@ void DesktopSession::Close() {
     }
     measuring_.reset();
     input_.reset();
-    seatedFrame_.Destroy();
     if (renderer_) renderer_->Shutdown();
     renderer_.reset();
     text_.reset();
@@ -301,12 +300,10 @@ bool DesktopSession::Frame() {
 
     // A new scene came in (a battle after a menu, or back): seat it as it wants.
     if (world_.app().screenSharedByTwo != sharedScreen_) UpdateDrawableSize();
-    renderer_->frameTarget = seatedFrame_.Target(seating_, world_.log());
+    renderer_->seating = seating_;
     // The help card holds the game: the frame is drawn as it stands, nothing steps.
     if (showHelp) world_.Redraw();
     else world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
-    seatedFrame_.Present(seating_);
-    clock.Mark(FramePass::Composite);
     if (mixer_) mixer_->Update();
     input_->Rumble(world_.input().TakePendingVibrations());
     DrawOverlays();

@@ -16,7 +16,6 @@
 #pragma once
 
 #include "platform/sdl/DesktopApp.h"
-#include "platform/gl/SeatedFrame.h"
 #include "platform/gl/Seating.h"
 
 #include <SDL.h>
@@ -114,7 +113,6 @@ private:
     Seating seating_;
     // Whether the seating was made for a screen two players share (see Application).
     bool sharedScreen_ = false;
-    SeatedFrame seatedFrame_;
     int64_t frames_ = 0;
     int exitCode_ = 0;
     uint64_t lastCounter_ = 0, openCounter_ = 0, fpsCounter_ = 0;

@@ -156,9 +156,8 @@ void WebSession::Frame() {
         awake_ = awake;
         browser::KeepScreenAwake(awake);
     }
-    renderer_->frameTarget = seatedFrame_.Target(seating_, world_.log());
+    renderer_->seating = seating_;
     world_.Step(options_.fixedDt > 0 ? options_.fixedDt : real);
-    seatedFrame_.Present(seating_);
     double soundStart = browser::NowMs();
     if (mixer_) mixer_->Update();
     double soundEnd = browser::NowMs();

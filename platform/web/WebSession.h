@@ -10,7 +10,6 @@
 // background does.
 #pragma once
 
-#include "platform/gl/SeatedFrame.h"
 #include "platform/gl/Seating.h"
 
 #include <array>
@@ -70,7 +69,6 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<WebInput> input_;
     MixerSoundEngine* mixer_ = nullptr;
-    SeatedFrame seatedFrame_;
     Seating seating_;
     bool sharedScreen_ = false;
     bool open_ = false;

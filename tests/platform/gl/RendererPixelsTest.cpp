@@ -376,6 +376,93 @@ TEST(RendererPixels, SideBySideShowsTheUpperHalfTurnedOnTheRight) {
     for (const Spot& s : spots) EXPECT_TRUE(Near(pic.At(s.x, s.y), s.want)) << s.what;
 }
 
+TEST(RendererPixels, SideBySideTheKeptBackdropIsTurnedLikeTheDrawnOne) {
+    // Two sky cameras, one per half, under a sky red below and blue above: the first
+    // frame draws the backdrop itself, later ones copy it from the kept layer into
+    // each side of the window. The upper half must come out turned both ways alike
+    // (its blue top at the window's bottom right).
+    auto shoot = [](int frames, long* copied) {
+        DesktopSession* open = nullptr;
+        Picture pic = Shoot(
+            [](World& world) {
+                world.app().screenSharedByTwo = true;
+                auto sky = MakeMaterial("Split", Color::Black(), ShaderKind::Sky);
+                sky->SetColor("_SkyTop", Color(0, 0, 1));
+                sky->SetColor("_SkyHorizon", Color(0.5f, 0, 0.5f));
+                sky->SetColor("_SkyBottom", Color(1, 0, 0));
+                sky->SetColor("_SkyAccent", Color::Black());
+                world.renderSettings().skybox = sky;
+                AddCamera(world, "Lower", {0, 0, 0}, {0, 0, 0}, {0, 0, 1, 0.5f}).clear = CameraClear::Skybox;
+                AddCamera(world, "Upper", {0, 0, 0}, {0, 0, 0}, {0, 0.5f, 1, 0.5f}).clear = CameraClear::Skybox;
+            },
+            [&](DesktopSession& session) {
+                open = &session;
+                SDL_Event e{};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.scancode = SDL_SCANCODE_F2;
+                SDL_PushEvent(&e);
+            },
+            frames, 320, 240, [&](int) {
+                if (open) *copied = std::max(*copied, open->renderer().stats().layerPixelsCopied);
+            });
+        return pic;
+    };
+    // The most pixels a frame copied from the layer (none once it lies in the window).
+    long copiedFirst = 0, copiedLater = 0;
+    Picture first = shoot(1, &copiedFirst), later = shoot(5, &copiedLater);
+    ASSERT_EQ(first.width, 320);
+    ASSERT_EQ(later.width, 320);
+    EXPECT_EQ(copiedFirst, 0) << "the first frame draws its backdrop itself";
+    EXPECT_GT(copiedLater, 0) << "the later frame did not copy the backdrop from the layer";
+    auto bluer = [](Color c) { return c.b > c.r + 0.2f; };
+    auto redder = [](Color c) { return c.r > c.b + 0.2f; };
+    for (const Picture* pic : {&first, &later}) {
+        const char* which = pic == &first ? "first frame" : "later frame";
+        EXPECT_TRUE(bluer(pic->At(80, 230))) << which << ": the left side's top shows the lower half's sky above";
+        EXPECT_TRUE(redder(pic->At(80, 10))) << which << ": the left side's bottom shows the lower half's sky below";
+        EXPECT_TRUE(bluer(pic->At(240, 10))) << which << ": the upper half's sky above belongs at the right side's bottom";
+        EXPECT_TRUE(redder(pic->At(240, 230))) << which << ": the upper half's sky below belongs at the right side's top";
+    }
+    int differing = 0;
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            if (!Near(first.At(x, y), later.At(x, y), 0.03f)) ++differing;
+    EXPECT_EQ(differing, 0) << "the copied backdrop differs from the one drawn";
+}
+
+TEST(RendererPixels, SideBySideOverlaysOnEitherSideAreDrawnOverAFreshBackdrop) {
+    // The help cards, drawn by the session in the window's own pixels over both
+    // sides, half see-through: each frame the backdrop under them must be put back
+    // first, or they darken frame by frame. The card on the right lies over the
+    // screen's upper half, turned.
+    auto shoot = [](int frames) {
+        return Shoot(
+            [](World& world) {
+                world.app().screenSharedByTwo = true;
+                PlainSky(world);
+                AddCamera(world, "Lower", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 0.5f}).clear = CameraClear::Skybox;
+                AddCamera(world, "Upper", {0, 0, -5}, {0, 0, 0}, {0, 0.5f, 1, 0.5f}).clear = CameraClear::Skybox;
+            },
+            [](DesktopSession& session) {
+                session.showHelp = true;
+                SDL_Event e{};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.scancode = SDL_SCANCODE_F2;
+                SDL_PushEvent(&e);
+            },
+            frames, 320, 240);
+    };
+    Picture early = shoot(2), late = shoot(8);
+    ASSERT_EQ(early.width, 320);
+    ASSERT_EQ(late.width, 320);
+    int differing = 0;
+    for (int y = 0; y < early.height; ++y)
+        for (int x = 0; x < early.width; ++x)
+            // (0, 0) holds the marker of the window's keep probe in the frames that ask.
+            if ((x || y) && !Near(early.At(x, y), late.At(x, y), 0.02f)) ++differing;
+    EXPECT_EQ(differing, 0) << "the overlays were drawn over what they drew in the frames before";
+}
+
 // A renderer's further materials draw the mesh again over its first: an opaque coat
 // covers the body, a see-through one tints it, and an empty slot changes nothing.
 TEST(RendererPixels, FurtherMaterialsDrawOverTheFirst) {
@@ -486,9 +573,7 @@ TEST(RendererPixels, BackdropPutBackWhereDrawnOverLeavesNoTrail) {
         ASSERT_EQ(parts.pic.height, whole.pic.height);
         ASSERT_FALSE(parts.pic.rgb.empty());
         // The way under test was taken: part of the screen copied, not all of it.
-        if (!side) {
-            EXPECT_TRUE(parts.windowKept) << "the offscreen window keeps its pixels, yet the probe did not find it";
-        }
+        EXPECT_TRUE(parts.windowKept) << "the offscreen window keeps its pixels, yet the probe did not find it";
         EXPECT_GT(parts.copiedLastFrame, 0);
         EXPECT_LT(parts.copiedLastFrame, whole.copiedLastFrame) << "the whole backdrop was copied";
         EXPECT_GT(parts.mostQuadsKept, 0) << "no quad of the interface was ever left as it was";

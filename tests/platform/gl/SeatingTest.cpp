@@ -1,6 +1,7 @@
 // The seating's pure parts, without a window: which layout a choice gives, the
 // stored names, the game's screen size, and the window <-> screen mapping of both
-// layouts at even, odd and portrait sizes, checked against the composite's pixel rule.
+// layouts at even, odd and portrait sizes, checked against the rule of which screen
+// pixel each window pixel shows, which the renderer's placing of the halves follows.
 #include "platform/gl/Seating.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,19 @@ using namespace td;
 namespace {
 
 const char* NameOf(SeatingLayout layout) { return layout == SeatingLayout::SideBySide ? "side by side" : "across"; }
+
+// Small windows, every pixel of which a test can walk: even, odd and portrait.
+struct SmallWindow {
+    SeatingLayout layout;
+    int width, height;
+    std::string What() const { return std::string(NameOf(layout)) + " at " + std::to_string(width) + "x" + std::to_string(height); }
+};
+constexpr SmallWindow kSmallWindows[] = {
+    {SeatingLayout::SideBySide, 16, 9},
+    {SeatingLayout::SideBySide, 17, 9},
+    {SeatingLayout::SideBySide, 9, 16},
+    {SeatingLayout::Across, 17, 9},
+};
 
 }  // namespace
 
@@ -120,23 +134,13 @@ TEST(Seating, WindowPointsLandInTheHalfTheirSideShows) {
     }
 }
 
-TEST(Seating, CompositeShowsEachScreenPixelWhereTheMappingPutsIt) {
+TEST(Seating, EachWindowPixelShowsTheScreenPixelATouchOnItLandsOn) {
     // Every window pixel shows the screen pixel under it by ToScreen, and ToWindow
     // takes every screen pixel's centre back to its window pixel: each screen pixel
     // is shown once, where a touch on it lands. Small sizes, every pixel.
-    struct Case {
-        SeatingLayout layout;
-        int width, height;
-    };
-    const Case cases[] = {
-        {SeatingLayout::SideBySide, 16, 9},
-        {SeatingLayout::SideBySide, 17, 9},
-        {SeatingLayout::SideBySide, 9, 16},
-        {SeatingLayout::Across, 17, 9},
-    };
-    for (const Case& c : cases) {
+    for (const SmallWindow& c : kSmallWindows) {
         Seating s = Seating::Make(c.layout, c.width, c.height);
-        std::string what = std::string(NameOf(c.layout)) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        std::string what = c.What();
         std::vector<int> shown(static_cast<size_t>(s.screenWidth) * static_cast<size_t>(s.screenHeight), 0);
         for (int wy = 0; wy < c.height; ++wy)
             for (int wx = 0; wx < c.width; ++wx) {
@@ -155,5 +159,40 @@ TEST(Seating, CompositeShowsEachScreenPixelWhereTheMappingPutsIt) {
         for (size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(shown[i], 1) << what << ", screen pixel " << i % static_cast<size_t>(s.screenWidth) << ","
                                    << i / static_cast<size_t>(s.screenWidth);
+    }
+}
+
+TEST(Seating, EachHalfDrawsItsPixelsWhereTheWindowShowsThemAndNoneOnTheOtherSide) {
+    // The renderer draws the screen into the window once per half: each screen pixel,
+    // drawn as its own half, lands on the window pixel that shows it; drawn as the
+    // other half it lands above the window. An overlay's window pixel notes the
+    // screen pixel it covers, in its own half only.
+    for (const SmallWindow& c : kSmallWindows) {
+        Seating s = Seating::Make(c.layout, c.width, c.height);
+        std::string what = c.What();
+        for (int wy = 0; wy < c.height; ++wy)
+            for (int wx = 0; wx < c.width; ++wx) {
+                int sx = -1, sy = -1;
+                if (!s.PixelShownAt(wx, wy, sx, sy)) continue;
+                int own = s.Halves() == 2 && sy >= c.height ? 1 : 0;
+                std::string at = what + ", window pixel " + std::to_string(wx) + "," + std::to_string(wy);
+                ASSERT_EQ(s.WindowRectOf(own, {sx, sy, 1, 1}), (PixelRect{wx, wy, 1, 1})) << at;
+                EXPECT_TRUE(s.Reaches(own, sy, sy + 1)) << at;
+                float box[4];
+                ASSERT_TRUE(s.ScreenBoxIn(own, static_cast<float>(wx), static_cast<float>(wy), static_cast<float>(wx + 1),
+                                          static_cast<float>(wy + 1), box))
+                    << at;
+                EXPECT_EQ(box[0], static_cast<float>(sx)) << at;
+                EXPECT_EQ(box[1], static_cast<float>(sy)) << at;
+                EXPECT_EQ(box[2], static_cast<float>(sx + 1)) << at;
+                EXPECT_EQ(box[3], static_cast<float>(sy + 1)) << at;
+                if (s.Halves() == 1) continue;
+                int other = 1 - own;
+                EXPECT_GE(s.WindowRectOf(other, {sx, sy, 1, 1}).y, c.height) << at << " drawn as the other half";
+                EXPECT_FALSE(s.Reaches(other, sy, sy + 1)) << at;
+                EXPECT_FALSE(s.ScreenBoxIn(other, static_cast<float>(wx), static_cast<float>(wy), static_cast<float>(wx + 1),
+                                           static_cast<float>(wy + 1), box))
+                    << at;
+            }
     }
 }
