@@ -158,10 +158,11 @@ void GlRenderer::Shutdown() {
     for (GLuint* p : {&meshPrograms_[0][0], &meshPrograms_[0][1], &meshPrograms_[1][0], &meshPrograms_[1][1], &skyProgram_,
                       &particleProgram_, &blurProgram_, &compositeProgram_, &haloProgram_, &restoreProgram_})
         if (*p) { glDeleteProgram(*p); *p = 0; }
-    for (SkyBake& b : skyBakes_) {
-        if (b.program) glDeleteProgram(b.program);
-        b = {};
-    }
+    for (auto* set : {&skyBakes_, &skyDirect_})
+        for (SkyBake& b : *set) {
+            if (b.program) glDeleteProgram(b.program);
+            b = {};
+        }
     DestroySkyLayer();
     skyLayerFailed_ = false;
     if (skyTexture_) glDeleteTextures(1, &skyTexture_);

@@ -10,7 +10,8 @@
 //      viewport: clear, opaque meshes (one batch, each round body at a level of
 //      detail for its size on screen; the ground only when not copied), the
 //      backdrop at the far plane when it was not copied (only where nothing was
-//      drawn), particles (additive), then transparent meshes back to front;
+//      drawn; in the very first frame straight from the sky's function, see
+//      DrawSky), particles (additive), then transparent meshes back to front;
 //   4. glow, one of two ways: halos (soft additive discs and tubes around each
 //      glowing body, drawn with the transparent pass; the default on software
 //      rasterisers, where a full-screen blur costs more than the frame) or bloom
@@ -274,10 +275,16 @@ private:
     // every style's code for every texel), each built when its style is first baked.
     struct SkyBake {
         GLuint program = 0;
-        GLint top = -1, horizon = -1, bottom = -1, accent = -1;
+        GLint top = -1, horizon = -1, bottom = -1, accent = -1, viewProj = -1;
         bool tried = false;
     };
     std::array<SkyBake, 7> skyBakes_{};
+    // The same function drawn straight onto the sky sphere, per style: the first
+    // frame's backdrop (see DrawSky).
+    std::array<SkyBake, 7> skyDirect_{};
+    // The program of `style` in `set`, built on first use from `vertex` and the bake's
+    // fragment stage; its program is 0 when it fails (logged once).
+    SkyBake& SkyFunction(std::array<SkyBake, 7>& set, int style, const char* name, const char* vertex);
     GLint puViewProj_ = -1, puRight_ = -1, puUp_ = -1, puBrightness_ = -1;
     GLint blSource_ = -1, blStep_ = -1, coGlow_ = -1, coStrength_ = -1, coTurned_ = -1;
 

@@ -1,6 +1,7 @@
 // The renderer's backdrops: the sky material baked into a panorama (when its colours
-// or pattern change) and drawn on a sphere around each camera at the far plane; or,
-// while cameras hold still, kept as a screen-sized layer that is copied in.
+// or pattern change; the first frame draws the same function straight on the sphere)
+// and drawn on a sphere around each camera at the far plane; or, while cameras hold
+// still, kept as a screen-sized layer that is copied in.
 #include "platform/gl/GlRenderer.h"
 
 #include "platform/gl/GlShaders.h"
@@ -14,7 +15,32 @@ namespace td {
 
 namespace {
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// What a sky material's backdrop is made of: three colour bands, an accent and a pattern.
+struct SkyLook {
+    Vec3 top, horizon, bottom, accent;
+    int style;
+};
+SkyLook LookOf(const Material& sky) {
+    Color horizon = sky.GetColor("_SkyHorizon");
+    Vec3 accent = sky.HasColor("_SkyAccent") ? Rgb(sky.GetColor("_SkyAccent")) : Rgb(horizon) * 0.9f + Vec3(0.05f);
+    return {Rgb(sky.GetColor("_SkyTop")), Rgb(horizon), Rgb(sky.GetColor("_SkyBottom")), accent, GlRenderer::SkyStyleOf(sky)};
+}
 }  // namespace
+
+GlRenderer::SkyBake& GlRenderer::SkyFunction(std::array<SkyBake, 7>& set, int style, const char* name, const char* vertex) {
+    SkyBake& b = set[static_cast<size_t>(style)];
+    if (b.tried) return b;
+    b.tried = true;
+    std::string defines = std::string(shaders::kQuadLayout) + "#define STYLE " + std::to_string(style) + "\n";
+    b.program = BuildProgram(name, defines, vertex, shaders::kSkyBakeFragment, *log_);
+    b.top = glGetUniformLocation(b.program, "uTop");
+    b.horizon = glGetUniformLocation(b.program, "uHorizon");
+    b.bottom = glGetUniformLocation(b.program, "uBottom");
+    b.accent = glGetUniformLocation(b.program, "uAccent");
+    b.viewProj = glGetUniformLocation(b.program, "uViewProjNoTranslation");
+    return b;
+}
 
 void GlRenderer::BuildSkySphere() {
     // Directions with their panorama coordinates; the seam column is doubled so
@@ -49,13 +75,14 @@ void GlRenderer::BuildSkySphere() {
 }
 
 void GlRenderer::BakeSky(const Material& sky) {
-    Color top = sky.GetColor("_SkyTop"), horizon = sky.GetColor("_SkyHorizon"), bottom = sky.GetColor("_SkyBottom");
-    Vec3 accent = sky.HasColor("_SkyAccent") ? Rgb(sky.GetColor("_SkyAccent")) : Rgb(horizon) * 0.9f + Vec3(0.05f);
-    int style = SkyStyleOf(sky);
+    SkyLook look = LookOf(sky);
+    const Vec3 &top = look.top, &horizon = look.horizon, &bottom = look.bottom, &accent = look.accent;
     std::array<float, 13> key{top.r, top.g, top.b, horizon.r, horizon.g, horizon.b, bottom.r, bottom.g, bottom.b,
-                              accent.r, accent.g, accent.b, static_cast<float>(style)};
+                              accent.r, accent.g, accent.b, static_cast<float>(look.style)};
     if (skyBaked_ && key == skyKey_) return;
     skyKey_ = key;
+    // The first frame draws the backdrop without the panorama (see DrawSky).
+    if (framesRendered_ == 0) return;
     skyBaked_ = true;
     // Filtered (nearest reads are cheaper on a software rasteriser but turn stars
     // into blocks); a texel spans about five pixels of a 1280 x 720 view.
@@ -72,30 +99,27 @@ void GlRenderer::BakeSky(const Material& sky) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
-    SkyBake& bake = skyBakes_[static_cast<size_t>(style)];
-    if (!bake.tried) {
-        bake.tried = true;
-        std::string defines = std::string(shaders::kQuadLayout) + "#define STYLE " + std::to_string(style) + "\n";
-        bake.program = BuildProgram("sky bake", defines, shaders::kFullscreenVertex, shaders::kSkyBakeFragment, *log_);
-        bake.top = glGetUniformLocation(bake.program, "uTop");
-        bake.horizon = glGetUniformLocation(bake.program, "uHorizon");
-        bake.bottom = glGetUniformLocation(bake.program, "uBottom");
-        bake.accent = glGetUniformLocation(bake.program, "uAccent");
-    }
+    SkyBake& bake = SkyFunction(skyBakes_, look.style, "sky bake", shaders::kFullscreenVertex);
     // Without its program (the failure is logged) the panorama keeps what it held.
     if (!bake.program) {
         glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
         return;
     }
     glUseProgram(bake.program);
-    glUniform3fv(bake.top, 1, &Rgb(top)[0]);
-    glUniform3fv(bake.horizon, 1, &Rgb(horizon)[0]);
-    glUniform3fv(bake.bottom, 1, &Rgb(bottom)[0]);
+    glUniform3fv(bake.top, 1, &top[0]);
+    glUniform3fv(bake.horizon, 1, &horizon[0]);
+    glUniform3fv(bake.bottom, 1, &bottom[0]);
     glUniform3fv(bake.accent, 1, &accent[0]);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+    // The first frame's way of drawing the backdrop is not needed again.
+    for (SkyBake& d : skyDirect_)
+        if (d.program) {
+            glDeleteProgram(d.program);
+            d.program = 0;
+        }
 }
 
 void GlRenderer::DestroySkyLayer() {
@@ -352,11 +376,28 @@ void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& proj
     float a = glm::radians(sky.GetFloat("_Rotation")), c = std::cos(a), s = std::sin(a);
     Mat3 turn(Vec3(c, 0, -s), Vec3(0, 1, 0), Vec3(s, 0, c));
     Mat4 viewProj = Placed(projection * Mat4(Mat3(view)) * Mat4(glm::transpose(turn)));
-    glUseProgram(skyProgram_);
-    glUniformMatrix4fv(skyViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(skySampler_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    // Until the panorama is baked (the first frame, which the player waits for), the
+    // sphere runs the bake's own function at each pixel: the same picture, unfiltered,
+    // without the panorama's bake and the program that reads it, each a shader a
+    // software rasteriser builds for milliseconds. Both come with the next frame.
+    SkyBake* direct = nullptr;
+    if (!skyBaked_) {
+        SkyLook look = LookOf(sky);
+        direct = &SkyFunction(skyDirect_, look.style, "sky direct", shaders::kSkyVertex);
+        if (!direct->program) return;
+        glUseProgram(direct->program);
+        glUniformMatrix4fv(direct->viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3fv(direct->top, 1, &look.top[0]);
+        glUniform3fv(direct->horizon, 1, &look.horizon[0]);
+        glUniform3fv(direct->bottom, 1, &look.bottom[0]);
+        glUniform3fv(direct->accent, 1, &look.accent[0]);
+    } else {
+        glUseProgram(skyProgram_);
+        glUniformMatrix4fv(skyViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform1i(skySampler_, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);

@@ -163,6 +163,27 @@ TEST(RendererPixels, MirroredBodyKeepsItsFrontFace) {
     EXPECT_TRUE(Reddish(pic.At(160, 120))) << "the mirrored quad was culled";
 }
 
+namespace {
+// A 160 x 90 window on `scene`, stepped a 60th of a second a frame.
+DesktopOptions SmallWindowOn(const char* scene) {
+    DesktopOptions options;
+    options.width = 160;
+    options.height = 90;
+    options.fixedDt = 1.0 / 60;
+    options.startScene = scene;
+    return options;
+}
+
+// The last frame of that window as RGBA rows from the bottom: the offscreen driver
+// draws into a pbuffer, which a swap leaves as it is.
+std::vector<unsigned char> SmallWindowPixels() {
+    std::vector<unsigned char> pixels(160 * 90 * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 160, 90, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+}  // namespace
+
 TEST(RendererPixels, EverySkyStyleBakesAndShowsItsAccent) {
     // Each of the seven patterns has its own program: all must build, and each must
     // put some of its accent colour on the screen somewhere around the camera.
@@ -180,14 +201,9 @@ TEST(RendererPixels, EverySkyStyleBakesAndShowsItsAccent) {
         // Wide and a little above the horizon, where every pattern has something.
         AddCamera(w, "Camera", {0, 0, 0}, {-10, 0, 0}, {0, 0, 1, 1}).fieldOfView = 100;
     });
-    DesktopOptions options;
-    options.width = 160;
-    options.height = 90;
-    options.fixedDt = 1.0 / 60;
-    options.startScene = "Styles";
     DesktopSession session(world);
     session.vsync = false;
-    ASSERT_TRUE(session.Open(options));
+    ASSERT_TRUE(session.Open(SmallWindowOn("Styles")));
     for (int style = 0; style < 7; ++style) {
         ASSERT_NE(sky, nullptr);
         sky->SetFloat("_SkyStyle", static_cast<float>(style));
@@ -196,16 +212,56 @@ TEST(RendererPixels, EverySkyStyleBakesAndShowsItsAccent) {
         for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
             sky->SetFloat("_Rotation", turn);
             session.Frame();
-            // The offscreen driver draws into a pbuffer, which a swap leaves as it is.
-            std::vector<unsigned char> pixels(160 * 90 * 4);
-            glReadBuffer(GL_BACK);
-            glReadPixels(0, 0, 160, 90, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            std::vector<unsigned char> pixels = SmallWindowPixels();
             for (size_t i = 0; i < pixels.size(); i += 4) accented += pixels[i] > 60 && pixels[i + 1] > 60;
         }
         EXPECT_GT(accented, 0) << "style " << style << " shows none of its accent";
     }
     session.Close();
     EXPECT_EQ(world.log().Count(LogLevel::Error), 0) << "a sky program failed to build";
+}
+
+TEST(RendererPixels, TheFirstFramesBackdropIsTheBakedOneUnfiltered) {
+    // The first frame draws the sky's function straight onto the sphere; the next one
+    // bakes the panorama and reads it. Every pattern, under a sky red below and blue
+    // above, must look the same both ways but for the filtering of its finest lines.
+    td::testing::UseHeadlessDrivers();
+    for (int style = 0; style < 7; ++style) {
+        World world;
+        world.log().echo = false;
+        world.scenes().Register("Styles", [style](World& w) {
+            auto sky = MakeMaterial("Styles", Color::Black(), ShaderKind::Sky);
+            sky->SetColor("_SkyTop", Color(0, 0.1f, 0.8f));
+            sky->SetColor("_SkyHorizon", Color(0.4f, 0.3f, 0.4f));
+            sky->SetColor("_SkyBottom", Color(0.8f, 0.1f, 0));
+            sky->SetColor("_SkyAccent", Color(1, 1, 0));
+            sky->SetFloat("_SkyStyle", static_cast<float>(style));
+            sky->SetFloat("_Rotation", 30);
+            w.renderSettings().skybox = sky;
+            AddCamera(w, "Camera", {0, 0, 0}, {-10, 20, 0}, {0, 0, 1, 1}).fieldOfView = 100;
+        });
+        DesktopSession session(world);
+        session.vsync = false;
+        ASSERT_TRUE(session.Open(SmallWindowOn("Styles")));
+        std::vector<unsigned char> frames[2];
+        for (auto& pixels : frames) {
+            session.Frame();
+            pixels = SmallWindowPixels();
+        }
+        session.Close();
+        int apart = 0;
+        long sum = 0;
+        for (size_t i = 0; i < frames[0].size(); i += 4) {
+            int d = 0;
+            for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(frames[0][i + c] - frames[1][i + c]));
+            apart += d > 24;
+            sum += d;
+        }
+        int pixels = 160 * 90;
+        EXPECT_LT(apart, pixels / 25) << "style " << style << ": the first frame's backdrop is another picture";
+        EXPECT_LT(static_cast<double>(sum) / pixels, 4.0) << "style " << style;
+        EXPECT_EQ(world.log().Count(LogLevel::Error), 0) << "style " << style << ": a sky program failed to build";
+    }
 }
 
 TEST(RendererPixels, OverlappingSkyCamerasEachHideWhatIsBehindThem) {
