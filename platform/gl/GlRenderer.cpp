@@ -41,18 +41,45 @@ int GlRenderer::SkyStyleOf(const Material& sky) {
 }
 
 bool GlRenderer::BuildMeshPrograms(int glowPass) {
+    bool plain = BuildMeshProgram(glowPass, 0), dissolving = BuildMeshProgram(glowPass, 1);
+    return plain && dissolving;
+}
+
+bool GlRenderer::BuildMeshProgram(int g, int d) {
+    if (meshTried_[g][d]) return meshPrograms_[g][d] != 0;
+    meshTried_[g][d] = true;
     const char* variants[2][2] = {{"", "#define DISSOLVE\n"}, {"#define GLOW\n", "#define GLOW\n#define DISSOLVE\n"}};
-    bool ok = true;
-    for (int d = 0; d < 2; ++d) {
-        std::string fragment = WithDefines(shaders::kMeshFragment, variants[glowPass][d]);
-        GLuint p = BuildProgram("mesh", shaders::kMeshVertex, fragment.c_str(), *log_);
-        meshPrograms_[glowPass][d] = p;
-        ok = ok && p;
-        mu_[glowPass][d] = {glGetUniformLocation(p, "uViewProj"), glGetUniformLocation(p, "uAmbient"),
-                            glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uLightCount"),
-                            glGetUniformLocation(p, "uLightVector"), glGetUniformLocation(p, "uLightColor")};
-    }
-    return ok;
+    std::string fragment = WithDefines(shaders::kMeshFragment, variants[g][d]);
+    GLuint p = BuildProgram("mesh", shaders::kMeshVertex, fragment.c_str(), *log_);
+    meshPrograms_[g][d] = p;
+    mu_[g][d] = {glGetUniformLocation(p, "uViewProj"), glGetUniformLocation(p, "uAmbient"), glGetUniformLocation(p, "uCameraPosition"),
+                 glGetUniformLocation(p, "uLightCount"), glGetUniformLocation(p, "uLightVector"), glGetUniformLocation(p, "uLightColor")};
+    return p != 0;
+}
+
+void GlRenderer::EnsureSkyProgram() {
+    if (skyTried_) return;
+    skyTried_ = true;
+    skyProgram_ = BuildProgram("sky", shaders::kQuadLayout, shaders::kSkyVertex, shaders::kSkyFragment, *log_);
+    skyViewProj_ = glGetUniformLocation(skyProgram_, "uViewProjNoTranslation");
+    skySampler_ = glGetUniformLocation(skyProgram_, "uSky");
+}
+
+void GlRenderer::EnsureParticleProgram() {
+    if (particleTried_) return;
+    particleTried_ = true;
+    particleProgram_ = BuildProgram("particle", shaders::kQuadLayout, shaders::kParticleVertex, shaders::kParticleFragment, *log_);
+    puViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
+    puRight_ = glGetUniformLocation(particleProgram_, "uRight");
+    puUp_ = glGetUniformLocation(particleProgram_, "uUp");
+    puBrightness_ = glGetUniformLocation(particleProgram_, "uBrightness");
+}
+
+void GlRenderer::WarmUp() {
+    BuildMeshProgram(0, 1);
+    EnsureSkyProgram();
+    EnsureParticleProgram();
+    ui_.WarmUp();
 }
 
 bool GlRenderer::EnsureBloomPrograms() {
@@ -71,9 +98,7 @@ bool GlRenderer::EnsureBloomPrograms() {
 
 bool GlRenderer::Init(LogBook& log, TextSystem& text, std::string_view deviceName) {
     log_ = &log;
-    bool meshesOk = BuildMeshPrograms(0);
-    skyProgram_ = BuildProgram("sky", shaders::kQuadLayout, shaders::kSkyVertex, shaders::kSkyFragment, log);
-    particleProgram_ = BuildProgram("particle", shaders::kQuadLayout, shaders::kParticleVertex, shaders::kParticleFragment, log);
+    bool meshesOk = BuildMeshProgram(0, 0);
     haloProgram_ = BuildProgram("halo", shaders::kQuadLayout, shaders::kHaloVertex, shaders::kHaloFragment, log);
     if (!haloProgram_) return false;
     huViewProj_ = glGetUniformLocation(haloProgram_, "uViewProj");
@@ -90,16 +115,9 @@ bool GlRenderer::Init(LogBook& log, TextSystem& text, std::string_view deviceNam
     // Bloom's programs are built when bloom is first drawn: a start-up on a software
     // rasteriser (halos) does not pay for them.
     if (glowMode == GlowMode::Bloom && !EnsureBloomPrograms()) return false;
-    if (!meshesOk || !skyProgram_ || !particleProgram_) return false;
+    if (!meshesOk) return false;
     if (!ui_.Init(log, text)) return false;
-
-    skyViewProj_ = glGetUniformLocation(skyProgram_, "uViewProjNoTranslation");
-    skySampler_ = glGetUniformLocation(skyProgram_, "uSky");
     BuildSkySphere();
-    puViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
-    puRight_ = glGetUniformLocation(particleProgram_, "uRight");
-    puUp_ = glGetUniformLocation(particleProgram_, "uUp");
-    puBrightness_ = glGetUniformLocation(particleProgram_, "uBrightness");
 
     for (int m = 1; m < 7; ++m) {
         auto mesh = static_cast<PrimitiveMesh>(m);
@@ -158,6 +176,8 @@ void GlRenderer::Shutdown() {
     for (GLuint* p : {&meshPrograms_[0][0], &meshPrograms_[0][1], &meshPrograms_[1][0], &meshPrograms_[1][1], &skyProgram_,
                       &particleProgram_, &blurProgram_, &compositeProgram_, &haloProgram_, &restoreProgram_})
         if (*p) { glDeleteProgram(*p); *p = 0; }
+    for (auto& tried : meshTried_) tried[0] = tried[1] = false;
+    skyTried_ = particleTried_ = false;
     for (auto* set : {&skyBakes_, &skyDirect_})
         for (SkyBake& b : *set) {
             if (b.program) glDeleteProgram(b.program);
@@ -246,6 +266,7 @@ void GlRenderer::AddItem(const MeshRenderer& r, const Material* m, uint8_t coat,
     it.params = Vec4(Clamp01(progress), unlit ? 1.0f : 0.0f, m ? Clamp01(m->GetFloat("_Smoothness")) : 0.0f, 0);
     it.glows = e.r + e.g + e.b > 0.01f || (progress > 0 && progress < 1);
     it.dissolving = progress > 0;
+    anyDissolving_ = anyDissolving_ || it.dissolving;
     it.ground = r.ground;
     anyGlow_ = anyGlow_ || it.glows;
 }
@@ -255,6 +276,7 @@ void GlRenderer::CollectScene(World& world) {
     cameras_.clear();
     lightCount_ = 0;
     anyGlow_ = false;
+    anyDissolving_ = false;
     for (GameObject* goPtr : world.objects()) {
         const GameObject& go = *goPtr;
         if (!go.activeInHierarchy() || go.isDestroying()) continue;
@@ -344,6 +366,9 @@ void GlRenderer::Render(World& world) {
     if (markerPending_) ReadKeepMarker();
     particles_.Update(world, world.time().deltaTime);
     CollectScene(world);
+    // Right after the first frame, what it did without; before, only what it needs.
+    if (framesRendered_ == 1) WarmUp();
+    if (anyDissolving_) BuildMeshProgram(0, 1);
 
     if (sky_) BakeSky(*sky_);
     views_.clear();
@@ -494,6 +519,7 @@ void GlRenderer::SetMeshUniforms(const View& v, bool glowPass) {
     int g = glowPass ? 1 : 0;
     for (int d = 0; d < 2; ++d) {
         const MeshUniforms& u = mu_[g][d];
+        if (!meshPrograms_[g][d]) continue;
         glUseProgram(meshPrograms_[g][d]);
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
         glUniform3fv(u.ambient, 1, &ambient_[0]);
@@ -681,7 +707,10 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, const View& v,
                  GL_ELEMENT_ARRAY_BUFFER);
     glFrontFace(v.mirrored ? GL_CW : GL_CCW);
     for (const BatchRun& run : batchRuns_) {
-        glUseProgram(meshPrograms_[glowPass ? 1 : 0][run.dissolving ? 1 : 0]);
+        GLuint program = meshPrograms_[glowPass ? 1 : 0][run.dissolving ? 1 : 0];
+        // A program that failed to build (logged) draws nothing.
+        if (!program) continue;
+        glUseProgram(program);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(run.first * sizeof(uint32_t)));
         ++stats_.meshDraws;
@@ -693,6 +722,8 @@ void GlRenderer::DrawItems(const std::vector<const Item*>& items, const View& v,
 void GlRenderer::DrawParticles(const Mat4& view, const Mat4& viewProj, float brightness) {
     const auto& bb = particles_.billboards();
     if (bb.empty()) return;
+    EnsureParticleProgram();
+    if (!particleProgram_) return;
     glUseProgram(particleProgram_);
     Mat4 placed = Placed(viewProj);
     glUniformMatrix4fv(puViewProj_, 1, GL_FALSE, &placed[0][0]);

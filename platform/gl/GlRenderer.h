@@ -143,7 +143,15 @@ private:
     // Whether the item's mesh bounds reach into the view; `clip` gets their 8 corners in clip space.
     bool BoundsInView(const View& view, const Item& item, Vec4* clip) const;
     bool BuildMeshPrograms(int glowPass);
+    // Mesh program [glowPass][dissolving], built once (0 when it fails, logged).
+    bool BuildMeshProgram(int glowPass, int dissolving);
     bool EnsureBloomPrograms();
+    // Programs the first frame, which the player waits for, may do without (the
+    // dissolve, the panorama's reader, particles, the interface's flat fills) are built
+    // right after it, or at once by a frame that needs one first.
+    void EnsureSkyProgram();
+    void EnsureParticleProgram();
+    void WarmUp();
     void EnsureTargets(int w, int h);
     void CollectScene(World& world);
     void AddItem(const MeshRenderer& r, const Material* m, uint8_t coat, const Mat4& model, Vec3 axisLengths);
@@ -307,6 +315,9 @@ private:
     Vec3 ambient_{0.25f};
     const Material* sky_ = nullptr;
     bool anyGlow_ = false;
+    bool anyDissolving_ = false;
+    bool meshTried_[2][2] = {{false, false}, {false, false}};
+    bool skyTried_ = false, particleTried_ = false;
     // Screen pixels that glow this frame (x0, y0, x1, y1).
     Vec4 glowBounds_{0};
 

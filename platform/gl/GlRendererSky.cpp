@@ -392,6 +392,8 @@ void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& proj
         glUniform3fv(direct->bottom, 1, &look.bottom[0]);
         glUniform3fv(direct->accent, 1, &look.accent[0]);
     } else {
+        EnsureSkyProgram();
+        if (!skyProgram_) return;
         glUseProgram(skyProgram_);
         glUniformMatrix4fv(skyViewProj_, 1, GL_FALSE, &viewProj[0][0]);
         glUniform1i(skySampler_, 0);

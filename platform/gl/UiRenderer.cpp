@@ -63,16 +63,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     log_ = &log;
     text_ = &text;
-    const char* names[kPrograms] = {"ui", "ui flat"};
-    const char* defines[kPrograms] = {"", "#define FLAT\n"};
-    for (int k = 0; k < kPrograms; ++k) {
-        programs_[k] = BuildProgram(names[k], shaders::kQuadLayout + std::string(defines[k]), shaders::kUiVertex,
-                                    shaders::kUiFragment, log);
-        if (!programs_[k]) return false;
-        uScreen_[k] = glGetUniformLocation(programs_[k], "uScreen");
-        uAtlas_[k] = glGetUniformLocation(programs_[k], "uAtlas");
-        uTurned_[k] = glGetUniformLocation(programs_[k], "uTurned");
-    }
+    if (!BuildUiProgram(0)) return false;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -102,9 +93,26 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     return true;
 }
 
+bool UiRenderer::BuildUiProgram(int k) {
+    if (programTried_[k]) return programs_[k] != 0;
+    programTried_[k] = true;
+    const char* names[kPrograms] = {"ui", "ui flat"};
+    const char* defines[kPrograms] = {"", "#define FLAT\n"};
+    programs_[k] = BuildProgram(names[k], shaders::kQuadLayout + std::string(defines[k]), shaders::kUiVertex, shaders::kUiFragment, *log_);
+    uScreen_[k] = glGetUniformLocation(programs_[k], "uScreen");
+    uAtlas_[k] = glGetUniformLocation(programs_[k], "uAtlas");
+    uTurned_[k] = glGetUniformLocation(programs_[k], "uTurned");
+    return programs_[k] != 0;
+}
+
+void UiRenderer::WarmUp() {
+    for (int k = 0; k < kPrograms; ++k) BuildUiProgram(k);
+}
+
 void UiRenderer::Shutdown() {
     for (GLuint& p : programs_)
         if (p) { glDeleteProgram(p); p = 0; }
+    for (bool& tried : programTried_) tried = false;
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -156,12 +164,14 @@ void UiRenderer::End(const Seating* seated) {
     glBindVertexArray(vao_);
     StreamUpload(vbo_, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     glActiveTexture(GL_TEXTURE0);
+    for (const Run& run : runs_) BuildUiProgram(run.program);
     int halves = seated ? seated->Halves() : 1;
     for (int half = 0; half < halves; ++half) {
         auto placed = [&](PixelRect r) { return seated ? seated->WindowRectOf(half, r) : r; };
         PixelRect screen = placed({0, 0, screenWidth_, screenHeight_});
         glViewport(screen.x, screen.y, screen.width, screen.height);
         for (int k = 0; k < kPrograms; ++k) {
+            if (!programs_[k]) continue;
             glUseProgram(programs_[k]);
             glUniform2f(uScreen_[k], static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
             glUniform1i(uAtlas_[k], 0);
@@ -171,6 +181,8 @@ void UiRenderer::End(const Seating* seated) {
         GLuint atlas = 0;
         bool scissor = false;
         for (const Run& run : runs_) {
+            // A program that failed to build (logged) draws nothing.
+            if (!programs_[run.program]) continue;
             if (run.program != program) glUseProgram(programs_[program = run.program]);
             if (run.atlas != atlas) glBindTexture(GL_TEXTURE_2D, atlas = run.atlas);
             if (run.scissorOn != scissor) {

@@ -32,7 +32,10 @@ enum class OverlayAlign { Left, Center, Right };
 
 class UiRenderer {
 public:
+    // Builds the main program; the flat one comes with WarmUp, or with the first
+    // frame that fills a flat rectangle.
     bool Init(LogBook& log, TextSystem& text);
+    void WarmUp();
     void Shutdown();
 
     // Every canvas of the world, over whatever is in the framebuffer.
@@ -135,6 +138,9 @@ private:
     // [0] shapes and text, [1] large plain rectangles.
     static constexpr int kPrograms = 2;
     GLuint programs_[kPrograms] = {0, 0};
+    bool programTried_[kPrograms] = {false, false};
+    // Program k, built once (0 when it fails, logged).
+    bool BuildUiProgram(int k);
     GLint uScreen_[kPrograms] = {-1, -1}, uAtlas_[kPrograms] = {-1, -1}, uTurned_[kPrograms] = {-1, -1};
     int currentProgram_ = 0;
     GLuint vao_ = 0, vbo_ = 0, whiteTexture_ = 0;

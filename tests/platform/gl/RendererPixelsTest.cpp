@@ -66,17 +66,21 @@ TEST(RendererPixels, FlippedCameraDrawsUpright) {
 TEST(RendererPixels, DissolveHidesAndEmissionGlows) {
     // Both ways of glowing (halos on software rasterisers, bloom on hardware) must
     // light the sky just past an emissive body; a fully dissolved body shows nothing.
+    // The very first frame builds the dissolve's program itself (it is otherwise
+    // built after that frame).
     using Mode = GlRenderer::GlowMode;
     struct Case {
         const char* what;
         float progress;
         Mode glow;
         bool visible;
+        int frames = 3;
     };
     const Case cases[] = {
         {"halo", 0, Mode::Halo, true},
         {"bloom", 0, Mode::Bloom, true},
         {"half dissolved", 0.5f, Mode::Halo, true},
+        {"half dissolved in the first frame", 0.5f, Mode::Halo, true, 1},
         {"dissolved", 1, Mode::Halo, false},
     };
     for (const Case& c : cases) {
@@ -90,7 +94,7 @@ TEST(RendererPixels, DissolveHidesAndEmissionGlows) {
                 neon->SetFloat("_progress", c.progress);
                 AddShape(world, "Sphere", PrimitiveMesh::Sphere, {0, 0, 0}, neon);
             },
-            [c](DesktopSession& session) { session.renderer().glowMode = c.glow; });
+            [c](DesktopSession& session) { session.renderer().glowMode = c.glow; }, c.frames);
         ASSERT_EQ(pic.width, 320) << c.what;
         Color centre = pic.At(160, 120), sky = pic.At(5, 120);
         if (!c.visible) {
