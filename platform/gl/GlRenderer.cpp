@@ -235,7 +235,7 @@ void GlRenderer::Render(World& world) {
     }
     if (covered) glClear(GL_DEPTH_BUFFER_BIT);
     passClock.Mark(FramePass::Backdrop);
-    int halves = seated_ ? seated_->Halves() : 1;
+    int halves = HalvesNow();
     for (size_t i = 0; i < views_.size(); ++i) {
         // Depth needs clearing only where an earlier camera has drawn.
         const View& v = views_[i];

@@ -169,6 +169,9 @@ private:
     // that half is turned.
     Mat4 Placed(const Mat4& clip) const;
     bool TurnedNow() const { return placing_ && seated_->Turned(half_); }
+    // How many halves a draw into the frame's framebuffer is made in: two while
+    // placing side by side, else one.
+    int HalvesNow() const { return placing_ ? seated_->Halves() : 1; }
     bool PassOn(FramePass pass) const { return !(passesOff & (1u << static_cast<int>(pass))); }
     void DrawGlow(int w, int h);
     void DrawItems(const std::vector<const Item*>& items, const View& view, bool glowPass);

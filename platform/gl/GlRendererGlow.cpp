@@ -100,8 +100,7 @@ void GlRenderer::DrawGlow(int w, int h) {
     glBindTexture(GL_TEXTURE_2D, glowTex_[0]);
     glUniform1i(coGlow_, 0);
     glUniform1f(coStrength_, glowStrength);
-    int halves = placing_ ? seated_->Halves() : 1;
-    for (half_ = 0; half_ < halves; ++half_) {
+    for (half_ = 0; half_ < HalvesNow(); ++half_) {
         PixelRect screen = Placed(0, 0, w, h), glowing = Placed(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         glViewport(screen.x, screen.y, screen.width, screen.height);
         glScissor(glowing.x, glowing.y, glowing.width, glowing.height);

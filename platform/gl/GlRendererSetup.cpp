@@ -188,6 +188,8 @@ void GlRenderer::Shutdown() {
     particles_.Clear();
     ready_ = false;
     bloomTried_ = false;
+    // A renderer set up again starts as new: its first frame is the one the player waits for.
+    framesRendered_ = lastProbeFrame_ = 0;
     log_ = nullptr;
 }
 

@@ -269,8 +269,7 @@ void GlRenderer::RestoreSkyLayer(const std::vector<FrameDamage::Box>& boxes) {
     glBindTexture(GL_TEXTURE_2D, skyLayer_.color);
     // Once into each half of the window it is placed in (boxes in the other half
     // land out of sight).
-    int halves = placing_ ? seated_->Halves() : 1;
-    for (half_ = 0; half_ < halves; ++half_) {
+    for (half_ = 0; half_ < HalvesNow(); ++half_) {
         PixelRect screen = Placed(0, 0, targetW_, targetH_);
         glViewport(screen.x, screen.y, screen.width, screen.height);
         glUniform1f(ruTurned_, TurnedNow() ? 1.0f : 0.0f);
@@ -380,17 +379,16 @@ void GlRenderer::DrawSky(const Material& sky, const Mat4& view, const Mat4& proj
     // sphere runs the bake's own function at each pixel: the same picture, unfiltered,
     // without the panorama's bake and the program that reads it, each a shader a
     // software rasteriser builds for milliseconds. Both come with the next frame.
-    SkyBake* direct = nullptr;
     if (!skyBaked_) {
         SkyLook look = LookOf(sky);
-        direct = &SkyFunction(skyDirect_, look.style, "sky direct", shaders::kSkyVertex);
-        if (!direct->program) return;
-        glUseProgram(direct->program);
-        glUniformMatrix4fv(direct->viewProj, 1, GL_FALSE, &viewProj[0][0]);
-        glUniform3fv(direct->top, 1, &look.top[0]);
-        glUniform3fv(direct->horizon, 1, &look.horizon[0]);
-        glUniform3fv(direct->bottom, 1, &look.bottom[0]);
-        glUniform3fv(direct->accent, 1, &look.accent[0]);
+        const SkyBake& direct = SkyFunction(skyDirect_, look.style, "sky direct", shaders::kSkyVertex);
+        if (!direct.program) return;
+        glUseProgram(direct.program);
+        glUniformMatrix4fv(direct.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3fv(direct.top, 1, &look.top[0]);
+        glUniform3fv(direct.horizon, 1, &look.horizon[0]);
+        glUniform3fv(direct.bottom, 1, &look.bottom[0]);
+        glUniform3fv(direct.accent, 1, &look.accent[0]);
     } else {
         EnsureSkyProgram();
         if (!skyProgram_) return;

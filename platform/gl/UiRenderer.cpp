@@ -164,7 +164,9 @@ void UiRenderer::End(const Seating* seated) {
     glBindVertexArray(vao_);
     StreamUpload(vbo_, vboCapacity_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     glActiveTexture(GL_TEXTURE0);
-    for (const Run& run : runs_) BuildUiProgram(run.program);
+    // The flat fill's program comes with WarmUp, or here with the first frame that has one.
+    if (!programTried_[1])
+        for (const Run& run : runs_) BuildUiProgram(run.program);
     int halves = seated ? seated->Halves() : 1;
     for (int half = 0; half < halves; ++half) {
         auto placed = [&](PixelRect r) { return seated ? seated->WindowRectOf(half, r) : r; };

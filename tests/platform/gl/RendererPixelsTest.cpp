@@ -124,6 +124,48 @@ TEST(RendererPixels, DissolveHidesAndEmissionGlows) {
     }
 }
 
+TEST(RendererPixels, SideBySideBloomLiesAroundTheBodyThatGlows) {
+    // Bloom (graphics hardware's glow) is added from a picture of its own, once per
+    // half: on the right side it must be turned with the half it belongs to. A
+    // glowing body off to one side of the upper half's view: its glow lies around
+    // it, and the place the glow would land unturned shows plain sky.
+    Picture pic = Shoot(
+        [](World& world) {
+            world.app().screenSharedByTwo = true;
+            PlainSky(world);
+            world.renderSettings().ambient = Color(0, 0, 0);
+            AddCamera(world, "Lower", {0, 0, -5}, {0, 0, 0}, {0, 0, 1, 0.5f});
+            AddCamera(world, "Upper", {0, 100, -5}, {0, 0, 0}, {0, 0.5f, 1, 0.5f});
+            auto neon = MakeMaterial("Neon", Color(0, 0, 0));
+            neon->SetColor("_EmissionColor", Color(1, 0, 1));
+            AddShape(world, "Glowing", PrimitiveMesh::Sphere, {-1.2f, 100.8f, 0}, neon).transform.localScale = Vec3(0.5f);
+        },
+        [](DesktopSession& session) {
+            session.renderer().glowMode = GlRenderer::GlowMode::Bloom;
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.scancode = SDL_SCANCODE_F2;
+            SDL_PushEvent(&e);
+        });
+    ASSERT_EQ(pic.width, 320);
+    // The body's box on the right side.
+    int x0 = 320, y0 = 240, x1 = -1, y1 = -1;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 160; x < 320; ++x)
+            if (Color c = pic.At(x, y); c.r > 0.7f && c.b > 0.7f && c.g < 0.45f) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1, x0) << "the glowing body is not on the right side";
+    int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, reach = (x1 - x0) / 2 + 4;
+    const Color sky = kSky;
+    for (auto [x, y] : {std::pair{cx - reach, cy}, {cx + reach, cy}, {cx, cy - reach}, {cx, cy + reach}})
+        EXPECT_GT(pic.At(x, y).r, sky.r + 0.05f) << "no glow beside the body at " << x << "," << y;
+    // Turned half round about the right side's centre: where an unturned glow would lie.
+    int mx = 160 + 320 - 1 - cx, my = 240 - 1 - cy;
+    ASSERT_GT(std::abs(mx - cx) + std::abs(my - cy), 3 * reach) << "the body sits too near the centre for this test";
+    EXPECT_TRUE(Near(pic.At(mx, my), kSky, 0.03f)) << "glow where the body is not: the add was not turned";
+}
+
 TEST(RendererPixels, BackdropFollowsATurningCameraAndHoldsStillOtherwise) {
     // Red below the horizon, blue above. The camera looks up for four frames, then
     // down: the kept backdrop must be drawn again, and only after the view changed.
