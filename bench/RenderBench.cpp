@@ -185,6 +185,11 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     double blockSeconds = 0, blockCpu = CpuSeconds(), blockMain = ThreadCpuMs();
     int inBlock = 0;
     int skyRedraws = 0;
+    // Frame times apart: frames whose cameras drew the whole backdrop themselves (a
+    // camera moved) and frames drawn over the kept one.
+    std::vector<double> redrawnMs, keptMs;
+    redrawnMs.reserve(state.max_iterations);
+    keptMs.reserve(state.max_iterations);
     double layerPixels = 0, uiQuads = 0, uiKept = 0;
     // Heap allocations in the game's frames (the driver's included), not in the bare loop's.
     uint64_t allocations = 0;
@@ -194,6 +199,9 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
         session.Frame();
         glFinish();
         allocations += td::bench::AllocationCount() - allocsBefore;
+        const td::RenderStats& frame = session.renderer().stats();
+        bool redrawn = frame.layerPixelsCopied == 0 && frame.skyLayerDraws == 0;
+        (redrawn ? redrawnMs : keptMs).push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         skyRedraws += session.renderer().stats().skyLayerDraws;
         layerPixels += static_cast<double>(session.renderer().stats().layerPixelsCopied);
         uiQuads += session.renderer().stats().uiQuads;
@@ -236,6 +244,9 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     state.counters["cpu_ratio"] = bareC > 0 ? cpu / bareC : -1;
     state.counters["main_thread_cpu_ms"] = Median(mainCpu);
     state.counters["bare_main_thread_cpu_ms"] = Median(bareMain);
+    state.counters["redrawn_share"] = static_cast<double>(redrawnMs.size()) / static_cast<double>(state.iterations());
+    state.counters["redrawn_frame_ms"] = redrawnMs.empty() ? 0 : Median(redrawnMs);
+    state.counters["kept_frame_ms"] = keptMs.empty() ? 0 : Median(keptMs);
     state.SetLabel(battle.scene + SeatingLabel(seating) + " " + std::to_string(width) + "x" + std::to_string(height) +
                    (otherScene.empty() ? " in play" : "") + " vs bare loop, medians of 200-frame blocks");
 }

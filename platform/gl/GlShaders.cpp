@@ -434,9 +434,10 @@ void main() {
 // Two variants. The default draws shapes from their distance field and text from
 // the glyph atlas in one program: a software rasteriser pays more to switch
 // programs between a panel and the label on it than for the few operations per
-// pixel that both kinds then run. A shape reads the atlas's corner texel, white in
-// every atlas; a glyph's shape is a rectangle too large to cut into it. FLAT fills
-// a large rectangle square to the screen (flashes, curtains) with nothing else.
+// pixel that both kinds then run. The kind is one value per quad, so each quad's
+// pixels take one side of the branch together, and the rasteriser skips the side
+// none of them takes: a shape reads no texel, a glyph computes no distance. FLAT
+// fills a large rectangle square to the screen (flashes, curtains) with nothing else.
 const char* const kUiFragment = R"(#version 330 core
 QUAD_INPUTS
 uniform sampler2D uAtlas;
@@ -460,17 +461,21 @@ void main() {
         oColor = vec4(vColor.rgb * mix(0.6, 1.0, figure), vColor.a);
         return;
     }
-    vec2 halfSize = vShape.xy;
-    float radius = min(vShape.z, min(halfSize.x, halfSize.y));
-    vec2 q = abs(vLocal) - halfSize + vec2(radius);
-    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-    if (vShape.w > 0.0) dist = abs(dist + vShape.w * 0.5) - vShape.w * 0.5;
-    float aa = max(vKind.y, 1e-4);
-    float coverage = clamp(0.5 - dist / aa, 0.0, 1.0);
-    // vKind.x: 0 shape, 1 text (vLocal is then the atlas position in texels: the
-    // atlas may have grown since the quad was made).
-    vec2 uv = vKind.x > 0.5 ? vLocal / vec2(textureSize(uAtlas, 0)) : vec2(0.0);
-    oColor = vec4(vColor.rgb, vColor.a * coverage * texture(uAtlas, uv).r);
+    float coverage;
+    if (vKind.x > 0.5) {
+        // Text: vLocal is the atlas position in texels (the atlas may have grown
+        // since the quad was made).
+        coverage = texture(uAtlas, vLocal / vec2(textureSize(uAtlas, 0))).r;
+    } else {
+        vec2 halfSize = vShape.xy;
+        float radius = min(vShape.z, min(halfSize.x, halfSize.y));
+        vec2 q = abs(vLocal) - halfSize + vec2(radius);
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        if (vShape.w > 0.0) dist = abs(dist + vShape.w * 0.5) - vShape.w * 0.5;
+        float aa = max(vKind.y, 1e-4);
+        coverage = clamp(0.5 - dist / aa, 0.0, 1.0);
+    }
+    oColor = vec4(vColor.rgb, vColor.a * coverage);
 #endif
 }
 )";

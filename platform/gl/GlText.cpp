@@ -236,10 +236,8 @@ void AtlasFilter() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// A whole atlas image, uploaded; the corner texel is white, as shapes drawn with
-// this atlas bound read it.
+// A whole atlas image, uploaded.
 void UploadAtlas(GLuint texture, int size, std::vector<unsigned char>& texels) {
-    texels[0] = 255;
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
@@ -298,7 +296,7 @@ GLuint TextSystem::AtlasOf(FontFace& face) {
     glGenTextures(1, &face.texture);
     std::vector<unsigned char> zero(static_cast<size_t>(face.atlasSize) * static_cast<size_t>(face.atlasSize), 0);
     UploadAtlas(face.texture, face.atlasSize, zero);
-    // One-pixel gaps between cells (and past the white corner) keep bilinear reads
+    // One-pixel gaps between cells (and past the atlas's edge) keep bilinear reads
     // from bleeding.
     face.penX = face.penY = 2;
     return face.texture;

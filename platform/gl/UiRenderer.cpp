@@ -74,7 +74,7 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     FloatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, shape));
     FloatAttribute(4, 2, sizeof(Vertex), offsetof(Vertex, kind));
     glBindVertexArray(0);
-    // Shapes read the bound atlas's corner texel: before any glyph atlas, this one.
+    // The atlas sampler's texture until a glyph atlas is bound (shapes read none).
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     unsigned char white = 255;
