@@ -88,15 +88,27 @@ void Show(Transform* t, bool on) {
     if (auto* mesh = t ? t->gameObject().GetComponent<MeshRenderer>() : nullptr) mesh->visible = on;
 }
 
-// A body of `root` named `name` that an animator on the root blooms: it swells to
-// `peak` (world units across) in the first `rise` of the state, then shrinks away.
-void Bloom(GameObject& root, const char* name, float n, float peak, float rise) {
-    Transform* t = root.transform.Find(name);
-    if (!t) return;
-    float s = n < rise ? peak * (n / rise) : peak * (1 - (n - rise) / (1 - rise));
-    t->localScale = Vec3(std::max(s, 0.001f));
-    Show(t, n < 1);
-}
+// A body of a pooled effect that the effect's animator poses, held from when the
+// effect is built: the pose runs in every frame of the clip for every effect in
+// flight, so it looks up neither the body by name nor its mesh by type.
+struct PosedBody {
+    Ref<GameObject> body;
+    Ref<MeshRenderer> mesh;
+    explicit PosedBody(GameObject& go) : body(&go), mesh(go.GetComponent<MeshRenderer>()) {}
+    // Scaled to `scale`, and drawn while `on`.
+    void Pose(Vec3 scale, bool on) const {
+        GameObject* go = body.get();
+        if (!go) return;
+        go->transform.localScale = scale;
+        if (MeshRenderer* m = mesh.get()) m->visible = on;
+    }
+    // Swells to `peak` (world units across) in the first `rise` of the state, then
+    // shrinks away.
+    void Bloom(float n, float peak, float rise) const {
+        float s = n < rise ? peak * (n / rise) : peak * (1 - (n - rise) / (1 - rise));
+        Pose(Vec3(std::max(s, 0.001f)), n < 1);
+    }
+};
 }  // namespace
 
 Prefab MuzzleFlashPrefab() {
@@ -104,11 +116,11 @@ Prefab MuzzleFlashPrefab() {
                 root.AddComponent<PoolableObject>();
                 kit::AddParticles(root, {.color = Color(1, 0.95f, 0.7f), .size = 0.26f, .speed = 3.5f, .lifetime = 0.25f, .burst = 24,
                                          .radius = 0.05f});
-                kit::AddBody(root.world(), root, "Flash",
-                             {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Muzzle Flash", Color(1, 0.92f, 0.65f), 0.85f),
-                              .scale = Vec3(0.8f)});
+                PosedBody flash(kit::AddBody(root.world(), root, "Flash",
+                                             {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Muzzle Flash", Color(1, 0.92f, 0.65f), 0.85f),
+                                              .scale = Vec3(0.8f)}));
                 // A quick bloom that shrinks away; restarted by each hand-out.
-                auto bloom = [](GameObject& g, float, float n) { Bloom(g, "Flash", n, 0.85f, 0.2f); };
+                auto bloom = [flash](GameObject&, float, float n) { flash.Bloom(n, 0.85f, 0.2f); };
                 kit::AddAnimator(root, kit::MakeController("Bloom", {{.name = "Bloom", .length = 0.18f, .pose = bloom, .holdsEnd = true}}));
             }};
 }
@@ -129,18 +141,16 @@ Prefab BlockFxPrefab() {
                 root.AddComponent<PoolableObject>();
                 kit::AddParticles(root, {.color = Color(0.6f, 0.95f, 1), .size = 0.3f, .speed = 5, .lifetime = 0.5f, .burst = 48,
                                          .radius = 0.25f});
-                kit::AddBody(w, root, "Flash", {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Block Flash", Color(0.85f, 0.97f, 1), 0.75f),
-                                                .scale = Vec3(0.001f)});
-                kit::AddBody(w, root, "Shock Ring",
-                             {.mesh = PrimitiveMesh::Cylinder, .material = kit::Glow("Block Ring", kShieldColor, 0.7f), .euler = {90, 0, 0},
-                              .scale = Vec3(0.001f)});
-                auto flash = [](GameObject& g, float, float n) {
-                    Bloom(g, "Flash", n, 1.6f, 0.25f);
-                    if (Transform* ring = g.transform.Find("Shock Ring")) {
-                        float s = 0.4f + 2.4f * n;
-                        ring->localScale = Vec3(s, 0.04f, s);
-                        Show(ring, n < 1);
-                    }
+                PosedBody flashBody(kit::AddBody(
+                    w, root, "Flash", {.mesh = PrimitiveMesh::Sphere, .material = kit::Glow("Block Flash", Color(0.85f, 0.97f, 1), 0.75f),
+                                       .scale = Vec3(0.001f)}));
+                PosedBody ring(kit::AddBody(w, root, "Shock Ring",
+                                            {.mesh = PrimitiveMesh::Cylinder, .material = kit::Glow("Block Ring", kShieldColor, 0.7f),
+                                             .euler = {90, 0, 0}, .scale = Vec3(0.001f)}));
+                auto flash = [flashBody, ring](GameObject&, float, float n) {
+                    flashBody.Bloom(n, 1.6f, 0.25f);
+                    float s = 0.4f + 2.4f * n;
+                    ring.Pose(Vec3(s, 0.04f, s), n < 1);
                 };
                 kit::AddAnimator(root, kit::MakeController("Flash", {{.name = "Flash", .length = 0.35f, .pose = flash, .holdsEnd = true}}));
             }};

@@ -183,15 +183,22 @@ TEST(BattleLooks, AReflectionFlashesWhereTheShotMeetsTheShield) {
     // At the shield, in front of the player, and it blooms.
     EXPECT_LT(glm::length(flash->transform.position() - kit.p1->transform().position()), 1.6f);
     Transform& burst = *flash->transform.Find("Flash");
-    float largest = 0;
+    Transform& ring = *flash->transform.Find("Shock Ring");
+    float largest = 0, ringFirst = -1;
     for (int i = 0; i < 12; ++i) {
         kit.Step();
         largest = std::max(largest, SizeOf(burst));
+        if (ringFirst < 0) ringFirst = ring.localScale.x;
     }
     EXPECT_GT(largest, 1.0f);
-    // Played out, it is no longer drawn though the pool keeps it handed out.
+    // The shock ring spreads flat from the point of contact.
+    EXPECT_GT(ring.localScale.x, ringFirst + 0.5f);
+    EXPECT_FLOAT_EQ(ring.localScale.y, 0.04f);
+    EXPECT_TRUE(ring.gameObject().GetComponent<MeshRenderer>()->visible);
+    // Played out, neither is drawn though the pool keeps the effect handed out.
     kit.StepSeconds(0.5);
     EXPECT_FALSE(burst.gameObject().GetComponent<MeshRenderer>()->visible);
+    EXPECT_FALSE(ring.gameObject().GetComponent<MeshRenderer>()->visible);
 }
 
 TEST(BattleHud, EachRowSaysWhatItCountsAndEveryPieceStaysInsideItsHalf) {
