@@ -187,14 +187,14 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     int skyRedraws = 0;
     // Frame times apart: frames whose cameras drew the whole backdrop themselves (a
     // camera moved) and frames drawn over the kept one.
-    std::vector<double> redrawnMs, keptMs;
-    redrawnMs.reserve(state.max_iterations);
-    keptMs.reserve(state.max_iterations);
+    std::vector<double> redrawnMs, keptMs, redrawnMainMs, keptMainMs;
+    for (auto* v : {&redrawnMs, &keptMs, &redrawnMainMs, &keptMainMs}) v->reserve(state.max_iterations);
     double layerPixels = 0, uiQuads = 0, uiKept = 0;
     // Heap allocations in the game's frames (the driver's included), not in the bare loop's.
     uint64_t allocations = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        double main0 = ThreadCpuMs();
         uint64_t allocsBefore = td::bench::AllocationCount();
         session.Frame();
         glFinish();
@@ -202,6 +202,7 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
         const td::RenderStats& frame = session.renderer().stats();
         bool redrawn = frame.layerPixelsCopied == 0 && frame.skyLayerDraws == 0;
         (redrawn ? redrawnMs : keptMs).push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        (redrawn ? redrawnMainMs : keptMainMs).push_back(ThreadCpuMs() - main0);
         skyRedraws += session.renderer().stats().skyLayerDraws;
         layerPixels += static_cast<double>(session.renderer().stats().layerPixelsCopied);
         uiQuads += session.renderer().stats().uiQuads;
@@ -247,6 +248,8 @@ void RenderBattleSceneFrame(benchmark::State& state, td::SeatingChoice seating, 
     state.counters["redrawn_share"] = static_cast<double>(redrawnMs.size()) / static_cast<double>(state.iterations());
     state.counters["redrawn_frame_ms"] = redrawnMs.empty() ? 0 : Median(redrawnMs);
     state.counters["kept_frame_ms"] = keptMs.empty() ? 0 : Median(keptMs);
+    state.counters["redrawn_main_thread_ms"] = redrawnMainMs.empty() ? 0 : Median(redrawnMainMs);
+    state.counters["kept_main_thread_ms"] = keptMainMs.empty() ? 0 : Median(keptMainMs);
     state.SetLabel(battle.scene + SeatingLabel(seating) + " " + std::to_string(width) + "x" + std::to_string(height) +
                    (otherScene.empty() ? " in play" : "") + " vs bare loop, medians of 200-frame blocks");
 }
