@@ -78,8 +78,9 @@ void main() {
 }
 )";
 
-// Variants (compiled with defines, since a software rasteriser runs both sides of
-// every branch): DISSOLVE adds the noise cut-out, GLOW writes only what glows.
+// Variants (compiled with defines, since a software rasteriser runs both sides of a
+// branch wherever the pixels it shades together disagree): DISSOLVE adds the noise
+// cut-out, GLOW writes only what glows.
 const char* const kMeshFragment = R"(#version 330 core
 in vec4 vColor;
 flat in vec4 vEmission;
