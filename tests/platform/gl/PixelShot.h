@@ -55,6 +55,15 @@ inline GameObject& AddShape(World& world, const char* name, PrimitiveMesh mesh, 
 
 inline MaterialPtr Flat(const char* name, Color c) { return MakeMaterial(name, c, ShaderKind::Unlit); }
 
+// Seats the players side by side before the first frame, as F2 does (for a screen
+// shared by two, in a window wider than tall).
+inline void SeatSideBySide() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_F2;
+    SDL_PushEvent(&e);
+}
+
 // The PNG at `path`, as RGB; empty (with a failure) when there is none.
 inline Picture ReadPicture(const std::string& path) {
     Picture pic;
