@@ -74,7 +74,8 @@ bool UiRenderer::Init(LogBook& log, TextSystem& text) {
     FloatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, shape));
     FloatAttribute(4, 2, sizeof(Vertex), offsetof(Vertex, kind));
     glBindVertexArray(0);
-    // The atlas sampler's texture until a glyph atlas is bound (shapes read none).
+    // The atlas sampler's texture until a glyph atlas is bound: shapes read none, but
+    // the sampler must never be left holding a texture the frame is drawn into.
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     unsigned char white = 255;

@@ -35,6 +35,16 @@ inline void PlainSky(World& world) {
     world.renderSettings().skybox = sky;
 }
 
+// A sky red below the horizon and blue above, to tell which way a backdrop faces.
+inline void SplitSky(World& world) {
+    auto sky = MakeMaterial("Split", Color::Black(), ShaderKind::Sky);
+    sky->SetColor("_SkyTop", Color(0, 0, 1));
+    sky->SetColor("_SkyHorizon", Color(0.5f, 0, 0.5f));
+    sky->SetColor("_SkyBottom", Color(1, 0, 0));
+    sky->SetColor("_SkyAccent", Color::Black());
+    world.renderSettings().skybox = sky;
+}
+
 inline Camera& AddCamera(World& world, const char* name, Vec3 position, Vec3 euler, Rect viewport) {
     auto& go = world.CreateObject(name);
     go.transform.localPosition = position;

@@ -131,12 +131,7 @@ TEST(RendererPixels, BackdropFollowsATurningCameraAndHoldsStillOtherwise) {
     std::vector<int> redraws;
     Picture pic = Shoot(
         [&camera](World& w) {
-            auto sky = MakeMaterial("Split", Color::Black(), ShaderKind::Sky);
-            sky->SetColor("_SkyTop", Color(0, 0, 1));
-            sky->SetColor("_SkyHorizon", Color(0.5f, 0, 0.5f));
-            sky->SetColor("_SkyBottom", Color(1, 0, 0));
-            sky->SetColor("_SkyAccent", Color::Black());
-            w.renderSettings().skybox = sky;
+            SplitSky(w);
             camera = &AddCamera(w, "Camera", {0, 0, 0}, {-80, 0, 0}, {0, 0, 1, 1});
         },
         {}, 6, 160, 120,

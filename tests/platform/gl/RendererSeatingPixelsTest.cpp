@@ -106,12 +106,7 @@ TEST(RendererSeatingPixels, TheKeptBackdropIsTurnedLikeTheDrawnOne) {
         Picture pic = Shoot(
             [](World& world) {
                 world.app().screenSharedByTwo = true;
-                auto sky = MakeMaterial("Split", Color::Black(), ShaderKind::Sky);
-                sky->SetColor("_SkyTop", Color(0, 0, 1));
-                sky->SetColor("_SkyHorizon", Color(0.5f, 0, 0.5f));
-                sky->SetColor("_SkyBottom", Color(1, 0, 0));
-                sky->SetColor("_SkyAccent", Color::Black());
-                world.renderSettings().skybox = sky;
+                SplitSky(world);
                 AddCamera(world, "Lower", {0, 0, 0}, {0, 0, 0}, {0, 0, 1, 0.5f}).clear = CameraClear::Skybox;
                 AddCamera(world, "Upper", {0, 0, 0}, {0, 0, 0}, {0, 0.5f, 1, 0.5f}).clear = CameraClear::Skybox;
             },
